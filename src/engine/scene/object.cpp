@@ -1,0 +1,15 @@
+#include "engine/scene/object.h"
+
+namespace engine {
+namespace {
+int g_next_instance_id = 1;
+}
+
+Object::Object(std::string name)
+    : name_(std::move(name)),
+      instance_id_(g_next_instance_id++),
+      anchor_(std::make_shared<detail::LifeAnchor>()) {}
+
+Object::~Object() { anchor_->alive = false; }
+
+}  // namespace engine
