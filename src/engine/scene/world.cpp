@@ -12,6 +12,8 @@ World* g_current = nullptr;
 constexpr const char* kKeepSceneName = "DontDestroyOnLoad";
 }  // namespace
 
+Scene::Scene(std::string name, int build_index) : name_(std::move(name)), build_index_(build_index) {}
+
 Scene::~Scene() = default;
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {

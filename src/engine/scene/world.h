@@ -47,7 +47,7 @@ class WorldService {
 
 class Scene {
  public:
-  Scene(std::string name, int build_index) : name_(std::move(name)), build_index_(build_index) {}
+  Scene(std::string name, int build_index);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;

@@ -1,0 +1,52 @@
+#pragma once
+// The two component singletons. SingletonMono<T>: a component the scene already contains; it
+// registers itself in its creation hook (the last one created wins) and GetInstance never makes
+// one. SingletonAutoMono<T>: GetInstance builds its own object, named after T and kept across
+// scene loads, whenever there is none (or it was destroyed).
+
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+
+template <class T>
+class SingletonMono : public engine::Component {
+ public:
+  // Null before a T has been created, and once the registered one is destroyed.
+  static T* GetInstance() { return Instance().Get(); }
+
+ protected:
+  SingletonMono() = default;
+  SingletonMono(const SingletonMono&) = default;
+
+  // A derived hook must call this one.
+  void Awake() override { Instance() = static_cast<T*>(this); }
+
+ private:
+  static engine::Ref<T>& Instance() {
+    static engine::Ref<T> instance;
+    return instance;
+  }
+};
+
+template <class T>
+class SingletonAutoMono : public engine::Component {
+ public:
+  static T* GetInstance() {
+    engine::Ref<T>& instance = Instance();
+    if (!instance) {
+      engine::GameObject* holder = engine::GameObject::Create(std::string(T::kTypeName));
+      engine::DontDestroyOnLoad(holder);
+      instance = holder->AddComponent<T>();
+    }
+    return instance.Get();
+  }
+
+ protected:
+  SingletonAutoMono() = default;
+  SingletonAutoMono(const SingletonAutoMono&) = default;
+
+ private:
+  static engine::Ref<T>& Instance() {
+    static engine::Ref<T> instance;
+    return instance;
+  }
+};
