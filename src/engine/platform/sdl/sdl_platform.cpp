@@ -1,0 +1,214 @@
+#include "engine/platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& options, std::string& error) {
+  if (options.offscreen) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  }
+  // Touches are reported as fingers; the mouse copies SDL would synthesize are dropped below.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  auto platform = std::unique_ptr<SdlPlatform>(new SdlPlatform());
+  platform->offscreen_ = options.offscreen;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.offscreen) {
+    flags = SDL_WINDOW_HIDDEN;
+  }
+  platform->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height, flags);
+  if (platform->window_ == nullptr) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  Uint32 renderer_flags = options.offscreen ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+  if (options.vsync && !options.offscreen) {
+    renderer_flags |= SDL_RENDERER_PRESENTVSYNC;
+  }
+  platform->renderer_ = SDL_CreateRenderer(platform->window_, -1, renderer_flags);
+  if (platform->renderer_ == nullptr) {
+    platform->renderer_ = SDL_CreateRenderer(platform->window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (platform->renderer_ == nullptr) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(platform->renderer_, SDL_BLENDMODE_BLEND);
+  return platform;
+}
+
+SdlPlatform::~SdlPlatform() {
+  if (renderer_ != nullptr) {
+    SDL_DestroyRenderer(renderer_);
+  }
+  if (window_ != nullptr) {
+    SDL_DestroyWindow(window_);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+SdlPlatform::ViewRect SdlPlatform::GetViewRect() const {
+  int output_w = 0;
+  int output_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &output_w, &output_h);
+  ViewRect view;
+  // The largest 9:16 rectangle that fits, centred; the rest is the letterbox.
+  if (output_w * aspect_h_ > output_h * aspect_w_) {
+    view.h = output_h;
+    view.w = output_h * aspect_w_ / aspect_h_;
+  } else {
+    view.w = output_w;
+    view.h = output_w * aspect_h_ / aspect_w_;
+  }
+  view.x = (output_w - view.w) / 2;
+  view.y = (output_h - view.h) / 2;
+  return view;
+}
+
+Vector2 SdlPlatform::GetScreenSize() const {
+  const ViewRect view = GetViewRect();
+  return {static_cast<float>(view.w), static_cast<float>(view.h)};
+}
+
+Vector2 SdlPlatform::WindowToView(float window_x, float window_y) const {
+  // Window coordinates are in points; on high-DPI screens the output has more pixels.
+  int window_w = 1;
+  int window_h = 1;
+  SDL_GetWindowSize(window_, &window_w, &window_h);
+  int output_w = 1;
+  int output_h = 1;
+  SDL_GetRendererOutputSize(renderer_, &output_w, &output_h);
+  const float px = window_x * static_cast<float>(output_w) / static_cast<float>(std::max(1, window_w));
+  const float py = window_y * static_cast<float>(output_h) / static_cast<float>(std::max(1, window_h));
+  const ViewRect view = GetViewRect();
+  return {px - static_cast<float>(view.x), static_cast<float>(view.h) - (py - static_cast<float>(view.y))};
+}
+
+bool SdlPlatform::PumpEvents(std::vector<PointerEvent>& events) {
+  bool keep_running = true;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_QUIT:
+        keep_running = false;
+        break;
+      case SDL_KEYDOWN: {
+        const SDL_Keycode key = event.key.keysym.sym;
+        if (key == SDLK_ESCAPE) {
+          keep_running = false;
+        } else if (key == SDLK_F11 ||
+                   (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0 && event.key.repeat == 0)) {
+          ToggleFullscreen();
+        }
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+          events.push_back(
+              {event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, 0,
+               WindowToView(static_cast<float>(event.button.x), static_cast<float>(event.button.y)), false});
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID) {
+          events.push_back(
+              {PointerEvent::Kind::Move, 0,
+               WindowToView(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)), false});
+        }
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        int window_w = 1;
+        int window_h = 1;
+        SDL_GetWindowSize(window_, &window_w, &window_h);
+        const PointerEvent::Kind kind = event.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                                        : event.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                                                     : PointerEvent::Kind::Move;
+        // Finger ids are 64-bit and arbitrary; fold them into small positive numbers.
+        const int finger = 1 + static_cast<int>(static_cast<Uint64>(event.tfinger.fingerId) % 1000003);
+        events.push_back({kind, finger,
+                          WindowToView(event.tfinger.x * static_cast<float>(window_w),
+                                       event.tfinger.y * static_cast<float>(window_h)),
+                          true});
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return keep_running;
+}
+
+double SdlPlatform::NowSeconds() const {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+namespace {
+Uint8 ToByte(float component) {
+  return static_cast<Uint8>(std::clamp(component, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+}  // namespace
+
+void SdlPlatform::BeginFrame(Color clear_color) {
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const ViewRect view = GetViewRect();
+  const SDL_Rect rect{view.x, view.y, view.w, view.h};
+  SDL_SetRenderDrawColor(renderer_, ToByte(clear_color.r), ToByte(clear_color.g), ToByte(clear_color.b), 255);
+  SDL_RenderFillRect(renderer_, &rect);
+}
+
+void SdlPlatform::FillRect(Vector2 min, Vector2 max, Color color) {
+  const ViewRect view = GetViewRect();
+  const SDL_FRect rect{static_cast<float>(view.x) + min.x, static_cast<float>(view.y + view.h) - max.y,
+                       max.x - min.x, max.y - min.y};
+  SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+  SDL_RenderFillRectF(renderer_, &rect);
+}
+
+void SdlPlatform::Present() { SDL_RenderPresent(renderer_); }
+
+void SdlPlatform::ToggleFullscreen() {
+  if (offscreen_) {
+    return;
+  }
+  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool SdlPlatform::SaveScreenshot(const std::string& path) {
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) {
+    Log::Error(std::string("screenshot: ") + SDL_GetError());
+    return false;
+  }
+  const bool read =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+  const bool saved = read && IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!saved) {
+    Log::Error("screenshot: cannot write " + path + ": " + SDL_GetError());
+  }
+  SDL_FreeSurface(surface);
+  return saved;
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// The desktop and phone backend: one SDL window that keeps the portrait 9:16 view by
+// letterboxing, renders at the true pixel size on high-DPI screens, turns mouse and touch into
+// pointer events (a touch never arrives twice as a synthesized mouse event), and toggles
+// fullscreen on F11 and Alt+Enter.
+
+#include <memory>
+#include <string>
+
+#include "engine/platform/platform.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+struct SdlPlatformOptions {
+  std::string title = "Torchfall";
+  int width = 540;
+  int height = 960;
+  bool vsync = true;
+  // Offscreen: SDL's offscreen video driver and the software renderer (headless screenshots).
+  bool offscreen = false;
+};
+
+class SdlPlatform final : public Platform {
+ public:
+  // Null (with `error` set) when no display can be opened.
+  static std::unique_ptr<SdlPlatform> Create(const SdlPlatformOptions& options, std::string& error);
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  [[nodiscard]] Vector2 GetScreenSize() const override;
+  bool PumpEvents(std::vector<PointerEvent>& events) override;
+  [[nodiscard]] double NowSeconds() const override;
+  void Present() override;
+  [[nodiscard]] bool IsHeadless() const override { return offscreen_; }
+  [[nodiscard]] std::string Name() const override { return offscreen_ ? "sdl-offscreen" : "sdl"; }
+
+  // Starts a frame: clears the window and the letterbox bars.
+  void BeginFrame(Color clear_color);
+  // A filled rectangle in view pixels (origin bottom left).
+  void FillRect(Vector2 min, Vector2 max, Color color);
+  void ToggleFullscreen();
+  // Writes the last rendered frame as PNG; false (with a log line) on failure.
+  bool SaveScreenshot(const std::string& path);
+
+  [[nodiscard]] SDL_Window* NativeWindow() const { return window_; }
+  [[nodiscard]] SDL_Renderer* NativeRenderer() const { return renderer_; }
+  // The letterboxed view inside the drawable area, in output pixels (origin top left).
+  struct ViewRect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  [[nodiscard]] ViewRect GetViewRect() const;
+
+ private:
+  SdlPlatform() = default;
+  [[nodiscard]] Vector2 WindowToView(float window_x, float window_y) const;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool offscreen_ = false;
+  int aspect_w_ = 9;
+  int aspect_h_ = 16;
+};
+
+}  // namespace engine
