@@ -1,0 +1,34 @@
+#include "engine/render/texture.h"
+
+#include <atomic>
+
+namespace engine {
+
+namespace {
+std::atomic<std::uint64_t> next_texture_id{1};
+
+std::vector<std::uint8_t> Fit(int width, int height, std::vector<std::uint8_t> rgba) {
+  const std::size_t need = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  rgba.resize(need, 0);
+  return rgba;
+}
+}  // namespace
+
+Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
+    : id_(next_texture_id++), width_(width > 0 ? width : 0), height_(height > 0 ? height : 0) {
+  pixels_ = Fit(width_, height_, std::move(rgba));
+}
+
+const std::shared_ptr<Texture>& Texture::White() {
+  static const std::shared_ptr<Texture> white = Make(1, 1, {255, 255, 255, 255});
+  return white;
+}
+
+void Texture::Replace(int width, int height, std::vector<std::uint8_t> rgba) {
+  width_ = width > 0 ? width : 0;
+  height_ = height > 0 ? height : 0;
+  pixels_ = Fit(width_, height_, std::move(rgba));
+  ++revision_;
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// A picture the renderer can draw: RGBA8 pixels kept on the CPU (top row first). Backends
+// upload it on first use and keep the GPU copy keyed by Id(); changing the pixels bumps
+// Revision() so the copy is refreshed. Ids are never reused, so a new picture at the address
+// of a freed one can never show the old one's pixels.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Texture {
+ public:
+  // `rgba` holds width * height * 4 bytes; a short buffer is padded with transparent pixels.
+  Texture(int width, int height, std::vector<std::uint8_t> rgba);
+  static std::shared_ptr<Texture> Make(int width, int height, std::vector<std::uint8_t> rgba) {
+    return std::make_shared<Texture>(width, height, std::move(rgba));
+  }
+  // A 1x1 opaque white picture, handy for solid shapes drawn through the textured path.
+  static const std::shared_ptr<Texture>& White();
+
+  [[nodiscard]] std::uint64_t Id() const { return id_; }
+  [[nodiscard]] std::uint32_t Revision() const { return revision_; }
+  [[nodiscard]] int Width() const { return width_; }
+  [[nodiscard]] int Height() const { return height_; }
+  [[nodiscard]] const std::uint8_t* Pixels() const { return pixels_.data(); }
+
+  // Replaces the pixels (and maybe the size); backends re-upload on the next draw.
+  void Replace(int width, int height, std::vector<std::uint8_t> rgba);
+  // Smooth (bilinear) sampling when scaled; pixel art and glyphs may want it off.
+  [[nodiscard]] bool Smooth() const { return smooth_; }
+  void SetSmooth(bool smooth) {
+    smooth_ = smooth;
+    ++revision_;
+  }
+
+ private:
+  std::uint64_t id_;
+  std::uint32_t revision_ = 1;
+  int width_ = 0;
+  int height_ = 0;
+  bool smooth_ = true;
+  std::vector<std::uint8_t> pixels_;
+};
+
+using TexturePtr = std::shared_ptr<const Texture>;
+
+}  // namespace engine
