@@ -1,0 +1,3 @@
+#include "engine/tween/ease.h"
+
+#include <gtest/gtest.h>
