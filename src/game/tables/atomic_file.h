@@ -1,0 +1,27 @@
+#pragma once
+// Replacing a file so that a crash or a full disk at any moment leaves either the old file or
+// the new one, never a cut-short mix: write a temporary file in the same folder, flush and
+// fsync it, rename it over the old one, fsync the folder. On failure the temporary file is
+// removed and the old file stays as it was.
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+enum class AtomicWriteStep { CreateTemp, WriteData, SyncFile, Rename, SyncFolder };
+
+// False with `error` set (naming the file and the step) when the new content is not in place.
+// A failure of the final folder sync is reported too, although the new file is then in place.
+bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::byte> bytes,
+                         std::string* error);
+
+// The whole content of a file, or nothing with `error` set.
+std::optional<std::vector<std::byte>> ReadWholeFile(const std::filesystem::path& path, std::string* error);
+
+// Tests only: called before each step; returning false fails that step as a full disk would.
+// At WriteData the first half of the bytes is written before the failure.
+void SetAtomicWriteFaultForTests(std::function<bool(AtomicWriteStep)> fault);

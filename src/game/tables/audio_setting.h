@@ -1,0 +1,30 @@
+#pragma once
+// The stored volumes, each from 0 to 1. Kept on the device through BinaryDataMgr's settings
+// store (BinLoadTable / BinSaveTable).
+
+#include <string_view>
+
+struct AudioSetting {
+  static constexpr std::string_view kName = "AudioSetting";
+
+  float GloBalAudio = 1.0f;
+  float BGMAudio = 1.0f;
+  float EffectAudio = 1.0f;
+
+  template <class V>
+  void VisitFields(V& v) {
+    VisitFieldsOf(*this, v);
+  }
+  template <class V>
+  void VisitFields(V& v) const {
+    VisitFieldsOf(*this, v);
+  }
+  template <class S, class V>
+  static void VisitFieldsOf(S& s, V& v) {
+    v("GloBalAudio", s.GloBalAudio);
+    v("BGMAudio", s.BGMAudio);
+    v("EffectAudio", s.EffectAudio);
+  }
+
+  friend bool operator==(const AudioSetting&, const AudioSetting&) = default;
+};

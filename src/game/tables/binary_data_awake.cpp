@@ -1,0 +1,7 @@
+#include "game/tables/binary_data_awake.h"
+
+#include "game/tables/binary_data_mgr.h"
+
+void BinaryDataAwake::Awake() { BinaryDataMgr::GetInstance()->LoadInsConfigure(); }
+
+void BinaryDataAwake::OnApplicationQuit() { BinaryDataMgr::GetInstance()->SaveTable(); }

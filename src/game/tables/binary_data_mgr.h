@@ -1,0 +1,184 @@
+#pragma once
+// Loads the configuration tables named by the manifest "BinaryCon", from the persistent data
+// folder when a copy is there and from the built-in resources otherwise; hands them out by
+// container type; writes them back to the persistent folder on quit. Also stores small
+// settings objects (the audio volumes) in MS-NRBF.
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "game/core/base_manager.h"
+#include "game/tables/atomic_file.h"
+#include "game/tables/binary_data_base.h"
+#include "game/tables/builtin_bytes.h"
+#include "game/tables/containers.h"
+#include "game/tables/settings_codec.h"
+#include "game/tables/table_codec.h"
+
+class BinaryDataMgr : public BaseManager<BinaryDataMgr> {
+ public:
+  // "<persistent>/Data/" and "<persistent>/Setting/"; empty until the persistent folder is
+  // set, and then nothing is read from or written to it.
+  static inline std::string SAVE_PATH;
+  static inline std::string SAVE_PATHSETTING;
+  static constexpr std::string_view SAVE_PATHRESOURCE = "Setting/";
+  static constexpr std::string_view ConLoadName = "BinaryCon";
+  using DataParentType = BinaryDataBase;
+
+  // Set by the platform layer at start-up (and by tests, to a fresh folder).
+  static void SetPersistentDataPath(const std::filesystem::path& folder);
+
+  // Loads every table the manifest lists, in order; stops at the first bad table (the tables
+  // before it stay registered). False when loading stopped with an error.
+  bool LoadInsConfigure();
+
+  // Loads one table: T the container class, K its row record class. A second load replaces
+  // the first. False, with one error line, when the table cannot be loaded.
+  template <class T, class K>
+  bool LoadTable();
+
+  // The loaded container registered under T's class name, or null.
+  template <class T>
+  T* GetTable() const;
+
+  // The record's field names, in file order.
+  template <class K>
+  static std::vector<std::string_view> GetAllFields();
+
+  // The stored settings object of class T, or nothing (with an error line) when neither the
+  // persistent copy nor the built-in default can be read.
+  template <class T>
+  std::optional<T> BinLoadTable();
+  // Stores a settings object; false, with an error line, when it could not be written (the
+  // previous file then stays as it was).
+  template <class T>
+  bool BinSaveTable(const T& Data);
+
+  // Writes every loaded table to SAVE_PATH, in load order; stops at the first failure.
+  bool SaveTable();
+
+  // The bytes of a table or manifest file by name (persistent copy first); nothing, with the
+  // reason in `error`, when it is in neither place or cannot be read. `source` names where the
+  // bytes came from, for messages.
+  std::optional<std::vector<std::byte>> FindFileBytes(std::string_view name, bool is_manifest,
+                                                      std::string* source, std::string* error) const;
+
+ private:
+  friend class BaseManager<BinaryDataMgr>;
+  BinaryDataMgr() = default;
+
+  struct LoadedTable {
+    std::string name;  // the container class's name
+    std::unique_ptr<TableContainerBase> container;
+    std::vector<std::byte> (*encode)(const TableContainerBase&, std::string_view key_name);
+  };
+
+  // Resolves one manifest entry and loads it; false on error.
+  bool LoadByNames(std::string_view record_name, std::string_view container_name, std::string_view source,
+                   std::size_t entry);
+
+  std::vector<LoadedTable> tableDic;
+};
+
+template <class T, class K>
+bool BinaryDataMgr::LoadTable() {
+  static_assert(std::is_same_v<typename T::Record, K>, "the container must hold rows of K");
+  std::erase_if(tableDic, [](const LoadedTable& t) { return t.name == T::kName; });
+  std::string source;
+  std::string error;
+  const auto bytes = FindFileBytes(K::kName, false, &source, &error);
+  if (!bytes) {
+    engine::Log::Error(error);
+    return false;
+  }
+  try {
+    auto container = table_codec::DecodeTable<T>(*bytes, source);
+    tableDic.push_back(LoadedTable{std::string(T::kName), std::move(container),
+                                   [](const TableContainerBase& c, std::string_view key) {
+                                     return table_codec::EncodeTable(static_cast<const T&>(c), key);
+                                   }});
+  } catch (const TableFormatError& e) {
+    engine::Log::Error(e.what());
+    return false;
+  }
+  return true;
+}
+
+template <class T>
+T* BinaryDataMgr::GetTable() const {
+  for (const auto& t : tableDic) {
+    if (t.name == T::kName) {
+      return dynamic_cast<T*>(t.container.get());
+    }
+  }
+  return nullptr;
+}
+
+template <class K>
+std::vector<std::string_view> BinaryDataMgr::GetAllFields() {
+  std::vector<std::string_view> names;
+  auto visit = [&names](const char* name, const auto&) { names.emplace_back(name); };
+  const K blank{};
+  blank.VisitFields(visit);
+  return names;
+}
+
+template <class T>
+std::optional<T> BinaryDataMgr::BinLoadTable() {
+  const std::string name(T::kName);
+  std::string error;
+  if (!SAVE_PATHSETTING.empty()) {
+    const std::filesystem::path file = SAVE_PATHSETTING + name + ".txt";
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+      const auto bytes = ReadWholeFile(file, &error);
+      if (!bytes) {
+        engine::Log::Error(error);
+        return std::nullopt;
+      }
+      auto value = SettingsFromNrbf<T>(*bytes, &error);
+      if (!value) {
+        engine::Log::Error(file.string() + ": " + error);
+      }
+      return value;
+    }
+  }
+  const std::string resource = std::string(SAVE_PATHRESOURCE) + name;
+  if (const auto bytes = LoadBuiltinBytes(resource)) {
+    auto value = SettingsFromNrbf<T>(*bytes, &error);
+    if (!value) {
+      engine::Log::Error("resource " + resource + ": " + error);
+    }
+    return value;
+  }
+  engine::Log::Error("加载路径" + resource);
+  return std::nullopt;
+}
+
+template <class T>
+bool BinaryDataMgr::BinSaveTable(const T& Data) {
+  if (SAVE_PATHSETTING.empty()) {
+    engine::Log::Error("settings " + std::string(T::kName) + " not saved: no persistent data folder is set");
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(SAVE_PATHSETTING, ec);
+  const std::filesystem::path file = SAVE_PATHSETTING + std::string(T::kName) + ".txt";
+  std::string error;
+  const auto bytes = SettingsToNrbf(Data);
+  if (!WriteFileAtomically(file, bytes, &error)) {
+    engine::Log::Error(error);
+    return false;
+  }
+  return true;
+}

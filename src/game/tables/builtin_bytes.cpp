@@ -1,0 +1,67 @@
+#include "game/tables/builtin_bytes.h"
+
+#include <utility>
+
+#include "game/tables/atomic_file.h"
+
+namespace {
+
+BuiltinBytesLoader& Loader() {
+  static BuiltinBytesLoader loader;
+  return loader;
+}
+
+// The installed layout and the build tree agree: <prefix>/bin/<program> beside
+// <prefix>/share/torchfall/assets.
+std::filesystem::path DefaultRoot() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    return std::filesystem::path("share") / "torchfall" / "assets";
+  }
+  return (exe.parent_path() / ".." / "share" / "torchfall" / "assets").lexically_normal();
+}
+
+std::filesystem::path& Root() {
+  static std::filesystem::path root = DefaultRoot();
+  return root;
+}
+
+bool IsSafeResourcePath(std::string_view path) {
+  if (path.empty()) {
+    return false;
+  }
+  const std::filesystem::path p(path);
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) {
+    return false;
+  }
+  for (const auto& part : p) {
+    if (part == "..") {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::byte>> LoadBuiltinBytes(std::string_view path) {
+  if (!IsSafeResourcePath(path)) {
+    return std::nullopt;
+  }
+  if (Loader()) {
+    return Loader()(path);
+  }
+  const std::filesystem::path file = Root() / (std::string(path) + ".bytes");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    return std::nullopt;
+  }
+  return ReadWholeFile(file, nullptr);
+}
+
+void SetBuiltinBytesLoader(BuiltinBytesLoader loader) { Loader() = std::move(loader); }
+
+void SetBuiltinAssetRoot(const std::filesystem::path& root) { Root() = root; }
+
+const std::filesystem::path& BuiltinAssetRoot() { return Root(); }

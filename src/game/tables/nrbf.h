@@ -1,0 +1,31 @@
+#pragma once
+// The published MS-NRBF binary serialization format, for one class record whose members are
+// all single-precision floats: what the settings store needs, and no more. The reader refuses
+// everything else with a message that names the byte where it went wrong.
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct NrbfClassRecord {
+  std::string LibraryName;
+  std::string ClassName;
+  std::vector<std::pair<std::string, float>> Members;  // in stream order
+
+  [[nodiscard]] const float* FindMember(std::string_view name) const;
+};
+
+// The library name that our own files carry.
+inline constexpr std::string_view kNrbfLibraryName =
+    "Torchfall, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+// The record of a stream that holds exactly: header, binary library, one class with members
+// and types (primitive Single members only, ids matching), message end, and nothing after.
+// On failure returns nothing and sets `error`.
+std::optional<NrbfClassRecord> ReadNrbfClass(std::span<const std::byte> bytes, std::string* error);
+
+// The stream for one record, with root id 1 and library id 2, members in the record's order.
+std::vector<std::byte> WriteNrbfClass(const NrbfClassRecord& record);

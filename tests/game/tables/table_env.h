@@ -1,0 +1,69 @@
+#pragma once
+// A fresh persistent folder and a set of built-in resources held in memory, for one test.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/tables/atomic_file.h"
+#include "game/tables/binary_data_mgr.h"
+#include "game/tables/builtin_bytes.h"
+
+class TableEnv : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/torchfall-tables-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    BinaryDataMgr::SetPersistentDataPath(dir_);
+    auto resources = resources_;
+    SetBuiltinBytesLoader([resources](std::string_view path) -> std::optional<std::vector<std::byte>> {
+      const auto it = resources->find(std::string(path));
+      if (it == resources->end()) {
+        return std::nullopt;
+      }
+      return it->second;
+    });
+    BinaryDataMgr::ResetInstanceForTests();
+  }
+  void TearDown() override {
+    BinaryDataMgr::ResetInstanceForTests();
+    SetBuiltinBytesLoader({});
+    SetAtomicWriteFaultForTests({});
+    BinaryDataMgr::SetPersistentDataPath({});
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  void Builtin(const std::string& path, std::vector<std::byte> bytes) {
+    (*resources_)[path] = std::move(bytes);
+  }
+  void Persistent(const std::string& relative, const std::vector<std::byte>& bytes) {
+    const auto file = dir_ / relative;
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(WriteFileAtomically(file, bytes, nullptr));
+  }
+  std::vector<std::byte> ReadPersistent(const std::string& relative) {
+    return ReadWholeFile(dir_ / relative, nullptr).value_or(std::vector<std::byte>{});
+  }
+  // Files in the folder of `relative` other than the ones the game writes.
+  std::vector<std::string> StrayFiles(const std::string& folder) {
+    std::vector<std::string> stray;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir_ / folder, ec)) {
+      if (e.path().filename().string().starts_with(".")) {
+        stray.push_back(e.path().filename().string());
+      }
+    }
+    return stray;
+  }
+
+  std::filesystem::path dir_;
+  std::shared_ptr<std::map<std::string, std::vector<std::byte>>> resources_ =
+      std::make_shared<std::map<std::string, std::vector<std::byte>>>();
+};
