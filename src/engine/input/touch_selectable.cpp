@@ -1,0 +1,75 @@
+#include "engine/input/touch_selectable.h"
+
+#include "engine/input/collider2d.h"
+#include "engine/input/input.h"
+#include "engine/scene/game_object.h"
+
+namespace engine {
+
+// Listeners belong to whoever added them at run time, so a copy starts with none.
+TouchSelectable::TouchSelectable(const TouchSelectable& other)
+    : Component(other),
+      selectOn(other.selectOn),
+      holdTime(other.holdTime),
+      deselectOnUp(other.deselectOnUp),
+      ignoreStartedOverGui(other.ignoreStartedOverGui) {}
+
+void TouchSelectable::OnEnable() { Input::Service().AddSelectable(this); }
+
+void TouchSelectable::OnDisable() {
+  if (selected_) {
+    Deselect();
+  }
+  if (auto* service = World::Get().FindService<InputService>()) {
+    service->RemoveSelectable(this);
+  }
+}
+
+void TouchSelectable::Select(Finger& finger) {
+  selected_ = true;
+  finger_ = finger.index;
+  press_ = finger.press;
+  finger.selected.emplace_back(this);
+  OnSelected.Invoke();
+  if (IsAlive()) {
+    OnSelectedFinger.Invoke(finger);
+  }
+}
+
+void TouchSelectable::Deselect() {
+  if (!selected_) {
+    return;
+  }
+  selected_ = false;
+  finger_ = -1;
+  press_ = 0;
+  OnDeselected.Invoke();
+}
+
+bool TouchSelectable::Reaches(const Finger& finger, Vector2 screen, Vector2 world) const {
+  GameObject* object = gameObject();
+  if (object == nullptr) {
+    return false;
+  }
+  if (UiPointerBridge* ui = Input::Service().GetUiBridge()) {
+    switch (ui->HitUiObject(*object, screen)) {
+      case UiPointerBridge::Hit::Hit:
+        return true;
+      case UiPointerBridge::Hit::Miss:
+        return false;
+      case UiPointerBridge::Hit::NotUi:
+        break;
+    }
+  }
+  if (ignoreStartedOverGui && finger.started_over_gui) {
+    return false;
+  }
+  for (Collider2D* collider : object->GetComponents<Collider2D>()) {
+    if (collider->IsActiveAndEnabled() && collider->OverlapPoint(world)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace engine
