@@ -118,11 +118,11 @@ float EaseValue(Ease ease, float t) {
 
 std::string_view EaseName(Ease ease) {
   static constexpr std::array<std::string_view, kEaseCount> kNames = {
-      "Linear",     "InSine",     "OutSine",      "InOutSine", "InQuad",     "OutQuad",     "InOutQuad",
-      "InCubic",    "OutCubic",   "InOutCubic",   "InQuart",   "OutQuart",   "InOutQuart",  "InQuint",
-      "OutQuint",   "InOutQuint", "InExpo",       "OutExpo",   "InOutExpo",  "InCirc",      "OutCirc",
-      "InOutCirc",  "InBack",     "OutBack",      "InOutBack", "InElastic",  "OutElastic",  "InOutElastic",
-      "InBounce",   "OutBounce",  "InOutBounce"};
+      "Linear",    "InSine",     "OutSine",    "InOutSine", "InQuad",    "OutQuad",    "InOutQuad",
+      "InCubic",   "OutCubic",   "InOutCubic", "InQuart",   "OutQuart",  "InOutQuart", "InQuint",
+      "OutQuint",  "InOutQuint", "InExpo",     "OutExpo",   "InOutExpo", "InCirc",     "OutCirc",
+      "InOutCirc", "InBack",     "OutBack",    "InOutBack", "InElastic", "OutElastic", "InOutElastic",
+      "InBounce",  "OutBounce",  "InOutBounce"};
   const auto index = static_cast<std::size_t>(ease);
   return index < kNames.size() ? kNames[index] : std::string_view("Unknown");
 }

@@ -145,9 +145,7 @@ void Tween::Silence() {
 
 void Tween::KillQuietly() {}
 
-float Tween::Elapsed() const {
-  return static_cast<float>(std::max(0.0, time_ - delay_));
-}
+float Tween::Elapsed() const { return static_cast<float>(std::max(0.0, time_ - delay_)); }
 
 float Tween::Duration() const {
   const int loops = EffectiveLoops();
@@ -387,7 +385,8 @@ bool Sequence::ApplyLoop(int loop, double loop_time, bool /*events*/) {
   const unsigned generation = Generation();
   auto play_to = [&](int at_loop, double at_time) {
     const double duration = LoopDuration();
-    const double local = duration > 0 ? duration * EaseValue(GetEase(), static_cast<float>(at_time / duration)) : 0;
+    const double local =
+        duration > 0 ? duration * EaseValue(GetEase(), static_cast<float>(at_time / duration)) : 0;
     if (IsBackward(at_loop)) {
       // Going back plays no callbacks; the children just show where they were.
       PoseLoop(at_loop, local);
@@ -453,7 +452,8 @@ void Sequence::Pose(double time) {
   double loop_time = 0;
   SplitTime(inner, loop, loop_time);
   const double duration = LoopDuration();
-  const double local = duration > 0 ? duration * EaseValue(GetEase(), static_cast<float>(loop_time / duration)) : 0;
+  const double local =
+      duration > 0 ? duration * EaseValue(GetEase(), static_cast<float>(loop_time / duration)) : 0;
   PoseLoop(loop, local);
 }
 

@@ -208,6 +208,11 @@ class Sequence final : public Tween {
   Sequence& Join(const TweenPtr& tween);
   // At `seconds` from the sequence's start; the sequence grows if the tween ends later.
   Sequence& Insert(float seconds, const TweenPtr& tween);
+  // The same for a tween reached through a chain of settings:
+  // `sequence->Append(tween::Move(t, to, 1)->SetEase(Ease::OutBack))`.
+  Sequence& Append(Tween& tween) { return Append(tween.weak_from_this().lock()); }
+  Sequence& Join(Tween& tween) { return Join(tween.weak_from_this().lock()); }
+  Sequence& Insert(float seconds, Tween& tween) { return Insert(seconds, tween.weak_from_this().lock()); }
   Sequence& AppendInterval(float seconds);
   // Moves everything already placed `seconds` later.
   Sequence& PrependInterval(float seconds);

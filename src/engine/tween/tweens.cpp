@@ -13,21 +13,21 @@ using Vector3Tween = std::shared_ptr<ValueTween<Vector3>>;
 
 // A tween of one placement of `transform`, reached through a weak reference so that a setter
 // never writes into a destroyed transform even before the runner notices the link.
-Vector3Tween PlacementTween(Transform* transform, Vector3 (Transform::*get)() const, void (Transform::*set)(Vector3),
-                            Vector3 to, float duration, const char* what) {
+Vector3Tween PlacementTween(Transform* transform, Vector3 (Transform::*get)() const,
+                            void (Transform::*set)(Vector3), Vector3 to, float duration, const char* what) {
   if (transform == nullptr) {
     Log::Error(std::string("tween: ") + what + " of no transform; the tween only takes its time");
     return TweenRunner::Current().Add(std::make_shared<ValueTween<Vector3>>(nullptr, nullptr, to, duration));
   }
   Ref<Transform> ref(transform);
-  auto made = std::make_shared<ValueTween<Vector3>>(
-      [ref, get]() { return ref ? (ref.Get()->*get)() : Vector3{}; },
-      [ref, set](Vector3 value) {
-        if (ref) {
-          (ref.Get()->*set)(value);
-        }
-      },
-      to, duration);
+  auto made =
+      std::make_shared<ValueTween<Vector3>>([ref, get]() { return ref ? (ref.Get()->*get)() : Vector3{}; },
+                                            [ref, set](Vector3 value) {
+                                              if (ref) {
+                                                (ref.Get()->*set)(value);
+                                              }
+                                            },
+                                            to, duration);
   made->SetLink(transform);
   return TweenRunner::Current().Add(std::move(made));
 }
@@ -53,7 +53,8 @@ Vector3Tween WithRotateMode(Vector3Tween made, RotateMode mode) {
 
 }  // namespace
 
-std::shared_ptr<ValueTween<float>> Virtual(float from, float to, float duration, std::function<void(float)> on_value) {
+std::shared_ptr<ValueTween<float>> Virtual(float from, float to, float duration,
+                                           std::function<void(float)> on_value) {
   auto made = std::make_shared<ValueTween<float>>(nullptr, std::move(on_value), to, duration);
   made->From(from);
   return TweenRunner::Current().Add(std::move(made));
@@ -73,7 +74,8 @@ Vector3Tween LocalMove(Transform* transform, Vector3 to, float duration) {
 }
 
 Vector3Tween Scale(Transform* transform, Vector3 to, float duration) {
-  return PlacementTween(transform, &Transform::GetLocalScale, &Transform::SetLocalScale, to, duration, "scale");
+  return PlacementTween(transform, &Transform::GetLocalScale, &Transform::SetLocalScale, to, duration,
+                        "scale");
 }
 
 Vector3Tween Scale(Transform* transform, float to, float duration) {
@@ -81,14 +83,14 @@ Vector3Tween Scale(Transform* transform, float to, float duration) {
 }
 
 Vector3Tween Rotate(Transform* transform, Vector3 to, float duration, RotateMode mode) {
-  return WithRotateMode(
-      PlacementTween(transform, &Transform::GetEulerAngles, &Transform::SetEulerAngles, to, duration, "rotation"),
-      mode);
+  return WithRotateMode(PlacementTween(transform, &Transform::GetEulerAngles, &Transform::SetEulerAngles, to,
+                                       duration, "rotation"),
+                        mode);
 }
 
 Vector3Tween LocalRotate(Transform* transform, Vector3 to, float duration, RotateMode mode) {
-  return WithRotateMode(PlacementTween(transform, &Transform::GetLocalEulerAngles, &Transform::SetLocalEulerAngles,
-                                       to, duration, "local rotation"),
+  return WithRotateMode(PlacementTween(transform, &Transform::GetLocalEulerAngles,
+                                       &Transform::SetLocalEulerAngles, to, duration, "local rotation"),
                         mode);
 }
 

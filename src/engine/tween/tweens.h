@@ -30,8 +30,8 @@ enum class RotateMode {
 namespace tween {
 
 template <class T>
-concept TweenValue =
-    std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, Color> || std::is_same_v<T, Vector3>;
+concept TweenValue = std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, Color> ||
+    std::is_same_v<T, Vector3>;
 
 template <class Getter>
 using ValueOf = std::decay_t<std::invoke_result_t<Getter&>>;
@@ -39,9 +39,10 @@ using ValueOf = std::decay_t<std::invoke_result_t<Getter&>>;
 // Drives the value that `getter` reads (int, float, Color or Vector3) to `end` over
 // `duration` seconds through `setter`. The start is what the getter says when the tween starts.
 template <class Getter, class Setter>
-  requires TweenValue<ValueOf<Getter>> && std::is_invocable_v<Setter&, ValueOf<Getter>>
-std::shared_ptr<ValueTween<ValueOf<Getter>>> To(Getter getter, Setter setter, std::type_identity_t<ValueOf<Getter>> end,
-                                               float duration) {
+requires TweenValue<ValueOf<Getter>> && std::is_invocable_v<Setter&, ValueOf<Getter>>
+    std::shared_ptr<ValueTween<ValueOf<Getter>>> To(Getter getter, Setter setter,
+                                                    std::type_identity_t<ValueOf<Getter>> end,
+                                                    float duration) {
   using T = ValueOf<Getter>;
   return TweenRunner::Current().Add(std::make_shared<ValueTween<T>>(
       std::function<T()>(std::move(getter)), std::function<void(T)>(std::move(setter)), end, duration));
@@ -49,17 +50,19 @@ std::shared_ptr<ValueTween<ValueOf<Getter>>> To(Getter getter, Setter setter, st
 
 // From `start` to `end`, whatever the value is when the tween starts.
 template <class Getter, class Setter>
-  requires TweenValue<ValueOf<Getter>> && std::is_invocable_v<Setter&, ValueOf<Getter>>
-std::shared_ptr<ValueTween<ValueOf<Getter>>> FromTo(Getter getter, Setter setter,
-                                                   std::type_identity_t<ValueOf<Getter>> start,
-                                                   std::type_identity_t<ValueOf<Getter>> end, float duration) {
+requires TweenValue<ValueOf<Getter>> && std::is_invocable_v<Setter&, ValueOf<Getter>>
+    std::shared_ptr<ValueTween<ValueOf<Getter>>> FromTo(Getter getter, Setter setter,
+                                                        std::type_identity_t<ValueOf<Getter>> start,
+                                                        std::type_identity_t<ValueOf<Getter>> end,
+                                                        float duration) {
   auto made = To(std::move(getter), std::move(setter), end, duration);
   made->From(start);
   return made;
 }
 
 // A number from `from` to `to`, handed to `on_value` on every update.
-std::shared_ptr<ValueTween<float>> Virtual(float from, float to, float duration, std::function<void(float)> on_value);
+std::shared_ptr<ValueTween<float>> Virtual(float from, float to, float duration,
+                                           std::function<void(float)> on_value);
 
 // Changes nothing: a timer whose OnComplete does the waiting work. Zero seconds completes on
 // the next update, after the engine's layout has settled.

@@ -392,9 +392,7 @@ TEST(TweenWorld, TweensThatHoldThemselvesAreFreedWithTheWorld) {
   EXPECT_TRUE(watch.expired());
 }
 
-TEST(TweenWorld, NoWorldMeansNoTween) {
-  EXPECT_THROW(tween::Wait(1), std::logic_error);
-}
+TEST(TweenWorld, NoWorldMeansNoTween) { EXPECT_THROW(tween::Wait(1), std::logic_error); }
 
 }  // namespace
 }  // namespace engine
