@@ -124,7 +124,7 @@ void Tween::Kill(bool complete) {
   }
   Callback on_kill = std::move(on_kill_);
   Silence();
-  Run(std::move(on_kill));
+  Run(on_kill);
 }
 
 void Tween::Silence() {
@@ -188,10 +188,11 @@ void Tween::ResetPlay() {
   time_ = 0;
 }
 
-void Tween::Run(Callback callback) {
-  // A copy runs, so the callback may replace or clear itself while it runs.
+void Tween::Run(const Callback& callback) {
   if (callback) {
-    callback();
+    // A copy runs, so the callback may replace or clear itself while it runs.
+    const Callback running = callback;
+    running();
   }
 }
 

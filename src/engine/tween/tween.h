@@ -118,7 +118,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   void Advance(double dt);
   // Killed without any callback: for a sequence's children and the world's end.
   void Silence();
-  static void Run(Callback callback);
+  static void Run(const Callback& callback);
 
   double duration_ = 0;
   double delay_ = 0;

@@ -38,12 +38,19 @@ void TweenRunner::Update(float dt) {
   // Tweens added by callbacks land past `count` and wait for the next update. The vector
   // may grow and move, but the tweens it owns stay where they are until the sweep below.
   const std::size_t count = tweens_.size();
+  std::size_t gone = 0;
   for (std::size_t i = 0; i < count; ++i) {
     Tween* tween = tweens_[i].get();
     tween->Advance(step);
+    if (tween->killed_ || tween->parent_ != nullptr) {
+      ++gone;
+    }
   }
   updating_ = false;
-  std::erase_if(tweens_, [](const TweenPtr& tween) { return tween->killed_ || tween->parent_ != nullptr; });
+  // Tweens killed by a callback after their own turn are swept on the next update.
+  if (gone > 0) {
+    std::erase_if(tweens_, [](const TweenPtr& tween) { return tween->killed_ || tween->parent_ != nullptr; });
+  }
 }
 
 std::size_t TweenRunner::KillAll(const Object* target, bool complete) {
