@@ -12,6 +12,11 @@ if(TORCHFALL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Every test runs without a display or sound device, with leaks inside system libraries
+# (driver and font caches) suppressed.
+set(TORCHFALL_TEST_ENVIRONMENT
+    "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TORCHFALL_SOURCE_DIR=${PROJECT_SOURCE_DIR};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/sanitizers/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
 # Applies our warnings to one of our own targets (never to third-party code).
 function(torchfall_warnings target)
   target_compile_options(${target} PRIVATE ${TORCHFALL_WARNINGS})
@@ -40,7 +45,7 @@ function(torchfall_test name)
   torchfall_warnings(${name})
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${ARG_LABEL}
-               ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TORCHFALL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+               ENVIRONMENT "${TORCHFALL_TEST_ENVIRONMENT}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

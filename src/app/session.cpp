@@ -1,0 +1,103 @@
+#include "app/session.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/startup_scene.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/platform/headless/headless_platform.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/sdl/sdl_platform.h"
+#include "engine/scene/world.h"
+#include "engine/time/frame_loop.h"
+#include "engine/time/time.h"
+
+namespace app {
+namespace {
+
+constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+
+bool HasDisplay() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && *driver != '\0') {
+    return true;  // the user chose a driver; let SDL say whether it works
+  }
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+int ReportNoDisplay() {
+  std::fprintf(stderr,
+               "torchfall: no display found; to run without a window use: torchfall --headless "
+               "[--frames N] [--screenshot out.png]\n");
+  return 2;
+}
+
+}  // namespace
+
+int RunSession(const Options& options) {
+  if (options.seed) {
+    engine::Random::SetSeed(*options.seed);
+  }
+
+  std::unique_ptr<engine::HeadlessPlatform> headless;
+  std::unique_ptr<engine::SdlPlatform> sdl;
+  if (options.headless && !options.screenshot) {
+    headless = std::make_unique<engine::HeadlessPlatform>();
+  } else {
+    if (!options.headless && !HasDisplay()) {
+      return ReportNoDisplay();
+    }
+    engine::SdlPlatformOptions sdl_options;
+    sdl_options.offscreen = options.headless;
+    std::string error;
+    sdl = engine::SdlPlatform::Create(sdl_options, error);
+    if (!sdl) {
+      if (options.headless) {
+        std::fprintf(stderr, "torchfall: cannot render offscreen: %s\n", error.c_str());
+        return 1;
+      }
+      return ReportNoDisplay();
+    }
+  }
+  engine::Platform& platform = headless ? static_cast<engine::Platform&>(*headless) : *sdl;
+
+  engine::World world;
+  engine::FrameLoop loop(world);
+  auto& platform_service = world.Service<engine::PlatformService>();
+  platform_service.Attach(&platform);
+  BuildStartupScene(options, sdl.get());
+
+  long frame = 0;
+  double last = platform.NowSeconds();
+  while (!engine::Application::IsQuitRequested() && !platform_service.QuitRequested()) {
+    if (options.frames && frame >= *options.frames) {
+      break;
+    }
+    float elapsed = kHeadlessFrameSeconds;
+    if (headless) {
+      headless->AdvanceClock(kHeadlessFrameSeconds);
+    } else if (!options.headless) {
+      const double now = platform.NowSeconds();
+      elapsed = static_cast<float>(now - last);
+      last = now;
+    }
+    if (sdl) {
+      sdl->BeginFrame(engine::Color{0.08f, 0.07f, 0.1f, 1});
+    }
+    loop.RunFrame(elapsed);
+    ++frame;
+    const bool last_frame = options.frames && frame >= *options.frames;
+    if (last_frame && options.screenshot && sdl && !sdl->SaveScreenshot(*options.screenshot)) {
+      return 1;
+    }
+    platform.Present();
+  }
+  loop.Quit();
+  return 0;
+}
+
+}  // namespace app

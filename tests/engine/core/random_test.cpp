@@ -1,0 +1,59 @@
+#include "engine/core/random.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace {
+
+TEST(Random, IntegerDrawsExcludeTheUpperBound) {
+  engine::Random::SetSeed(7);
+  std::set<int> seen;
+  for (int i = 0; i < 2000; ++i) {
+    seen.insert(engine::Random::Range(3, 7));
+  }
+  EXPECT_EQ(seen, (std::set<int>{3, 4, 5, 6}));
+  EXPECT_EQ(engine::Random::Range(5, 5), 5);
+  EXPECT_EQ(engine::Random::Range(5, 2), 5);
+}
+
+TEST(Random, RealDrawsStayInsideBothEnds) {
+  engine::Random::SetSeed(11);
+  for (int i = 0; i < 2000; ++i) {
+    const float v = engine::Random::Range(-1.0f, 2.0f);
+    ASSERT_GE(v, -1.0f);
+    ASSERT_LE(v, 2.0f);
+  }
+  EXPECT_EQ(engine::Random::Range(4.0f, 4.0f), 4.0f);
+}
+
+TEST(Random, TheSameSeedReplaysTheSameDraws) {
+  auto draws = [] {
+    std::vector<int> out;
+    for (int i = 0; i < 20; ++i) {
+      out.push_back(engine::Random::Range(0, 1000));
+    }
+    return out;
+  };
+  engine::Random::SetSeed(42);
+  const auto first = draws();
+  engine::Random::SetSeed(42);
+  EXPECT_EQ(draws(), first);
+}
+
+TEST(Rounding, HalvesGoToEvenAndTruncationGoesTowardZero) {
+  struct Case {
+    double value;
+    int to_even;
+    int truncated;
+  };
+  const Case cases[] = {{2.5, 2, 2},  {3.5, 4, 3},    {-2.5, -2, -2}, {2.4999, 2, 2},
+                        {2.51, 3, 2}, {-2.9, -3, -2}, {0.5, 0, 0},    {1.5, 2, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(engine::RoundHalfToEven(c.value), c.to_even) << c.value;
+    EXPECT_EQ(engine::TruncateTowardZero(c.value), c.truncated) << c.value;
+  }
+}
+
+}  // namespace
