@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl/sdl_render_backend.h"
 
 namespace engine {
 
@@ -50,6 +51,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
 }
 
 SdlPlatform::~SdlPlatform() {
+  for (SdlRenderBackend* backend : std::vector<SdlRenderBackend*>(backends_)) {
+    backend->ReleaseTextures();
+    backend->Detach();
+  }
   if (renderer_ != nullptr) {
     SDL_DestroyRenderer(renderer_);
   }
@@ -57,6 +62,9 @@ SdlPlatform::~SdlPlatform() {
     SDL_DestroyWindow(window_);
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+    SDL_Quit();
+  }
 }
 
 SdlPlatform::ViewRect SdlPlatform::GetViewRect() const {
@@ -192,17 +200,20 @@ void SdlPlatform::ToggleFullscreen() {
   SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+void SdlPlatform::AddRenderBackend(SdlRenderBackend* backend) { backends_.push_back(backend); }
+
+void SdlPlatform::RemoveRenderBackend(SdlRenderBackend* backend) { std::erase(backends_, backend); }
+
 bool SdlPlatform::SaveScreenshot(const std::string& path) {
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  const ViewRect view = GetViewRect();
+  const SDL_Rect area{view.x, view.y, view.w, view.h};
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, view.w, view.h, 32, SDL_PIXELFORMAT_RGBA32);
   if (surface == nullptr) {
     Log::Error(std::string("screenshot: ") + SDL_GetError());
     return false;
   }
   const bool read =
-      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+      SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
   const bool saved = read && IMG_SavePNG(surface, path.c_str()) == 0;
   if (!saved) {
     Log::Error("screenshot: cannot write " + path + ": " + SDL_GetError());

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform/platform.h"
 
@@ -43,8 +44,14 @@ class SdlPlatform final : public Platform {
   // A filled rectangle in view pixels (origin bottom left).
   void FillRect(Vector2 min, Vector2 max, Color color);
   void ToggleFullscreen();
-  // Writes the last rendered frame as PNG; false (with a log line) on failure.
+  // Writes the rendered view (letterbox bars excluded) as PNG; false (with a log line) on
+  // failure. Call it after the frame is rendered and before Present.
   bool SaveScreenshot(const std::string& path);
+
+  // Backends drawing through this platform's renderer; their textures are released before the
+  // renderer goes, whichever of platform and world ends first.
+  void AddRenderBackend(class SdlRenderBackend* backend);
+  void RemoveRenderBackend(class SdlRenderBackend* backend);
 
   [[nodiscard]] SDL_Window* NativeWindow() const { return window_; }
   [[nodiscard]] SDL_Renderer* NativeRenderer() const { return renderer_; }
@@ -61,6 +68,7 @@ class SdlPlatform final : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool offscreen_ = false;
+  std::vector<class SdlRenderBackend*> backends_;
   int aspect_w_ = 9;
   int aspect_h_ = 16;
 };

@@ -1,0 +1,241 @@
+#include "engine/platform/sdl/sdl_render_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/platform/sdl/sdl_platform.h"
+#include "engine/render/render_service.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+namespace {
+
+Uint8 ToByte(float component) {
+  return static_cast<Uint8>(std::clamp(component, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, int width, int height, const std::uint8_t* pixels,
+                         bool smooth) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                           std::max(1, width), std::max(1, height));
+  if (texture == nullptr) {
+    return nullptr;
+  }
+  if (width > 0 && height > 0) {
+    SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return texture;
+}
+
+// The destination of a quad in output pixels (origin top left), before rotation.
+SDL_FRect Destination(const DrawQuad& quad, const SdlPlatform::ViewRect& view, Vector2 shift = {}) {
+  return {static_cast<float>(view.x) + quad.center.x + shift.x - quad.size.x * 0.5f,
+          static_cast<float>(view.y + view.h) - (quad.center.y + shift.y) - quad.size.y * 0.5f, quad.size.x,
+          quad.size.y};
+}
+
+}  // namespace
+
+SdlRenderBackend::SdlRenderBackend(SdlPlatform& platform)
+    : platform_(&platform), renderer_(platform.NativeRenderer()) {
+  platform.AddRenderBackend(this);
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+  ReleaseTextures();
+  if (platform_ != nullptr) {
+    platform_->RemoveRenderBackend(this);
+  }
+}
+
+void SdlRenderBackend::ReleaseTextures() {
+  for (auto& [id, entry] : cache_) {
+    if (entry.texture != nullptr) {
+      SDL_DestroyTexture(entry.texture);
+    }
+    if (entry.silhouette != nullptr) {
+      SDL_DestroyTexture(entry.silhouette);
+    }
+  }
+  cache_.clear();
+}
+
+void SdlRenderBackend::Detach() {
+  if (platform_ != nullptr) {
+    platform_->RemoveRenderBackend(this);
+  }
+  platform_ = nullptr;
+  renderer_ = nullptr;
+}
+
+Vector2 SdlRenderBackend::ViewSize() const {
+  return platform_ != nullptr ? platform_->GetScreenSize() : Vector2{540, 960};
+}
+
+SdlRenderBackend::Entry* SdlRenderBackend::Upload(const TexturePtr& texture) {
+  Entry& entry = cache_[texture->Id()];
+  if (entry.texture == nullptr || entry.revision != texture->Revision()) {
+    if (entry.texture != nullptr) {
+      SDL_DestroyTexture(entry.texture);
+    }
+    if (entry.silhouette != nullptr) {
+      SDL_DestroyTexture(entry.silhouette);
+      entry.silhouette = nullptr;
+    }
+    entry.texture =
+        MakeTexture(renderer_, texture->Width(), texture->Height(), texture->Pixels(), texture->Smooth());
+    entry.revision = texture->Revision();
+    entry.source = texture;
+  }
+  return entry.texture != nullptr ? &entry : nullptr;
+}
+
+SDL_Texture* SdlRenderBackend::Silhouette(Entry& entry, const Texture& texture) {
+  if (entry.silhouette == nullptr) {
+    std::vector<std::uint8_t> white(static_cast<std::size_t>(texture.Width()) * texture.Height() * 4, 255);
+    const std::uint8_t* source = texture.Pixels();
+    for (std::size_t i = 3; i < white.size(); i += 4) {
+      white[i] = source[i];
+    }
+    entry.silhouette =
+        MakeTexture(renderer_, texture.Width(), texture.Height(), white.data(), texture.Smooth());
+  }
+  return entry.silhouette;
+}
+
+void SdlRenderBackend::Sweep() {
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (it->second.source.expired()) {
+      if (it->second.texture != nullptr) {
+        SDL_DestroyTexture(it->second.texture);
+      }
+      if (it->second.silhouette != nullptr) {
+        SDL_DestroyTexture(it->second.silhouette);
+      }
+      it = cache_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlRenderBackend::Render(const DrawList& list, Color clear) {
+  if (platform_ == nullptr) {
+    return;
+  }
+  platform_->BeginFrame(clear);
+  const SdlPlatform::ViewRect view = platform_->GetViewRect();
+  const SDL_Rect view_clip{view.x, view.y, view.w, view.h};
+  SDL_Rect current_clip = view_clip;
+  SDL_RenderSetClipRect(renderer_, &current_clip);
+
+  for (const DrawQuad& quad : list.Quads()) {
+    // Every quad stays inside the letterboxed view, and inside its own clip when it has one.
+    SDL_Rect clip = view_clip;
+    if (quad.clip) {
+      const RectF& c = *quad.clip;
+      const int x0 = std::max(view.x, view.x + static_cast<int>(std::floor(c.x)));
+      const int x1 = std::min(view.x + view.w, view.x + static_cast<int>(std::ceil(c.xMax())));
+      const int y0 = std::max(view.y, view.y + view.h - static_cast<int>(std::ceil(c.yMax())));
+      const int y1 = std::min(view.y + view.h, view.y + view.h - static_cast<int>(std::floor(c.y)));
+      if (x1 <= x0 || y1 <= y0) {
+        continue;
+      }
+      clip = {x0, y0, x1 - x0, y1 - y0};
+    }
+    if (clip.x != current_clip.x || clip.y != current_clip.y || clip.w != current_clip.w ||
+        clip.h != current_clip.h) {
+      current_clip = clip;
+      SDL_RenderSetClipRect(renderer_, &current_clip);
+    }
+
+    const SDL_FRect dest = Destination(quad, view);
+    if (!quad.texture && quad.rotation == 0) {
+      SDL_SetRenderDrawBlendMode(renderer_,
+                                 quad.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, ToByte(quad.tint.r), ToByte(quad.tint.g), ToByte(quad.tint.b),
+                             ToByte(quad.tint.a));
+      SDL_RenderFillRectF(renderer_, &dest);
+      continue;
+    }
+    const TexturePtr& source_texture = quad.texture ? quad.texture : Texture::White();
+    Entry* entry = Upload(source_texture);
+    if (entry == nullptr) {
+      continue;
+    }
+    SDL_Rect source{0, 0, source_texture->Width(), source_texture->Height()};
+    if (quad.source.w > 0 && quad.source.h > 0) {
+      source = {quad.source.x, quad.source.y, quad.source.w, quad.source.h};
+    }
+    const int flip = (quad.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (quad.flip_y ? SDL_FLIP_VERTICAL : 0);
+    const bool plain = quad.rotation == 0 && flip == 0;
+    const double angle = -quad.rotation;  // SDL turns clockwise with y down
+    auto draw = [&](SDL_Texture* texture, const SDL_FRect& where) {
+      if (plain) {
+        SDL_RenderCopyF(renderer_, texture, &source, &where);
+      } else {
+        SDL_RenderCopyExF(renderer_, texture, &source, &where, angle, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+      }
+    };
+
+    const bool outline = quad.outline.a > 0 && quad.outline_width > 0 && quad.texture;
+    const bool glow = quad.emission.a > 0 &&
+                      (quad.emission.r > 0 || quad.emission.g > 0 || quad.emission.b > 0) && quad.texture;
+    if (outline) {
+      // The silhouette stamped around the picture, under it: an outline that follows its alpha.
+      SDL_Texture* silhouette = Silhouette(*entry, *source_texture);
+      SDL_SetTextureBlendMode(silhouette, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureColorMod(silhouette, ToByte(quad.outline.r), ToByte(quad.outline.g),
+                             ToByte(quad.outline.b));
+      SDL_SetTextureAlphaMod(silhouette, ToByte(quad.outline.a * quad.tint.a));
+      const float w = quad.outline_width;
+      const float d = w * 0.7071f;
+      const Vector2 offsets[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+      for (const Vector2& offset : offsets) {
+        draw(silhouette, Destination(quad, view, offset));
+      }
+    }
+    SDL_SetTextureBlendMode(entry->texture,
+                            quad.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(entry->texture, ToByte(quad.tint.r), ToByte(quad.tint.g), ToByte(quad.tint.b));
+    SDL_SetTextureAlphaMod(entry->texture, ToByte(quad.tint.a));
+    draw(entry->texture, dest);
+    if (glow) {
+      SDL_Texture* silhouette = Silhouette(*entry, *source_texture);
+      SDL_SetTextureBlendMode(silhouette, SDL_BLENDMODE_ADD);
+      SDL_SetTextureColorMod(silhouette, ToByte(quad.emission.r), ToByte(quad.emission.g),
+                             ToByte(quad.emission.b));
+      SDL_SetTextureAlphaMod(silhouette, ToByte(quad.emission.a * quad.tint.a));
+      draw(silhouette, dest);
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (++frames_ % 120 == 0) {
+    Sweep();
+  }
+}
+
+namespace {
+// Keeps the backend alive exactly as long as the world's services.
+class SdlRenderBackendHolder final : public WorldService {
+ public:
+  std::unique_ptr<SdlRenderBackend> backend;
+};
+}  // namespace
+
+SdlRenderBackend& InstallSdlRenderer(World& world, SdlPlatform& platform) {
+  auto& holder = world.Service<SdlRenderBackendHolder>();
+  holder.backend = std::make_unique<SdlRenderBackend>(platform);
+  world.Service<RenderService>().AttachBackend(holder.backend.get());
+  return *holder.backend;
+}
+
+}  // namespace engine

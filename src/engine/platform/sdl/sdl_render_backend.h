@@ -1,0 +1,59 @@
+#pragma once
+// Paints DrawLists with SDL's 2D renderer on an SdlPlatform's window (or its offscreen
+// surface). Textures are uploaded on first draw and kept by texture id until the picture dies;
+// the alpha silhouette used for outlines and glow is made once per picture, when first needed.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/render_backend.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class SdlPlatform;
+class World;
+
+class SdlRenderBackend final : public RenderBackend {
+ public:
+  explicit SdlRenderBackend(SdlPlatform& platform);
+  ~SdlRenderBackend() override;
+  SdlRenderBackend(const SdlRenderBackend&) = delete;
+  SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+  [[nodiscard]] Vector2 ViewSize() const override;
+  // Clears the window (letterbox bars black, the view `clear`) and paints the quads. The frame
+  // is shown by SdlPlatform::Present; read pixels (SaveScreenshot) before that.
+  void Render(const DrawList& list, Color clear) override;
+
+  [[nodiscard]] std::size_t CachedTextureCount() const { return cache_.size(); }
+  // Drops every uploaded texture (they are made again on the next draw).
+  void ReleaseTextures();
+  // Called by the platform as it closes: nothing is drawn afterwards.
+  void Detach();
+
+ private:
+  struct Entry {
+    std::weak_ptr<const Texture> source;
+    SDL_Texture* texture = nullptr;
+    SDL_Texture* silhouette = nullptr;
+    std::uint32_t revision = 0;
+  };
+  Entry* Upload(const TexturePtr& texture);
+  SDL_Texture* Silhouette(Entry& entry, const Texture& texture);
+  void Sweep();
+
+  SdlPlatform* platform_;
+  SDL_Renderer* renderer_;
+  std::unordered_map<std::uint64_t, Entry> cache_;
+  long frames_ = 0;
+};
+
+// Makes the world's render pass paint on `platform` each frame; the backend lives in the
+// world's RenderService until the world ends. Returns it for callers that want statistics.
+SdlRenderBackend& InstallSdlRenderer(World& world, SdlPlatform& platform);
+
+}  // namespace engine
