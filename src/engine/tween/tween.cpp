@@ -270,7 +270,14 @@ void Tween::Pose(double time) {
 }
 
 void Tween::Advance(double dt) {
-  if (killed_ || !playing_ || completed_ || parent_ != nullptr) {
+  if (killed_ || parent_ != nullptr) {
+    return;
+  }
+  if (link_.WasSet() && !link_) {
+    Kill(false);  // paused and kept tweens too, or they would outlive their object for good
+    return;
+  }
+  if (!playing_ || completed_) {
     return;
   }
   const unsigned generation = generation_;

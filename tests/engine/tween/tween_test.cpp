@@ -306,6 +306,25 @@ TEST_F(TweenTest, TweensDieWithTheirObjectWithoutAnotherCallback) {
   }
 }
 
+TEST_F(TweenTest, PausedAndKeptTweensDieWithTheirObjectToo) {
+  GameObject* object = GameObject::Create("Panel");
+  auto paused = tween::Scale(object->transform(), 2.0f, 1);
+  paused->SetAutoKill(false).Pause();
+  auto kept = tween::Move(object->transform(), {1, 1, 0}, 0.1f);
+  kept->SetAutoKill(false);
+  int kills = 0;
+  kept->OnKill([&] { ++kills; });
+  Step(0.2f);
+  ASSERT_TRUE(kept->IsComplete());
+  EXPECT_EQ(runner.ActiveCount(), 2u);
+  DestroyImmediate(object);
+  runner.Update(kFrame);
+  EXPECT_FALSE(paused->IsActive());
+  EXPECT_FALSE(kept->IsActive());
+  EXPECT_EQ(kills, 1);  // the owner still hears that its tween is gone
+  EXPECT_EQ(runner.ActiveCount(), 0u);
+}
+
 TEST_F(TweenTest, KillAllOfATargetTakesItsTransformTweensAndNothingElse) {
   GameObject* a = GameObject::Create("A");
   GameObject* b = GameObject::Create("B");
