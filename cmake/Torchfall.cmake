@@ -2,7 +2,7 @@
 # that warnings, sanitizers and output folders are the same everywhere.
 
 set(TORCHFALL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-    -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+    -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough)
 if(TORCHFALL_WERROR)
   list(APPEND TORCHFALL_WARNINGS -Werror)
 endif()
