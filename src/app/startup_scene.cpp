@@ -1,12 +1,10 @@
 #include "app/startup_scene.h"
 
-#include <cmath>
-
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "engine/time/time.h"
+#include "engine/tween/tweens.h"
 
 namespace app {
 namespace {
@@ -35,32 +33,24 @@ class DebugSquare final : public engine::Component {
   engine::Color color_;
 };
 
-class Bob final : public engine::Component {
-  ENGINE_COMPONENT(Bob)
-
- public:
-  explicit Bob(float phase) : phase_(phase) {}
-
- protected:
-  void Update() override {
-    const auto t = static_cast<float>(engine::Time::time()) + phase_;
-    transform()->SetLocalPosition({0.35f * std::sin(t * 1.7f), 0.5f * std::sin(t * 0.9f), 0});
-  }
-
- private:
-  float phase_;
-};
-
 }  // namespace
 
 void BuildStartupScene(const Options& /*options*/, engine::SdlPlatform* window) {
   const engine::Color colors[] = {{0.95f, 0.55f, 0.2f, 1}, {0.3f, 0.7f, 0.95f, 1}, {0.9f, 0.85f, 0.3f, 1}};
-  float phase = 0;
-  for (const engine::Color color : colors) {
+  const engine::Ease eases[] = {engine::Ease::InOutSine, engine::Ease::OutBounce, engine::Ease::InOutBack};
+  float row = 0.45f;
+  for (int i = 0; i < 3; ++i) {
     engine::GameObject* square = engine::GameObject::Create("Square");
-    square->AddComponent<DebugSquare>(window, color);
-    square->AddComponent<Bob>(phase);
-    phase += 2.1f;
+    square->AddComponent<DebugSquare>(window, colors[i]);
+    engine::Transform* placed = square->transform();
+    placed->SetLocalPosition({-0.35f, row, 0});
+    engine::tween::Move(placed, {0.35f, row, 0}, 1.6f)
+        ->SetEase(eases[i])
+        .SetLoops(-1, engine::LoopType::Yoyo);
+    engine::tween::Scale(placed, {1.6f, 1.6f, 1}, 0.8f + 0.3f * static_cast<float>(i))
+        ->SetEase(engine::Ease::InOutQuad)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+    row -= 0.45f;
   }
 }
 
