@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "app/startup_scene.h"
 #include "engine/core/log.h"
@@ -34,6 +36,18 @@ int ReportNoDisplay() {
                "torchfall: no display found; to run without a window use: torchfall --headless "
                "[--frames N] [--screenshot out.png]\n");
   return 2;
+}
+
+// Holds the frame rate at the game's target when it sets one; vsync paces the rest.
+void PaceFrame(const engine::Platform& platform, double frame_start) {
+  const int target = engine::Application::GetTargetFrameRate();
+  if (target <= 0 || target == engine::Application::kNoFrameRateCap) {
+    return;
+  }
+  const double remaining = frame_start + 1.0 / target - platform.NowSeconds();
+  if (remaining > 0.0005) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
+  }
 }
 
 }  // namespace
@@ -95,6 +109,9 @@ int RunSession(const Options& options) {
       return 1;
     }
     platform.Present();
+    if (!options.headless) {
+      PaceFrame(platform, last);
+    }
   }
   loop.Quit();
   return 0;
