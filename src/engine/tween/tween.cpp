@@ -170,6 +170,11 @@ void Tween::SplitTime(double inner, int& loop, double& loop_time) const {
     loop_time = 0;
     return;
   }
+  if (loops == 1) {
+    loop = 0;
+    loop_time = std::clamp(inner, 0.0, duration_);
+    return;
+  }
   const double whole = std::floor(std::max(0.0, inner) / duration_);
   if (loops >= 0 && whole >= loops) {
     loop = loops - 1;

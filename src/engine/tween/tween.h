@@ -166,31 +166,49 @@ class ValueTween final : public Tween {
 
  protected:
   void CaptureStart() override {
+    busy_ = true;
     if (!has_from_ && getter_) {
       from_ = getter_();
     }
     if (resolve_) {
       to_ = resolve_(from_, to_);
     }
+    Settle();
   }
   void ApplyShare(float share) override {
     if (setter_) {
+      busy_ = true;
       setter_(Lerp(from_, to_, share));
+      Settle();
     }
   }
   void KillQuietly() override {
+    if (busy_) {
+      drop_ = true;  // a setter that kills its own tween must not be freed while it runs
+      return;
+    }
     getter_ = nullptr;
     setter_ = nullptr;
     resolve_ = nullptr;
   }
 
  private:
+  void Settle() {
+    busy_ = false;
+    if (drop_) {
+      drop_ = false;
+      KillQuietly();
+    }
+  }
+
   std::function<T()> getter_;
   std::function<void(T)> setter_;
   std::function<T(const T&, const T&)> resolve_;
   T from_{};
   T to_;
   bool has_from_ = false;
+  bool busy_ = false;
+  bool drop_ = false;
 };
 
 // Tweens, intervals and callbacks on one timeline. A tween put in a sequence is driven by the

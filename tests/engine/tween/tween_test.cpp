@@ -384,6 +384,25 @@ TEST_F(TweenTest, CallbacksMayMakeAndKillTweensWhileTheRunnerRuns) {
   EXPECT_FALSE(self->IsActive());
 }
 
+TEST_F(TweenTest, ASetterMayKillItsOwnTween) {
+  float x = 0;
+  std::shared_ptr<ValueTween<float>> t;
+  t = tween::To([&] { return x; },
+                [&, captured = std::make_shared<int>(7)](float v) {
+                  x = v + static_cast<float>(*captured) * 0;
+                  if (v > 0.5f) {
+                    t->Kill();
+                  }
+                  x += static_cast<float>(*captured) * 0;  // still alive after the kill
+                },
+                1.0f, 1.0f);
+  t->SetEase(Ease::Linear);
+  Step(1);
+  EXPECT_FALSE(t->IsActive());
+  EXPECT_GT(x, 0.5f);
+  EXPECT_LT(x, 0.6f);
+}
+
 TEST_F(TweenTest, FramePhaseAdvancesByTheWorldClock) {
   float x = 0;
   tween::To([&] { return x; }, [&](float v) { x = v; }, 1.0f, 1.0f)->SetEase(Ease::Linear);
