@@ -43,7 +43,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // On (the default), a completed tween is killed at once. Off, it stays and can be restarted.
   Tween& SetAutoKill(bool auto_kill);
   // Binds the tween to a scene object or component: once that is destroyed the tween is
-  // killed without completing, and none of its callbacks runs again.
+  // killed without completing; only its OnKill runs, so an owner can let go of it.
   Tween& SetLink(Object* target);
   Tween& SetTarget(Object* target) { return SetLink(target); }
 
@@ -61,7 +61,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   void Restart(bool include_delay = true);
   // Jumps to the end, running the callbacks on the way (not for infinite loops).
   void Complete();
-  // Stops the tween for good; with `complete` it first jumps to its end.
+  // Stops the tween for good; with `complete` it first jumps to its end. A killed step of a
+  // sequence is left out of the rest of the sequence.
   void Kill(bool complete = false);
 
   // --- state ------------------------------------------------------------------------------
