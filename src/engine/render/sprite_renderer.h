@@ -4,13 +4,14 @@
 
 #include <memory>
 
+#include "engine/render/colorable.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer2d.h"
 #include "engine/render/sprite_frame.h"
 
 namespace engine {
 
-class SpriteRenderer final : public Renderer2D {
+class SpriteRenderer final : public Renderer2D, public Colorable {
   ENGINE_COMPONENT(SpriteRenderer)
 
  public:
@@ -19,8 +20,8 @@ class SpriteRenderer final : public Renderer2D {
 
   [[nodiscard]] const SpriteFramePtr& GetSprite() const { return sprite_; }
   void SetSprite(SpriteFramePtr sprite) { sprite_ = std::move(sprite); }
-  [[nodiscard]] Color GetColor() const { return color_; }
-  void SetColor(Color color) { color_ = color; }
+  [[nodiscard]] Color GetColor() const override { return color_; }
+  void SetColor(Color color) override { color_ = color; }
   [[nodiscard]] bool GetFlipX() const { return flip_x_; }
   void SetFlipX(bool flip) { flip_x_ = flip; }
   [[nodiscard]] bool GetFlipY() const { return flip_y_; }
@@ -34,8 +35,10 @@ class SpriteRenderer final : public Renderer2D {
   // Gives this renderer its own copy of the material (later changes touch no other renderer).
   Material& MakeMaterialPrivate();
   // Short forms for tweens: getter and setter of one material colour property.
-  void SetMaterialColor(std::string_view name, Color color) { GetMaterial().SetColor(name, color); }
-  [[nodiscard]] Color GetMaterialColor(std::string_view name) const { return material_->GetColor(name); }
+  void SetMaterialColor(std::string_view name, Color color) override { GetMaterial().SetColor(name, color); }
+  [[nodiscard]] Color GetMaterialColor(std::string_view name) const override {
+    return material_->GetColor(name);
+  }
 
   // World-space corners of the drawn sprite (for picking and tests): min and max at rotation 0.
   [[nodiscard]] Vector2 WorldSize() const;
