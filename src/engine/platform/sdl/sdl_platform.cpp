@@ -12,8 +12,10 @@ namespace engine {
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& options, std::string& error) {
   if (options.offscreen) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // Override, not a plain hint: an SDL_VIDEODRIVER left in the environment (test runners set
+    // "dummy") must not turn a screenshot run into a different backend.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
   }
   // Touches are reported as fingers; the mouse copies SDL would synthesize are dropped below.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
