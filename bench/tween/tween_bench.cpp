@@ -4,11 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "common/ratio_reporter.h"
 #include "engine/core/math.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tweens.h"
@@ -69,35 +68,10 @@ void BM_PlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoop);
 
-// Prints as usual and keeps each benchmark's time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (!run.error_occurred && run.iterations > 0) {
-        times[run.benchmark_name()] = run.GetAdjustedRealTime();
-      }
-    }
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-    return 1;
-  }
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const auto tween = reporter.times.find("BM_TweenRunner");
-  const auto plain = reporter.times.find("BM_PlainLoop");
-  if (tween != reporter.times.end() && plain != reporter.times.end() && plain->second > 0) {
-    std::printf("ratio tween runner / plain loop (10000 floats, one frame): %.2f\n",
-                tween->second / plain->second);
-  }
-  return 0;
+  return bench::RunWithRatios(
+      argc, argv,
+      {{"BM_TweenRunner", "BM_PlainLoop", "tween runner / plain loop (10000 floats, one frame)"}});
 }
