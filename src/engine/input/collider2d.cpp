@@ -23,7 +23,8 @@ bool BoxCollider2D::OverlapPoint(Vector2 world_point) const {
   const float half_w = std::abs(size.x) * 0.5f;
   const float half_h = std::abs(size.y) * 0.5f;
   const float tolerance = 1e-4f * std::max({1.0f, half_w, half_h});
-  return std::abs(local.x - offset.x) <= half_w + tolerance && std::abs(local.y - offset.y) <= half_h + tolerance;
+  return std::abs(local.x - offset.x) <= half_w + tolerance &&
+         std::abs(local.y - offset.y) <= half_h + tolerance;
 }
 
 bool CircleCollider2D::OverlapPoint(Vector2 world_point) const {

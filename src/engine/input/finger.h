@@ -13,16 +13,16 @@ namespace engine {
 
 struct Finger {
   int index = 0;
-  long press = 0;  // unique per press, so a gesture fires once per press
-  bool set = true;     // still down
-  bool down = false;   // went down this frame
-  bool up = false;     // lifted this frame: its last frame in the list
+  long press = 0;     // unique per press, so a gesture fires once per press
+  bool set = true;    // still down
+  bool down = false;  // went down this frame
+  bool up = false;    // lifted this frame: its last frame in the list
   bool started_over_gui = false;
-  double start_time = 0;       // engine time of the press
-  Vector2 start_screen{};      // pixels, origin bottom left
-  Vector2 screen{};            // where it is now
-  Vector2 last_screen{};       // where it was at the end of the previous frame
-  float max_travel = 0;        // the farthest it has been from start_screen, in reference pixels
+  double start_time = 0;   // engine time of the press
+  Vector2 start_screen{};  // pixels, origin bottom left
+  Vector2 screen{};        // where it is now
+  Vector2 last_screen{};   // where it was at the end of the previous frame
+  float max_travel = 0;    // the farthest it has been from start_screen, in reference pixels
   // Touch-selectable areas this press selected; the finger filter binds to them.
   std::vector<Ref<Component>> selected;
 

@@ -4,6 +4,7 @@
 
 #include "engine/input/collider2d.h"
 #include "engine/input/touch_selectable.h"
+#include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
 
@@ -161,7 +162,8 @@ void InputService::OfferSelection(int select_on, Finger& finger) {
   for (const Ref<TouchSelectable>& ref : candidates) {
     TouchSelectable* selectable = ref.Get();
     if (selectable != nullptr && selectable->IsActiveAndEnabled() &&
-        static_cast<int>(selectable->selectOn) == select_on && selectable->Reaches(finger, finger.screen, world)) {
+        static_cast<int>(selectable->selectOn) == select_on &&
+        selectable->Reaches(finger, finger.screen, world)) {
       selectable->Select(finger);
     }
   }
@@ -185,6 +187,10 @@ Vector3 InputService::ScreenToWorld(Vector2 screen, float depth) const {
   if (camera_.screen_to_world) {
     return camera_.screen_to_world(screen, depth);
   }
+  if (const Camera* camera = Camera::main()) {
+    const Vector3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+    return {world.x, world.y, depth};
+  }
   const Vector2 size = ScreenSize();
   const float per_unit = size.y > 0 ? size.y / kDefaultViewHeight : 1.0f;
   return {(screen.x - size.x * 0.5f) / per_unit, (screen.y - size.y * 0.5f) / per_unit, depth};
@@ -193,6 +199,9 @@ Vector3 InputService::ScreenToWorld(Vector2 screen, float depth) const {
 Vector3 InputService::WorldToScreen(Vector3 world) const {
   if (camera_.world_to_screen) {
     return camera_.world_to_screen(world);
+  }
+  if (const Camera* camera = Camera::main()) {
+    return camera->WorldToScreenPoint(world);
   }
   const Vector2 size = ScreenSize();
   const float per_unit = size.y > 0 ? size.y / kDefaultViewHeight : 1.0f;

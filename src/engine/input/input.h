@@ -31,8 +31,8 @@ class UiPointerBridge {
   virtual Hit HitUiObject(const GameObject& object, Vector2 screen) = 0;
 };
 
-// Screen <-> world conversion of the main camera. Until the renderer's camera is plugged in,
-// the default is an orthographic view of 10 units in height centred on the origin.
+// Screen <-> world conversion. Without a bridge the main camera converts; with no camera at
+// all, an orthographic view 10 units high centred on the origin stands in.
 struct CameraBridge {
   std::function<Vector3(Vector2 screen, float depth)> screen_to_world;
   std::function<Vector3(Vector3 world)> world_to_screen;  // z of the result: the depth

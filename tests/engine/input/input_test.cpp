@@ -1,3 +1,5 @@
+#include "engine/input/input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "engine/input/collider2d.h"
 #include "engine/input/finger_filter.h"
-#include "engine/input/input.h"
 #include "engine/input/touch_selectable.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/scene/game_object.h"
@@ -127,7 +128,8 @@ struct Log {
   std::vector<std::string> lines;
   void Watch(TouchSelectable* s, const std::string& name) {
     s->OnSelected += [this, name] { lines.push_back(name + " selected"); };
-    s->OnSelectedFinger += [this, name](const Finger& f) { lines.push_back(name + " finger " + std::to_string(f.index)); };
+    s->OnSelectedFinger +=
+        [this, name](const Finger& f) { lines.push_back(name + " finger " + std::to_string(f.index)); };
     s->OnFingerUp += [this, name](const Finger&) { lines.push_back(name + " up"); };
     s->OnDeselected += [this, name] { lines.push_back(name + " deselected"); };
   }
@@ -148,7 +150,8 @@ TEST_F(InputTest, SelectableEventsInOrder) {
   platform_.InjectUp(ScreenOf({3, 3}), 2);  // lifted elsewhere: still its finger
   loop_.RunFrame(0.016f);
   EXPECT_FALSE(selectable->IsSelected());
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"area selected", "area finger 2", "area up", "area deselected"}));
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"area selected", "area finger 2", "area up", "area deselected"}));
 }
 
 TEST_F(InputTest, KeepsSelectionWhenAskedNotToDeselectOnUp) {
@@ -242,7 +245,9 @@ TEST_F(InputTest, GestureAveragesFingers) {
 TEST_F(InputTest, CameraBridgeReplacesTheStandIn) {
   EXPECT_EQ(Input::ScreenToWorld({540, 960}), (Vector3{0, 0, 0}));
   EXPECT_EQ(Input::ScreenToWorld({1080, 1920}), (Vector3{2.8125f, 5, 0}));
-  Input::Service().SetCameraBridge({[](Vector2 s, float depth) { return Vector3{s.x, s.y, depth}; },
+  Input::Service().SetCameraBridge({[](Vector2 s, float depth) {
+                                      return Vector3{s.x, s.y, depth};
+                                    },
                                     [](Vector3 w) { return w; }});
   EXPECT_EQ(Input::ScreenToWorld({7, 8}, 2), (Vector3{7, 8, 2}));
 }

@@ -1,0 +1,149 @@
+#include "engine/ui/canvas.h"
+
+#include <cmath>
+
+#include "engine/platform/platform.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_service.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_service.h"
+
+namespace engine {
+
+Canvas::Canvas(const Canvas& other)
+    : Component(other),
+      renderMode(other.renderMode),
+      referenceResolution(other.referenceResolution),
+      matchWidthOrHeight(other.matchWidthOrHeight),
+      sortingOrder(other.sortingOrder),
+      world_camera_(other.world_camera_) {}
+
+Camera* Canvas::ViewCamera() const {
+  if (Camera* own = world_camera_.Get()) {
+    return own;
+  }
+  return Camera::main();
+}
+
+bool Canvas::IsRootCanvas() const {
+  if (renderMode == RenderMode::WorldSpace || gameObject() == nullptr) {
+    return true;
+  }
+  for (const GameObject* at = gameObject()->GetParent(); at != nullptr; at = at->GetParent()) {
+    if (at->GetComponent<Canvas>() != nullptr) {
+      return false;
+    }
+  }
+  return true;
+}
+
+Canvas* Canvas::Of(const GameObject* object) {
+  for (const GameObject* at = object; at != nullptr; at = at->GetParent()) {
+    if (auto* canvas = at->GetComponent<Canvas>(); canvas != nullptr && canvas->IsRootCanvas()) {
+      return canvas;
+    }
+  }
+  return nullptr;
+}
+
+Canvas* Canvas::RootCanvas() const { return Of(gameObject()); }
+
+RectTransform* Canvas::GetRectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+
+float Canvas::ScaleFactor() const {
+  if (!IsScreenSpace()) {
+    return 1;
+  }
+  const Vector2 screen = World::Get().Service<PlatformService>().GetScreenSize();
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) {
+    return 1;
+  }
+  // Blending in log space keeps a half-and-half match fair to both axes.
+  const float by_width = std::log2(screen.x / referenceResolution.x);
+  const float by_height = std::log2(screen.y / referenceResolution.y);
+  return std::exp2(Lerp(by_width, by_height, Clamp01(matchWidthOrHeight)));
+}
+
+void Canvas::FitScreen() {
+  if (!IsScreenSpace() || !IsRootCanvas()) {
+    return;
+  }
+  RectTransform* rect = GetRectTransform();
+  if (rect == nullptr) {
+    return;
+  }
+  const Vector2 screen = World::Get().Service<PlatformService>().GetScreenSize();
+  const float scale = ScaleFactor();
+  const Vector2 size{screen.x / scale, screen.y / scale};
+  if (rect->GetSizeDelta() != size || rect->GetAnchorMin() != rect->GetAnchorMax()) {
+    rect->SetAnchorMin({0.5f, 0.5f});
+    rect->SetAnchorMax({0.5f, 0.5f});
+    rect->SetSizeDelta(size);
+  }
+}
+
+Vector2 Canvas::WorldToScreen(Vector3 world) const {
+  if (!IsScreenSpace()) {
+    const Camera* camera = ViewCamera();
+    return camera ? camera->WorldToScreenPoint(world).xy() : Input::WorldToScreen(world).xy();
+  }
+  const RectTransform* rect = GetRectTransform();
+  if (rect == nullptr) {
+    return world.xy();
+  }
+  const Vector3 local = rect->InverseTransformPoint(world);
+  const RectF area = rect->GetRect();
+  const float scale = ScaleFactor();
+  return {(local.x - area.x) * scale, (local.y - area.y) * scale};
+}
+
+Vector3 Canvas::ScreenToWorld(Vector2 screen) const {
+  const RectTransform* rect = GetRectTransform();
+  if (!IsScreenSpace()) {
+    const Camera* camera = ViewCamera();
+    Vector3 world =
+        camera ? camera->ScreenToWorldPoint({screen.x, screen.y, 0}) : Input::ScreenToWorld(screen);
+    world.z = rect ? rect->GetPosition().z : 0;
+    return world;
+  }
+  if (rect == nullptr) {
+    return Vector3(screen);
+  }
+  const RectF area = rect->GetRect();
+  const float scale = ScaleFactor();
+  return rect->TransformPoint({screen.x / scale + area.x, screen.y / scale + area.y, 0});
+}
+
+void Canvas::Awake() {
+  if (gameObject() != nullptr && dynamic_cast<RectTransform*>(gameObject()->transform()) == nullptr) {
+    gameObject()->ReplaceTransform<RectTransform>();
+  }
+}
+
+void Canvas::OnEnable() {
+  UiService& ui = Ui::Service();
+  ui.AddCanvas(this);
+  FitScreen();
+  drawer_ = World::Get().Service<RenderService>().AddDrawer(
+      IsScreenSpace() ? RenderStage::Screen : RenderStage::WorldCanvas, sortingOrder,
+      [this](DrawList& list, const Camera*) {
+        if (IsRootCanvas()) {
+          Ui::Service().DrawCanvas(*this, list);
+        }
+      });
+}
+
+void Canvas::OnDisable() {
+  if (World* world = World::Current()) {
+    if (auto* ui = world->FindService<UiService>()) {
+      ui->RemoveCanvas(this);
+    }
+    if (auto* render = world->FindService<RenderService>(); render != nullptr && drawer_ != 0) {
+      render->RemoveDrawer(drawer_);
+    }
+  }
+  drawer_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// A canvas: the root of a tree of UI elements. On the screen (with or without a camera) its
+// rectangle is the 1080 x 1920 portrait reference scaled to the screen, matched on width by
+// default, so "screen width" in layout is always the reference width. In the world it is a
+// rectangle placed like any object and seen through a camera.
+
+#include <cstdint>
+
+#include "engine/core/math.h"
+#include "engine/render/camera.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+
+namespace engine {
+
+class RectTransform;
+
+enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+
+class Canvas final : public Component {
+  ENGINE_COMPONENT(Canvas)
+
+ public:
+  Canvas() = default;
+  ~Canvas() override = default;
+
+  RenderMode renderMode = RenderMode::ScreenSpaceCamera;
+  Vector2 referenceResolution{1080, 1920};
+  // 0 matches the width, 1 the height, in between blends them (as a logarithm).
+  float matchWidthOrHeight = 0;
+  int sortingOrder = 0;
+
+  [[nodiscard]] Camera* GetWorldCamera() const { return world_camera_.Get(); }
+  void SetWorldCamera(Camera* camera) { world_camera_ = camera; }
+  // The camera that sees this canvas: its own, else the main camera.
+  [[nodiscard]] Camera* ViewCamera() const;
+
+  [[nodiscard]] bool IsScreenSpace() const { return renderMode != RenderMode::WorldSpace; }
+  // Whether no canvas above this one decides how it is mapped.
+  [[nodiscard]] bool IsRootCanvas() const;
+  [[nodiscard]] Canvas* RootCanvas() const;
+  // Screen pixels per canvas unit (screen canvases; 1 in the world).
+  [[nodiscard]] float ScaleFactor() const;
+  [[nodiscard]] RectTransform* GetRectTransform() const;
+
+  // World point of an element of this canvas to screen pixels, and back onto the canvas plane.
+  [[nodiscard]] Vector2 WorldToScreen(Vector3 world) const;
+  [[nodiscard]] Vector3 ScreenToWorld(Vector2 screen) const;
+
+  // Sizes a screen canvas to the screen; the UI service calls it every frame.
+  void FitScreen();
+
+  // The root canvas that maps `object` (null when it is not under a canvas).
+  static Canvas* Of(const class GameObject* object);
+
+ protected:
+  Canvas(const Canvas& other);
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Ref<Camera> world_camera_;
+  std::uint64_t drawer_ = 0;
+};
+
+// Fades a subtree and switches its interaction off without touching each element.
+class CanvasGroup final : public Component {
+  ENGINE_COMPONENT(CanvasGroup)
+
+ public:
+  CanvasGroup() = default;
+  float alpha = 1;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+  // When set, groups above this one are not consulted.
+  bool ignoreParentGroups = false;
+
+ protected:
+  CanvasGroup(const CanvasGroup&) = default;
+};
+
+}  // namespace engine

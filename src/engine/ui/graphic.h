@@ -1,0 +1,150 @@
+#pragma once
+// Things a canvas draws and the pointer can hit: a rectangle with a colour. Image shows a
+// sprite (or a plain colour) and can be filled part way; Text is the plain label. Any
+// graphic with raycastTarget set catches the pointer over its rectangle.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/sprite_frame.h"
+#include "engine/scene/component.h"
+#include "engine/ui/layout_element.h"
+
+namespace engine {
+
+class Canvas;
+class RectTransform;
+
+// How a subtree is being drawn: where its canvas maps to the screen, what it is clipped to,
+// and the faded alpha of the canvas groups above it.
+struct UiDrawContext {
+  const Canvas* canvas = nullptr;
+  const RectF* clip = nullptr;
+  float alpha = 1;
+};
+
+class Graphic : public Component {
+ public:
+  ~Graphic() override = default;
+
+  Color color = Color::White();
+  bool raycastTarget = true;
+
+  [[nodiscard]] RectTransform* rectTransform() const;
+  // The colour a selectable puts over the graphic for its state (normal, pressed, disabled).
+  [[nodiscard]] Color GetStateTint() const { return state_tint_; }
+  void SetStateTint(Color tint) { state_tint_ = tint; }
+  [[nodiscard]] Color DrawColor(float alpha) const;
+
+  // Whether the screen point falls inside this graphic's rectangle on its canvas.
+  [[nodiscard]] bool HitsScreenPoint(Vector2 screen) const;
+  // The screen rectangle that holds the graphic (its corners' bounds).
+  [[nodiscard]] RectF ScreenRect(const Canvas& canvas) const;
+
+  virtual void Draw(DrawList& /*list*/, const UiDrawContext& /*context*/) const {}
+
+ protected:
+  Graphic() = default;
+  Graphic(const Graphic& other)
+      : Component(other),
+        color(other.color),
+        raycastTarget(other.raycastTarget),
+        state_tint_(other.state_tint_) {}
+
+ private:
+  Color state_tint_ = Color::White();
+};
+
+class Image final : public Graphic, public ILayoutElement {
+  ENGINE_COMPONENT(Image)
+
+ public:
+  enum class Type { Simple, Filled };
+  enum class FillMethod { Horizontal, Vertical };
+
+  Image() = default;
+
+  SpriteFramePtr sprite;
+  Type type = Type::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  // 0 = from the left (or bottom), 1 = from the right (or top).
+  int fillOrigin = 0;
+  bool preserveAspect = false;
+
+  [[nodiscard]] float GetFillAmount() const { return fill_amount_; }
+  void SetFillAmount(float amount) { fill_amount_ = Clamp01(amount); }
+  // Sizes the rectangle to the sprite's pixels.
+  void SetNativeSize();
+
+  void Draw(DrawList& list, const UiDrawContext& context) const override;
+  [[nodiscard]] float GetPreferredSize(int axis) const override;
+
+ protected:
+  Image(const Image& other) = default;
+
+ private:
+  float fill_amount_ = 1;
+};
+
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
+
+// Measures text for layout and draws it. The default measures with fixed metrics (Latin half
+// a size wide, CJK a full size, lines 1.2 sizes apart) and draws nothing; the text module
+// installs the real one.
+struct TextEngine {
+  // Width and height of `text` at `font_size`, wrapped at `wrap_width` when it is > 0.
+  std::function<Vector2(const std::string& text, int font_size, float wrap_width)> measure;
+  std::function<void(DrawList& list, const std::string& text, int font_size, Color color, RectF screen_rect,
+                     float screen_scale, TextAnchor alignment, bool wrap, const RectF* clip)>
+      draw;
+};
+void SetUiTextEngine(TextEngine engine);
+[[nodiscard]] const TextEngine& GetUiTextEngine();
+
+class Text final : public Graphic, public ILayoutElement {
+  ENGINE_COMPONENT(Text)
+
+ public:
+  Text() { raycastTarget = false; }
+
+  std::string text;
+  int fontSize = 36;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool wrap = true;
+
+  [[nodiscard]] const std::string& GetText() const { return text; }
+  void SetText(std::string value) { text = std::move(value); }
+  // Size of the text as it would be drawn in its rectangle's width.
+  [[nodiscard]] Vector2 GetRenderedSize() const;
+
+  void Draw(DrawList& list, const UiDrawContext& context) const override;
+  [[nodiscard]] float GetPreferredSize(int axis) const override;
+
+ protected:
+  Text(const Text& other) = default;
+};
+
+// Clips everything below it (drawing and pointer hits) to its own rectangle.
+class RectMask2D final : public Component {
+  ENGINE_COMPONENT(RectMask2D)
+
+ public:
+  RectMask2D() = default;
+
+ protected:
+  RectMask2D(const RectMask2D&) = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,179 @@
+#pragma once
+// Controls the pointer works: the Selectable base (interactable, with a tint per state on its
+// target graphic: normal, highlighted, pressed, disabled), Button, Toggle, Slider and the
+// text InputField.
+
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+#include "engine/ui/pointer_event.h"
+
+namespace engine {
+
+class Graphic;
+class RectTransform;
+class Text;
+
+struct ColorBlock {
+  Color normalColor = Color::White();
+  Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};  // the dimmed look of a control that is off
+  float colorMultiplier = 1;
+};
+
+class Selectable : public Component, public IPointerHandler {
+ public:
+  enum class State { Normal, Highlighted, Pressed, Disabled };
+
+  ~Selectable() override = default;
+
+  ColorBlock colors;
+  // The graphic that shows the state; the first graphic on the same object when unset.
+  Ref<Graphic> targetGraphic;
+
+  [[nodiscard]] bool GetInteractable() const { return interactable_; }
+  void SetInteractable(bool interactable);
+  // Interactable, enabled, active, and no canvas group above switches interaction off.
+  [[nodiscard]] bool IsInteractable() const;
+  [[nodiscard]] State CurrentState() const;
+
+  [[nodiscard]] bool HandlesPointer(EventTriggerType kind) const override;
+  void OnPointerEvent(EventTriggerType kind, const PointerEventData& data) override;
+
+ protected:
+  Selectable() = default;
+  Selectable(const Selectable& other);
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void RemapReferences(const CloneMap& map) override;
+  void RefreshLook();
+
+ private:
+  bool interactable_ = true;
+  bool pointer_inside_ = false;
+  bool pointer_down_ = false;
+};
+
+class Button final : public Selectable {
+  ENGINE_COMPONENT(Button)
+
+ public:
+  Button() = default;
+  UiEvent<> onClick;
+
+  [[nodiscard]] bool HandlesPointer(EventTriggerType kind) const override;
+  void OnPointerEvent(EventTriggerType kind, const PointerEventData& data) override;
+
+ protected:
+  // Listeners are added by code at run time; a copy starts without them.
+  Button(const Button& other) : Selectable(other) {}
+};
+
+class Toggle final : public Selectable {
+  ENGINE_COMPONENT(Toggle)
+
+ public:
+  Toggle() = default;
+  // Shown while on (the check mark).
+  Ref<Graphic> graphic;
+  UiEvent<bool> onValueChanged;
+
+  [[nodiscard]] bool GetIsOn() const { return is_on_; }
+  // Runs the listeners when the value changes.
+  void SetIsOn(bool on);
+  void SetIsOnWithoutNotify(bool on);
+
+  [[nodiscard]] bool HandlesPointer(EventTriggerType kind) const override;
+  void OnPointerEvent(EventTriggerType kind, const PointerEventData& data) override;
+
+ protected:
+  Toggle(const Toggle& other) : Selectable(other), graphic(other.graphic), is_on_(other.is_on_) {}
+  void Start() override;
+  void RemapReferences(const CloneMap& map) override;
+
+ private:
+  void ShowState();
+  bool is_on_ = true;
+};
+
+class Slider final : public Selectable {
+  ENGINE_COMPONENT(Slider)
+
+ public:
+  enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+  Slider() = default;
+
+  float minValue = 0;
+  float maxValue = 1;
+  bool wholeNumbers = false;
+  Direction direction = Direction::LeftToRight;
+  // Stretched from the start to the value, and moved to the value.
+  Ref<RectTransform> fillRect;
+  Ref<RectTransform> handleRect;
+  UiEvent<float> onValueChanged;
+
+  [[nodiscard]] float GetValue() const { return value_; }
+  // Clamped to the range (and rounded with wholeNumbers); runs the listeners if it changed.
+  void SetValue(float value);
+  void SetValueWithoutNotify(float value);
+  [[nodiscard]] float GetNormalizedValue() const;
+  void SetNormalizedValue(float normalized);
+
+  [[nodiscard]] bool HandlesPointer(EventTriggerType kind) const override;
+  void OnPointerEvent(EventTriggerType kind, const PointerEventData& data) override;
+
+ protected:
+  Slider(const Slider& other);
+  void Start() override;
+  void RemapReferences(const CloneMap& map) override;
+
+ private:
+  void Set(float value, bool notify);
+  void UpdateVisuals();
+  void FollowPointer(Vector2 screen);
+  float value_ = 0;
+};
+
+// A one-line text box. A click focuses it; the platform's text entry (or code) types into it.
+class InputField final : public Selectable {
+  ENGINE_COMPONENT(InputField)
+
+ public:
+  InputField() = default;
+
+  Ref<Text> textComponent;
+  Ref<Graphic> placeholder;  // shown while the text is empty
+  int characterLimit = 0;    // 0: no limit; counted in characters, not bytes
+  UiEvent<const std::string&> onValueChanged;
+  UiEvent<const std::string&> onEndEdit;
+
+  [[nodiscard]] const std::string& GetText() const { return text_; }
+  void SetText(std::string text);
+  void SetTextWithoutNotify(std::string text);
+  [[nodiscard]] bool IsFocused() const { return focused_; }
+  void ActivateInputField();
+  void DeactivateInputField();
+  // Typing while focused: insert UTF-8 text, delete the last character, or finish editing.
+  void InsertText(const std::string& typed);
+  void Backspace();
+  void Submit();
+
+  [[nodiscard]] bool HandlesPointer(EventTriggerType kind) const override;
+  void OnPointerEvent(EventTriggerType kind, const PointerEventData& data) override;
+
+ protected:
+  InputField(const InputField& other);
+  void Start() override;
+  void RemapReferences(const CloneMap& map) override;
+
+ private:
+  void Apply(std::string text, bool notify);
+  std::string text_;
+  bool focused_ = false;
+};
+
+}  // namespace engine
