@@ -1,0 +1,388 @@
+#include "tools/table_checks.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "tools/script_catalogue.h"
+
+namespace {
+
+// Tables the game cannot run without; the player table is loaded when present and read by
+// nothing.
+constexpr std::string_view kOptional = "PlayerData";
+
+template <class C>
+void ReadOne(const std::filesystem::path& folder, std::optional<SourceTable<C>>& slot, Diagnostics& diag) {
+  const std::string name(C::Record::kName);
+  const std::filesystem::path path = folder / (name + ".tsv");
+  const std::string file = path.string();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (name != kOptional) {
+      diag.Add(file, 1, 1, "missing table " + name);
+    }
+    return;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  SourceTable<C> table;
+  if (table_sources::ParseTable(file, text.str(), table, diag)) {
+    slot = std::move(table);
+  }
+}
+
+struct ScriptRow {
+  const std::string& file;
+  CellPos type_at, action_at, value_at;
+  const std::vector<std::string>& types;
+  const std::vector<std::string>& actions;
+  const std::vector<std::string>& values;
+};
+
+std::optional<int> ParseKind(std::string_view text) {
+  for (std::size_t k = 0; k < script_catalogue::kKinds.size(); ++k) {
+    if (script_catalogue::kKinds[k] == text) {
+      return static_cast<int>(k);
+    }
+  }
+  std::int32_t n = 0;
+  if (cell_text::ParseInt(text, n)) {
+    return n;
+  }
+  return std::nullopt;
+}
+
+bool ParseScriptFlag(std::string_view text) {
+  std::string lower;
+  for (char c : cell_text::Trim(text)) {
+    lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return lower == "true" || lower == "false";
+}
+
+bool ParsePiece(char kind, std::string_view piece) {
+  std::int32_t i = 0;
+  float d = 0;
+  switch (kind) {
+    case 'i':
+      return cell_text::ParseInt(piece, i);
+    case 'd':
+      return cell_text::ParseFloat(piece, d);
+    case 'f':
+      return ParseScriptFlag(piece);
+    default:
+      return true;
+  }
+}
+
+const char* PieceName(char kind) {
+  switch (kind) {
+    case 'i':
+      return "an integer";
+    case 'd':
+      return "a decimal number";
+    case 'f':
+      return "True or False";
+    default:
+      return "a text";
+  }
+}
+
+void CheckScripts(const ScriptRow& row, Diagnostics& diag) {
+  if (row.types.empty() || row.types.front() == "NULL") {
+    return;
+  }
+  for (std::size_t i = 0; i < row.types.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    const auto kind = ParseKind(row.types[i]);
+    if (!kind || *kind < 0 || *kind > 10) {
+      diag.Add(row.file, row.type_at.line, row.type_at.column,
+               "InterfaceType element " + n + ": \"" + row.types[i] + "\" is not a trigger kind");
+      continue;
+    }
+    if (i >= row.actions.size() || i >= row.values.size()) {
+      diag.Add(row.file, row.action_at.line, row.action_at.column,
+               "InterfaceType element " + n + " has no InterfaceAction or InterfaceValue beside it");
+      continue;
+    }
+    const auto* script = script_catalogue::Find(row.actions[i]);
+    if (script == nullptr) {
+      diag.Add(row.file, row.action_at.line, row.action_at.column,
+               "InterfaceAction element " + n + ": no behaviour script is named \"" + row.actions[i] + "\"");
+      continue;
+    }
+    const std::string kind_name(script_catalogue::kKinds[static_cast<std::size_t>(*kind)]);
+    const std::string where = "InterfaceAction element " + n + ": " + std::string(script->name) + " ";
+    if (script->needs_kind >= 0 && script->needs_kind != *kind) {
+      diag.Add(row.file, row.type_at.line, row.type_at.column,
+               where + "serves only " +
+                   std::string(script_catalogue::kKinds[static_cast<std::size_t>(script->needs_kind)]) +
+                   ", not " + kind_name);
+    } else if (script->slots < script_catalogue::kSlotsRead[static_cast<std::size_t>(*kind)]) {
+      diag.Add(row.file, row.type_at.line, row.type_at.column,
+               where + "has " + std::to_string(script->slots) + " handler slots, " + kind_name + " needs " +
+                   std::to_string(script_catalogue::kSlotsRead[static_cast<std::size_t>(*kind)]));
+    } else if (*kind == script_catalogue::kOnEquip && !script->removal) {
+      diag.Add(row.file, row.type_at.line, row.type_at.column,
+               where + "has no removal handler, so OnEquip could not undo it");
+    }
+    // The pieces are split at every comma, without trimming or quoting.
+    std::vector<std::string_view> pieces;
+    {
+      std::string_view v = row.values[i];
+      std::size_t start = 0;
+      for (std::size_t c = 0; c <= v.size(); ++c) {
+        if (c == v.size() || v[c] == ',') {
+          pieces.push_back(v.substr(start, c - start));
+          start = c + 1;
+        }
+      }
+    }
+    const std::string value_where = "InterfaceValue element " + n + " (" + std::string(script->name) + "): ";
+    for (std::size_t p = 0; p < script->params.size(); ++p) {
+      if (p >= pieces.size()) {
+        diag.Add(row.file, row.value_at.line, row.value_at.column,
+                 value_where + "parameter " + std::to_string(p + 1) + " is missing");
+        break;
+      }
+      if (!ParsePiece(script->params[p], pieces[p])) {
+        diag.Add(row.file, row.value_at.line, row.value_at.column,
+                 value_where + "parameter " + std::to_string(p + 1) + " \"" + std::string(pieces[p]) +
+                     "\" is not " + PieceName(script->params[p]));
+      }
+    }
+    if (script->rest == 'd') {
+      for (std::size_t p = script->params.size(); p < pieces.size(); ++p) {
+        if (!ParsePiece('d', pieces[p])) {
+          diag.Add(row.file, row.value_at.line, row.value_at.column,
+                   value_where + "parameter " + std::to_string(p + 1) + " \"" + std::string(pieces[p]) +
+                       "\" is not a decimal number");
+        }
+      }
+    }
+    if (script->name == "InterDropWeapon" && pieces.size() != 5) {
+      diag.Add(
+          row.file, row.value_at.line, row.value_at.column,
+          value_where + "needs one weight per quality, five values, not " + std::to_string(pieces.size()));
+    }
+    if (script->name == "InterStartInterface" && !pieces.empty()) {
+      const auto named = ParseKind(pieces[0]);
+      if (!named || *named < 5 || *named > 10 ||
+          pieces[0] != script_catalogue::kKinds[static_cast<std::size_t>(*named)]) {
+        diag.Add(row.file, row.value_at.line, row.value_at.column,
+                 value_where + "\"" + std::string(pieces[0]) + "\" is not a battle-wide trigger kind");
+      }
+    }
+  }
+}
+
+template <class C>
+void CheckScriptsOf(const std::optional<SourceTable<C>>& table, Diagnostics& diag) {
+  if (!table) {
+    return;
+  }
+  std::size_t i = 0;
+  for (const auto& [key, row] : table->container.dataDic) {
+    CheckScripts({table->file, table->At(i, "InterfaceType"), table->At(i, "InterfaceAction"),
+                  table->At(i, "InterfaceValue"), row.InterfaceType, row.InterfaceAction, row.InterfaceValue},
+                 diag);
+    ++i;
+  }
+}
+
+template <class C>
+void CheckShapeRef(const std::optional<SourceTable<C>>& table,
+                   const std::optional<SourceTable<NodeDataContainer>>& nodes, Diagnostics& diag) {
+  if (!table || !nodes) {
+    return;
+  }
+  std::size_t i = 0;
+  for (const auto& [key, row] : table->container.dataDic) {
+    if (!nodes->container.dataDic.ContainsKey(row.NodeID)) {
+      const auto at = table->At(i, "NodeID");
+      diag.Add(table->file, at.line, at.column,
+               "NodeID " + std::to_string(row.NodeID) + " is not in the shape table");
+    }
+    ++i;
+  }
+}
+
+template <class C>
+void CheckSynthesisRefs(const std::optional<SourceTable<C>>& table, const std::set<int>& ids,
+                        Diagnostics& diag) {
+  if (!table) {
+    return;
+  }
+  std::size_t i = 0;
+  for (const auto& [key, row] : table->container.dataDic) {
+    for (int id : row.SynthesisID) {
+      if (id > 0 && !ids.contains(id)) {
+        const auto at = table->At(i, "SynthesisID");
+        diag.Add(table->file, at.line, at.column, "SynthesisID " + std::to_string(id) + " names no node");
+      }
+    }
+    ++i;
+  }
+}
+
+}  // namespace
+
+Sources ReadSources(const std::string& folder, Diagnostics& diag) {
+  Sources sources;
+  sources.ForEach([&](auto& slot) { ReadOne(folder, slot, diag); });
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+    if (e.path().extension() != ".tsv") {
+      continue;
+    }
+    bool known = false;
+    sources.ForEach([&](auto& slot) {
+      using C = typename std::decay_t<decltype(slot)>::value_type;
+      using Ctr = std::decay_t<decltype(std::declval<C>().container)>;
+      known = known || e.path().stem() == Ctr::Record::kName;
+    });
+    if (!known) {
+      diag.Add(e.path().string(), 1, 1, "no table is named " + e.path().stem().string());
+    }
+  }
+  if (ec) {
+    diag.Add(folder, 1, 1, "cannot read the folder: " + ec.message());
+  }
+  return sources;
+}
+
+void CheckReferences(const Sources& s, Diagnostics& diag) {
+  // Node ids: the spawner looks in the enemy, weapon and prop tables in that order, so an id in
+  // two of them would hide a row.
+  std::set<int> ids;
+  std::set<int> enemy_ids;
+  if (s.enemy) {
+    for (const auto& [id, row] : s.enemy->container.dataDic) {
+      ids.insert(id);
+      enemy_ids.insert(id);
+    }
+  }
+  auto add_ids = [&](const auto& table) {
+    if (!table) {
+      return;
+    }
+    std::size_t i = 0;
+    for (const auto& [id, row] : table->container.dataDic) {
+      if (!ids.insert(id).second) {
+        const auto at = table->At(i, table->fields.front());
+        diag.Add(table->file, at.line, at.column,
+                 "id " + std::to_string(id) + " is already used by another table");
+      }
+      ++i;
+    }
+  };
+  add_ids(s.weapon);
+  add_ids(s.prop);
+
+  if (s.enemy) {
+    const auto player = s.enemy->container.dataDic.Find(1000);
+    if (player == nullptr || player->Node_Type != NodeType::Player) {
+      diag.Add(s.enemy->file, 1, 1, "the player's row 1000 with Node_Type Player is missing");
+    }
+    std::size_t i = 0;
+    for (const auto& [id, row] : s.enemy->container.dataDic) {
+      if (row.DropWeaponQuality.size() != 5) {
+        const auto at = s.enemy->At(i, "DropWeaponQuality");
+        diag.Add(s.enemy->file, at.line, at.column,
+                 "DropWeaponQuality needs one value per quality, five, not " +
+                     std::to_string(row.DropWeaponQuality.size()));
+      }
+      ++i;
+    }
+  }
+
+  if (s.level) {
+    const auto n = static_cast<int>(s.level->container.dataDic.Count());
+    std::size_t i = 0;
+    for (const auto& [id, row] : s.level->container.dataDic) {
+      if (id < 1 || id > n) {
+        const auto at = s.level->At(i, "LevelId");
+        diag.Add(s.level->file, at.line, at.column,
+                 "level keys must run from 1 to " + std::to_string(n) + ", not " + std::to_string(id));
+      }
+      if (row.InsEnemyCount.size() < row.InsEnemyID.size()) {
+        const auto at = s.level->At(i, "InsEnemyCount");
+        diag.Add(s.level->file, at.line, at.column,
+                 "InsEnemyCount has " + std::to_string(row.InsEnemyCount.size()) + " values, InsEnemyID " +
+                     std::to_string(row.InsEnemyID.size()));
+      }
+      for (int e : row.InsEnemyID) {
+        if (!ids.contains(e)) {
+          const auto at = s.level->At(i, "InsEnemyID");
+          diag.Add(s.level->file, at.line, at.column, "InsEnemyID " + std::to_string(e) + " names no node");
+        }
+      }
+      if (!enemy_ids.contains(row.InsBossID)) {
+        const auto at = s.level->At(i, "InsBossID");
+        diag.Add(s.level->file, at.line, at.column,
+                 "InsBossID " + std::to_string(row.InsBossID) + " is not an enemy");
+      }
+      ++i;
+    }
+  }
+
+  if (s.quality && s.weapon) {
+    for (int q = 0; q < 5; ++q) {
+      const auto quality = static_cast<WeaponQuality>(q);
+      const std::string name(EnumName(quality));
+      bool droppable = false;
+      for (const auto& [id, w] : s.weapon->container.dataDic) {
+        droppable = droppable || static_cast<int>(w.BaseQuality) <= q;
+      }
+      const auto* row = s.quality->container.dataDic.Find(quality);
+      CellPos at{1, 1};
+      std::size_t i = 0;
+      for (const auto& [key, r] : s.quality->container.dataDic) {
+        if (key == quality) {
+          at = s.quality->At(i, "QualityId");
+        }
+        ++i;
+      }
+      if (row == nullptr) {
+        diag.Add(s.quality->file, 1, 1, "quality " + name + " has no row");
+        continue;
+      }
+      if (!droppable) {
+        diag.Add(s.quality->file, at.line, at.column, "no weapon can drop at quality " + name);
+      }
+      if (row->RangeAttribute.size() != 2 || row->RangeAttribute[0] > row->RangeAttribute[1]) {
+        diag.Add(s.quality->file, at.line, at.column, "RangeAttribute needs two values, lower then upper");
+      }
+    }
+  }
+
+  if (s.node) {
+    std::size_t i = 0;
+    for (const auto& [id, row] : s.node->container.dataDic) {
+      const auto at = s.node->At(i, "NodePos");
+      if (row.NodePos.empty()) {
+        diag.Add(s.node->file, at.line, at.column, "a shape needs at least one cell");
+      }
+      for (const auto& cell : row.NodePos) {
+        if (cell.Y > 1) {
+          diag.Add(
+              s.node->file, at.line, at.column,
+              "shape enters from the top with row offset " + std::to_string(cell.Y) + "; at most 1 fits");
+        }
+      }
+      ++i;
+    }
+  }
+  CheckShapeRef(s.enemy, s.node, diag);
+  CheckShapeRef(s.prop, s.node, diag);
+  CheckShapeRef(s.weapon, s.node, diag);
+  CheckSynthesisRefs(s.enemy, ids, diag);
+  CheckSynthesisRefs(s.prop, ids, diag);
+  CheckSynthesisRefs(s.weapon, ids, diag);
+  CheckScriptsOf(s.enemy, diag);
+  CheckScriptsOf(s.entry, diag);
+  CheckScriptsOf(s.prop, diag);
+  CheckScriptsOf(s.weapon, diag);
+}

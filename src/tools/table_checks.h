@@ -1,0 +1,38 @@
+#pragma once
+// The checks across tables that a single row cannot show: references between tables, level
+// numbering, drop qualities, shapes and behaviour-script rows.
+
+#include <optional>
+#include <string>
+
+#include "tools/table_sources.h"
+
+struct Sources {
+  std::optional<SourceTable<EnemyDataContainer>> enemy;
+  std::optional<SourceTable<EntryDataContainer>> entry;
+  std::optional<SourceTable<LevelDataContainer>> level;
+  std::optional<SourceTable<NodeDataContainer>> node;
+  std::optional<SourceTable<PlayerDataContainer>> player;
+  std::optional<SourceTable<PropDataContainer>> prop;
+  std::optional<SourceTable<QualityDataContainer>> quality;
+  std::optional<SourceTable<WeaponDataContainer>> weapon;
+
+  // Calls f(optional<SourceTable<C>>&) for every table, in manifest order.
+  template <class F>
+  void ForEach(F&& f) {
+    f(enemy);
+    f(entry);
+    f(level);
+    f(node);
+    f(player);
+    f(prop);
+    f(quality);
+    f(weapon);
+  }
+};
+
+// Reads every <Record>.tsv of the folder; each error goes to `diag`. Tables with errors stay
+// empty (nullopt) so later checks do not pile up on them.
+Sources ReadSources(const std::string& folder, Diagnostics& diag);
+
+void CheckReferences(const Sources& sources, Diagnostics& diag);

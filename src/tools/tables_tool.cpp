@@ -1,0 +1,292 @@
+// torchfall-tables: builds the game's binary tables from the designers' TSV sources, checks
+// the sources, prints binary tables (for example a copy from a player's persistent folder)
+// and reads and writes the stored audio settings.
+
+#include <filesystem>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/tables/atomic_file.h"
+#include "game/tables/audio_setting.h"
+#include "game/tables/settings_codec.h"
+#include "game/tables/table_codec.h"
+#include "tools/table_checks.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage:\n"
+    "  torchfall-tables build SRC_DIR OUT_DIR\n"
+    "  torchfall-tables check SRC_DIR\n"
+    "  torchfall-tables dump FILE [--format tsv|json] [--record NAME]\n"
+    "  torchfall-tables settings-read FILE\n"
+    "  torchfall-tables settings-write FILE GLOBAL BGM EFFECT\n";
+
+int Usage() {
+  std::cerr << kUsage;
+  return 2;
+}
+
+bool CheckAll(const std::string& src, Sources& sources) {
+  Diagnostics diag;
+  sources = ReadSources(src, diag);
+  if (diag.errors.empty()) {
+    CheckReferences(sources, diag);
+  }
+  for (const auto& e : diag.errors) {
+    std::cerr << e << "\n";
+  }
+  return diag.errors.empty();
+}
+
+int Check(const std::string& src) {
+  Sources sources;
+  return CheckAll(src, sources) ? 0 : 1;
+}
+
+bool Write(const std::filesystem::path& file, const std::vector<std::byte>& bytes) {
+  std::string error;
+  if (!WriteFileAtomically(file, bytes, &error)) {
+    std::cerr << error << "\n";
+    return false;
+  }
+  return true;
+}
+
+int Build(const std::string& src, const std::filesystem::path& out) {
+  Sources sources;
+  if (!CheckAll(src, sources)) {
+    return 1;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  if (ec) {
+    std::cerr << out.string() << ": cannot create the folder: " << ec.message() << "\n";
+    return 1;
+  }
+  ByteWriter manifest;
+  std::vector<std::pair<std::string, std::string>> entries;
+  bool ok = true;
+  sources.ForEach([&](auto& slot) {
+    if (!slot || !ok) {
+      return;
+    }
+    using C = std::decay_t<decltype(slot->container)>;
+    entries.emplace_back(C::Record::kName, C::kName);
+    ok = Write(out / (std::string(C::Record::kName) + ".bytes"),
+               table_codec::EncodeTable(slot->container, C::kKeyField));
+  });
+  if (!ok) {
+    return 1;
+  }
+  manifest.WriteCount(entries.size());
+  for (const auto& [record, container] : entries) {
+    manifest.WriteString(record);
+    manifest.WriteString(container);
+  }
+  return Write(out / "BinaryCon.bytes", manifest.Bytes()) ? 0 : 1;
+}
+
+template <class T>
+nlohmann::json ToJson(const T& v) {
+  if constexpr (table_codec::IsVector<T>::value) {
+    auto array = nlohmann::json::array();
+    for (const auto& e : v) {
+      array.push_back(ToJson(static_cast<typename T::value_type>(e)));
+    }
+    return array;
+  } else if constexpr (std::is_same_v<T, IntTwo>) {
+    return {{"X", v.X}, {"Y", v.Y}};
+  } else if constexpr (std::is_same_v<T, engine::Vector2>) {
+    return {{"x", v.x}, {"y", v.y}};
+  } else if constexpr (std::is_enum_v<T>) {
+    const auto name = EnumName(v);
+    return name.empty() ? nlohmann::json(static_cast<std::int32_t>(v)) : nlohmann::json(std::string(name));
+  } else if constexpr (table_codec::IsAttribute<T>::value) {
+    nlohmann::json o = nlohmann::json::object();
+    auto visit = [&o](const char* name, const auto& field) { o[name] = ToJson(field); };
+    v.VisitFields(visit);
+    return o;
+  } else {
+    return v;
+  }
+}
+
+template <class C>
+int DumpTable(const std::vector<std::byte>& bytes, const std::string& file, bool json) {
+  std::unique_ptr<C> table;
+  try {
+    table = table_codec::DecodeTable<C>(bytes, file);
+  } catch (const TableFormatError& e) {
+    std::cerr << e.what() << "\n";
+    return 1;
+  }
+  if (!json) {
+    std::cout << table_sources::FormatTable(*table);
+    return 0;
+  }
+  ByteReader header(bytes);
+  header.ReadInt32();
+  nlohmann::json out = {{"record", std::string(C::Record::kName)}, {"key", header.ReadString()}};
+  auto rows = nlohmann::json::array();
+  for (const auto& [key, row] : table->dataDic) {
+    nlohmann::json o = nlohmann::json::object();
+    auto visit = [&o](const char* name, const auto& field) { o[name] = ToJson(field); };
+    row.VisitFields(visit);
+    rows.push_back(std::move(o));
+  }
+  out["rows"] = std::move(rows);
+  std::cout << out.dump(2) << "\n";
+  return 0;
+}
+
+int DumpManifest(const std::vector<std::byte>& bytes, const std::string& file, bool json) {
+  ByteReader r(bytes);
+  std::vector<std::pair<std::string, std::string>> entries;
+  try {
+    const std::size_t n = r.ReadCount(8);
+    for (std::size_t i = 0; i < n; ++i) {
+      auto record = r.ReadString();
+      entries.emplace_back(std::move(record), r.ReadString());
+    }
+  } catch (const TableFormatError& e) {
+    std::cerr << file << ": " << e.what() << "\n";
+    return 1;
+  }
+  if (json) {
+    auto out = nlohmann::json::array();
+    for (const auto& [record, container] : entries) {
+      out.push_back({{"record", record}, {"container", container}});
+    }
+    std::cout << out.dump(2) << "\n";
+  } else {
+    std::cout << "record\tcontainer\n";
+    for (const auto& [record, container] : entries) {
+      std::cout << record << "\t" << container << "\n";
+    }
+  }
+  return 0;
+}
+
+template <class F, std::size_t I = 0>
+bool WithRecordNamed(std::string_view name, F&& f) {
+  if constexpr (I < std::tuple_size_v<AllTableContainers>) {
+    using C = std::tuple_element_t<I, AllTableContainers>;
+    if (C::Record::kName == name) {
+      f(static_cast<C*>(nullptr));
+      return true;
+    }
+    return WithRecordNamed<F, I + 1>(name, std::forward<F>(f));
+  } else {
+    return false;
+  }
+}
+
+int Dump(const std::vector<std::string_view>& args) {
+  std::string file;
+  std::string record;
+  bool json = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--format" && i + 1 < args.size()) {
+      const auto f = args[++i];
+      if (f != "tsv" && f != "json") {
+        return Usage();
+      }
+      json = f == "json";
+    } else if (args[i] == "--record" && i + 1 < args.size()) {
+      record = args[++i];
+    } else if (file.empty()) {
+      file = args[i];
+    } else {
+      return Usage();
+    }
+  }
+  if (file.empty()) {
+    return Usage();
+  }
+  if (record.empty()) {
+    record = std::filesystem::path(file).stem().string();
+  }
+  std::string error;
+  const auto bytes = ReadWholeFile(file, &error);
+  if (!bytes) {
+    std::cerr << error << "\n";
+    return 1;
+  }
+  if (record == "BinaryCon") {
+    return DumpManifest(*bytes, file, json);
+  }
+  int rc = 1;
+  if (!WithRecordNamed(record, [&](auto* tag) {
+        rc = DumpTable<std::remove_pointer_t<decltype(tag)>>(*bytes, file, json);
+      })) {
+    std::cerr << file << ": no table is named " << record << "; name one with --record\n";
+    return 1;
+  }
+  return rc;
+}
+
+int SettingsRead(const std::string& file) {
+  std::string error;
+  const auto bytes = ReadWholeFile(file, &error);
+  if (!bytes) {
+    std::cerr << error << "\n";
+    return 1;
+  }
+  const auto s = SettingsFromNrbf<AudioSetting>(*bytes, &error);
+  if (!s) {
+    std::cerr << file << ": " << error << "\n";
+    return 1;
+  }
+  std::cout << "GloBalAudio=" << cell_text::FormatFloat(s->GloBalAudio)
+            << " BGMAudio=" << cell_text::FormatFloat(s->BGMAudio)
+            << " EffectAudio=" << cell_text::FormatFloat(s->EffectAudio) << "\n";
+  return 0;
+}
+
+int SettingsWrite(const std::string& file, const std::vector<std::string_view>& values) {
+  AudioSetting s;
+  float* fields[] = {&s.GloBalAudio, &s.BGMAudio, &s.EffectAudio};
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (!cell_text::ParseFloat(values[i], *fields[i])) {
+      std::cerr << "\"" << values[i] << "\" is not a decimal number\n";
+      return 2;
+    }
+  }
+  const std::filesystem::path path(file);
+  std::error_code ec;
+  if (path.has_parent_path()) {
+    std::filesystem::create_directories(path.parent_path(), ec);
+  }
+  return Write(path, SettingsToNrbf(s)) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    return Usage();
+  }
+  const auto command = args.front();
+  args.erase(args.begin());
+  if (command == "build" && args.size() == 2) {
+    return Build(std::string(args[0]), std::string(args[1]));
+  }
+  if (command == "check" && args.size() == 1) {
+    return Check(std::string(args[0]));
+  }
+  if (command == "dump") {
+    return Dump(args);
+  }
+  if (command == "settings-read" && args.size() == 1) {
+    return SettingsRead(std::string(args[0]));
+  }
+  if (command == "settings-write" && args.size() == 4) {
+    return SettingsWrite(std::string(args[0]), {args.begin() + 1, args.end()});
+  }
+  return Usage();
+}
