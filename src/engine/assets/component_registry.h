@@ -1,0 +1,381 @@
+#pragma once
+// The component types that templates and scenes may name, with the properties each one reads.
+// Every module registers its components once, from a function the program calls while it
+// builds its registry at start-up (no static initialisers: static libraries drop them):
+//
+//   void RegisterRenderComponents(engine::ComponentRegistry& registry) {
+//     registry.Add<SpriteRenderer>()
+//         .Property("color", &SpriteRenderer::color)                 // a data member
+//         .Property("sortingOrder", &SpriteRenderer::SetSortingOrder) // a setter taking the value
+//         .Property<engine::SpritePtr>("sprite", [](SpriteRenderer& r, engine::SpritePtr s) {
+//           r.SetSprite(std::move(s));
+//         })
+//         .Reference("target", &SpriteRenderer::target)  // Ref<T> member: a relative object path
+//         .Custom("points", [](SpriteRenderer& r, const nlohmann::json& value,
+//                              engine::TemplateContext& ctx) { /* read it yourself, ctx.Fail(...) */ });
+//   }
+//
+//   auto registry = std::make_shared<engine::ComponentRegistry>();
+//   engine::RegisterAssetComponents(*registry);  // Transform and the audio source
+//   RegisterRenderComponents(*registry);
+//   engine::ComponentRegistry::Install(registry);  // templates and scenes load through it
+//
+// A second Add of the same type name throws std::logic_error at once, so the program stops at
+// start-up instead of loading with whichever registration came last.
+//
+// References: a Ref<T> property is written as a path relative to the object that holds the
+// component ("Bar/Fill", ".." for the parent, "." for itself, "/Top/Child" from the template
+// root). It is resolved once the whole template is built, so it points at the template's own
+// part; instantiate then remaps it to the copy's part, which is why every component with Ref
+// fields overrides RemapReferences (the engine's rule for copies). T = GameObject gives the
+// object, any component type gives that object's first component of the type.
+//
+// Property values the registry reads by itself: bool, int, float, double, std::string,
+// Vector2 ([x, y]), Vector3 ([x, y] or [x, y, z]), Color ([r, g, b] or [r, g, b, a], 0..1, or
+// "#rrggbb" / "#rrggbbaa"), std::vector of any of these, enums (as their integer), SpritePtr
+// and ClipPtr (a resource path; "Sprite/Floor#2" or "Sprite/Floor#Floor_2" picks one sprite of
+// a sheet), and TemplatePtr (a resource path of another template). Give a type of your own a
+// reader by specialising engine::PropertyReader<V>.
+
+#include <concepts>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/assets/asset_types.h"
+#include "engine/core/math.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/object.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+
+class AssetDatabase;
+
+// A load failure. The loader turns it into one error line: "<file>: <json path>: <message>".
+class TemplateError : public std::runtime_error {
+ public:
+  TemplateError(std::string file, std::string json_path, std::string message);
+  [[nodiscard]] const std::string& File() const { return file_; }
+  [[nodiscard]] const std::string& JsonPath() const { return json_path_; }
+  [[nodiscard]] const std::string& Message() const { return message_; }
+
+ private:
+  std::string file_;
+  std::string json_path_;
+  std::string message_;
+};
+
+// What a property reader knows while it reads: the file, the JSON path of the value, the
+// object being built and the database that other resources come from.
+class TemplateContext {
+ public:
+  TemplateContext(std::string file, AssetDatabase* database);
+
+  [[nodiscard]] const std::string& File() const { return file_; }
+  // The JSON pointer of the value being read ("/children/0/components/1/color").
+  [[nodiscard]] std::string JsonPath() const;
+  // Stops the load with an error naming the file and the current JSON path.
+  [[noreturn]] void Fail(std::string_view message) const;
+  // Null when the template is read outside a database (resource properties then fail).
+  [[nodiscard]] AssetDatabase* Database() const { return database_; }
+  // The object whose component is being read.
+  [[nodiscard]] GameObject* Object() const { return object_; }
+
+  // Runs `step` once every object of the template exists (references resolve there). The JSON
+  // path seen inside `step` is the one current when it was deferred.
+  void AfterBuild(std::function<void()> step);
+  // The object at `path` relative to `from` (see the header comment), or null.
+  [[nodiscard]] GameObject* FindRelative(GameObject& from, std::string_view path) const;
+
+  // Loader internals: the path stack, the current object, the deferred steps.
+  class Scope {
+   public:
+    Scope(TemplateContext& ctx, std::string key);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    TemplateContext& ctx_;
+  };
+  void SetObject(GameObject* object) { object_ = object; }
+  void RunDeferred();
+
+ private:
+  struct Deferred {
+    std::vector<std::string> path;
+    std::function<void()> step;
+  };
+  std::string file_;
+  AssetDatabase* database_;
+  GameObject* object_ = nullptr;
+  std::vector<std::string> path_;
+  std::vector<Deferred> deferred_;
+};
+
+// Reads a JSON value as a V, or fails through the context. Specialise for a type of your own.
+template <class V, class = void>
+struct PropertyReader;
+
+template <class V>
+V ReadProperty(const nlohmann::json& value, TemplateContext& ctx) {
+  return PropertyReader<V>::Read(value, ctx);
+}
+
+// Writes a value back to JSON where the registry knows how (editor dumps, tests).
+template <class V>
+concept JsonWritable = std::same_as<V, bool> || std::same_as<V, int> || std::same_as<V, float> ||
+    std::same_as<V, double> || std::same_as<V, std::string> || std::same_as<V, Vector2> ||
+    std::same_as<V, Vector3> || std::same_as<V, Color>;
+template <JsonWritable V>
+nlohmann::json WriteProperty(const V& value);
+
+struct PropertyInfo {
+  std::string name;
+  std::function<void(Component&, const nlohmann::json&, TemplateContext&)> read;
+  std::function<nlohmann::json(const Component&)> write;  // empty: not writable
+};
+
+struct ComponentTypeInfo {
+  std::string name;
+  // Adds a fresh component to `object` (a Transform kind replaces the object's transform).
+  std::function<Component*(GameObject&)> attach;
+  std::vector<PropertyInfo> properties;
+  [[nodiscard]] const PropertyInfo* FindProperty(std::string_view property) const;
+};
+
+class ComponentRegistry;
+
+// The chainable registration of one component type T.
+template <class T>
+class ComponentTypeBuilder {
+ public:
+  ComponentTypeBuilder(ComponentRegistry& registry, ComponentTypeInfo& info)
+      : registry_(registry), info_(info) {}
+
+  // A data member of a readable type.
+  template <class V>
+  ComponentTypeBuilder& Property(std::string name, V T::*member) {
+    PropertyInfo property{std::move(name),
+                          [member](Component& c, const nlohmann::json& v, TemplateContext& ctx) {
+                            static_cast<T&>(c).*member = ReadProperty<V>(v, ctx);
+                          },
+                          {}};
+    if constexpr (JsonWritable<V>) {
+      property.write = [member](const Component& c) {
+        return WriteProperty<V>(static_cast<const T&>(c).*member);
+      };
+    }
+    return Add(std::move(property));
+  }
+  // A setter of T taking the value (by value or const reference).
+  template <class V, class R, class Owner>
+  requires std::derived_from<T, Owner> ComponentTypeBuilder& Property(std::string name,
+                                                                      R (Owner::*setter)(V)) {
+    using Value = std::remove_cvref_t<V>;
+    return Add({std::move(name),
+                [setter](Component& c, const nlohmann::json& v, TemplateContext& ctx) {
+                  (static_cast<T&>(c).*setter)(ReadProperty<Value>(v, ctx));
+                },
+                {}});
+  }
+  // Any callable taking (T&, V).
+  template <class V, class F>
+  requires std::invocable<F&, T&, V> ComponentTypeBuilder& Property(std::string name, F apply) {
+    return Add({std::move(name),
+                [apply](Component& c, const nlohmann::json& v, TemplateContext& ctx) mutable {
+                  apply(static_cast<T&>(c), ReadProperty<V>(v, ctx));
+                },
+                {}});
+  }
+  // A Ref<U> member written as a relative object path; a path that finds nothing (or an object
+  // without a U) fails the load.
+  template <class U>
+  ComponentTypeBuilder& Reference(std::string name, Ref<U> T::*member) {
+    return Add({std::move(name),
+                [member](Component& c, const nlohmann::json& v, TemplateContext& ctx) {
+                  if (v.is_null()) {
+                    (static_cast<T&>(c).*member).Reset();
+                    return;
+                  }
+                  if (!v.is_string()) {
+                    ctx.Fail("expected a relative object path (a string)");
+                  }
+                  GameObject* holder = ctx.Object();
+                  std::string path = v.get<std::string>();
+                  T* self = &static_cast<T&>(c);
+                  ctx.AfterBuild([self, holder, path, member, &ctx] {
+                    GameObject* target = ctx.FindRelative(*holder, path);
+                    if (target == nullptr) {
+                      ctx.Fail("reference \"" + path + "\" finds no object");
+                    }
+                    if constexpr (std::is_same_v<U, GameObject>) {
+                      self->*member = target;
+                    } else {
+                      U* part = target->GetComponent<U>();
+                      if (part == nullptr) {
+                        ctx.Fail("reference \"" + path + "\" finds an object without the component it needs");
+                      }
+                      self->*member = part;
+                    }
+                  });
+                },
+                {}});
+  }
+  // Reads the raw JSON value itself.
+  template <class F>
+  requires std::invocable<F&, T&, const nlohmann::json&, TemplateContext&> ComponentTypeBuilder& Custom(
+      std::string name, F read) {
+    return Add({std::move(name),
+                [read](Component& c, const nlohmann::json& v, TemplateContext& ctx) mutable {
+                  read(static_cast<T&>(c), v, ctx);
+                },
+                {}});
+  }
+
+ private:
+  ComponentTypeBuilder& Add(PropertyInfo property);
+  ComponentRegistry& registry_;
+  ComponentTypeInfo& info_;
+};
+
+class ComponentRegistry {
+ public:
+  ComponentRegistry() = default;
+  ComponentRegistry(const ComponentRegistry&) = delete;
+  ComponentRegistry& operator=(const ComponentRegistry&) = delete;
+
+  // Registers T under T::kTypeName; a name already taken throws std::logic_error.
+  template <class T>
+  requires std::derived_from<T, Component> && std::default_initializable<T> ComponentTypeBuilder<T> Add() {
+    ComponentTypeInfo& info = AddType(std::string(T::kTypeName), [](GameObject& object) -> Component* {
+      if constexpr (std::derived_from<T, Transform>) {
+        return object.ReplaceTransform<T>();
+      } else {
+        return object.AddComponent<T>();
+      }
+    });
+    return ComponentTypeBuilder<T>(*this, info);
+  }
+
+  [[nodiscard]] const ComponentTypeInfo* Find(std::string_view type_name) const;
+  [[nodiscard]] std::vector<std::string> TypeNames() const;
+
+  // The registry templates and scenes load through (an empty one until the program installs its).
+  static void Install(std::shared_ptr<const ComponentRegistry> registry);
+  static const ComponentRegistry& Current();
+  static std::shared_ptr<const ComponentRegistry> CurrentShared();
+
+ private:
+  template <class T>
+  friend class ComponentTypeBuilder;
+  ComponentTypeInfo& AddType(std::string name, std::function<Component*(GameObject&)> attach);
+  void AddProperty(ComponentTypeInfo& info, PropertyInfo property);
+  std::map<std::string, std::unique_ptr<ComponentTypeInfo>, std::less<>> types_;
+};
+
+template <class T>
+ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Add(PropertyInfo property) {
+  registry_.AddProperty(info_, std::move(property));
+  return *this;
+}
+
+// Registers the components of the engine's lower modules that have no registry of their own
+// (Transform) and those of engine_assets and engine_audio (AudioSource).
+void RegisterAssetComponents(ComponentRegistry& registry);
+
+// ---- Built-in readers ----
+
+template <class V>
+struct PropertyReader<V, std::enable_if_t<std::is_same_v<V, bool>>> {
+  static bool Read(const nlohmann::json& v, TemplateContext& ctx) {
+    if (!v.is_boolean()) {
+      ctx.Fail("expected true or false");
+    }
+    return v.get<bool>();
+  }
+};
+
+template <class V>
+struct PropertyReader<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
+  static V Read(const nlohmann::json& v, TemplateContext& ctx) {
+    if (!v.is_number_integer()) {
+      ctx.Fail("expected a whole number");
+    }
+    return v.get<V>();
+  }
+};
+
+template <class V>
+struct PropertyReader<V, std::enable_if_t<std::is_enum_v<V>>> {
+  static V Read(const nlohmann::json& v, TemplateContext& ctx) {
+    if (!v.is_number_integer()) {
+      ctx.Fail("expected a whole number (an enumeration value)");
+    }
+    return static_cast<V>(v.get<std::underlying_type_t<V>>());
+  }
+};
+
+template <class V>
+struct PropertyReader<V, std::enable_if_t<std::is_floating_point_v<V>>> {
+  static V Read(const nlohmann::json& v, TemplateContext& ctx) {
+    if (!v.is_number()) {
+      ctx.Fail("expected a number");
+    }
+    return v.get<V>();
+  }
+};
+
+template <>
+struct PropertyReader<std::string> {
+  static std::string Read(const nlohmann::json& v, TemplateContext& ctx);
+};
+template <>
+struct PropertyReader<Vector2> {
+  static Vector2 Read(const nlohmann::json& v, TemplateContext& ctx);
+};
+template <>
+struct PropertyReader<Vector3> {
+  static Vector3 Read(const nlohmann::json& v, TemplateContext& ctx);
+};
+template <>
+struct PropertyReader<Color> {
+  static Color Read(const nlohmann::json& v, TemplateContext& ctx);
+};
+template <>
+struct PropertyReader<SpritePtr> {
+  static SpritePtr Read(const nlohmann::json& v, TemplateContext& ctx);
+};
+template <>
+struct PropertyReader<ClipPtr> {
+  static ClipPtr Read(const nlohmann::json& v, TemplateContext& ctx);
+};
+template <>
+struct PropertyReader<TemplatePtr> {
+  static TemplatePtr Read(const nlohmann::json& v, TemplateContext& ctx);
+};
+
+template <class V>
+struct PropertyReader<std::vector<V>> {
+  static std::vector<V> Read(const nlohmann::json& v, TemplateContext& ctx) {
+    if (!v.is_array()) {
+      ctx.Fail("expected a list");
+    }
+    std::vector<V> out;
+    out.reserve(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      TemplateContext::Scope scope(ctx, std::to_string(i));
+      out.push_back(ReadProperty<V>(v[i], ctx));
+    }
+    return out;
+  }
+};
+
+}  // namespace engine
