@@ -45,6 +45,16 @@ std::unique_ptr<GameObject> GameObject::CreateTemplate(std::string name) {
   return object;
 }
 
+GameObject* GameObject::CreateTemplateChild(std::string name) {
+  if (!is_template_) {
+    throw std::logic_error("CreateTemplateChild on a live object; use Create with a parent");
+  }
+  std::unique_ptr<GameObject> child = CreateTemplate(std::move(name));
+  GameObject* raw = child.get();
+  AdoptChild(std::move(child));
+  return raw;
+}
+
 Scene* GameObject::scene() const { return scene_; }
 
 bool GameObject::activeInHierarchy() const {

@@ -24,6 +24,9 @@ class GameObject final : public Object {
   static GameObject* Create(std::string name, GameObject* parent = nullptr);
   // A template object that belongs to no scene: it gets no hooks until instantiated.
   static std::unique_ptr<GameObject> CreateTemplate(std::string name);
+  // A new template object appended to this template's children (templates only: a live
+  // object gets its children through Create).
+  GameObject* CreateTemplateChild(std::string name);
 
   ~GameObject() override;
 
