@@ -152,7 +152,12 @@ TextLayoutResult LayoutText(const std::vector<TextElement>& elements, FontProvid
       if (at == start) {
         at = i;
       }
-      finish_line(start, at);
+      std::size_t end = at;
+      while (end > start && !result.elements[end - 1].element.IsSprite() &&
+             IsSpace(result.elements[end - 1].element.code)) {
+        --end;
+      }
+      finish_line(start, end);
       // Spaces at the break belong to neither line.
       while (at < result.elements.size() && !result.elements[at].element.IsSprite() &&
              IsSpace(result.elements[at].element.code)) {

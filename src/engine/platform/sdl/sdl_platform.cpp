@@ -16,6 +16,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
     // "dummy") must not turn a screenshot run into a different backend.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    // Keeps SDL from probing GPU drivers (EGL) for the window's framebuffer: there is no GPU
+    // to find, and the drivers it loads and drops leave unfreeable allocations behind.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   }
   // Touches are reported as fingers; the mouse copies SDL would synthesize are dropped below.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

@@ -1,0 +1,49 @@
+// The real Chinese font, found through fontconfig and measured with SDL_ttf, with no window.
+#include "engine/platform/sdl/sdl_font.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/text/font_locator.h"
+#include "engine/text/text_layout.h"
+
+namespace engine {
+namespace {
+
+TEST(SdlFontTest, TheChineseFontIsFoundAndDrawsChineseCharacters) {
+  FontLocation location;
+  std::string error;
+  ASSERT_TRUE(FindChineseFont(location, error)) << error;
+  auto fonts = SdlFontProvider::Open(location, error);
+  ASSERT_TRUE(fonts) << error;
+  FontFace* face = fonts->Face({40, false, false});
+  ASSERT_NE(face, nullptr);
+  for (char32_t code : {U'攻', U'击', U'力', U'，', U'A'}) {
+    EXPECT_TRUE(face->HasGlyph(code)) << static_cast<unsigned>(code);
+  }
+  const Glyph& glyph = face->GetGlyph(U'攻');
+  ASSERT_TRUE(glyph.texture) << "a Chinese character must not be blank";
+  EXPECT_GT(glyph.advance, 30);
+  EXPECT_EQ(&face->GetGlyph(U'攻'), &glyph) << "glyphs are cached";
+
+  TextBlock block;
+  block.SetFont(fonts);
+  block.SetFontSize(40);
+  block.SetText("攻击力");
+  const float plain = block.GetRenderedWidth();
+  EXPECT_NEAR(plain, 3 * glyph.advance, 1.0f);
+  block.SetText("<size=80>攻击力</size>");
+  EXPECT_GT(block.GetRenderedWidth(), plain * 1.8f);
+  block.SetText("<b>攻击力</b>");
+  EXPECT_GE(block.GetRenderedWidth(), plain) << "bold is never narrower";
+}
+
+TEST(SdlFontTest, AMissingFontFileIsAClearError) {
+  std::string error;
+  EXPECT_FALSE(SdlFontProvider::Open({"/nonexistent/font.ttc", 0}, error));
+  EXPECT_NE(error.find("/nonexistent/font.ttc"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace engine

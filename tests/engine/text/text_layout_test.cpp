@@ -1,0 +1,166 @@
+#include "engine/text/text_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace engine {
+namespace {
+
+// Fixed metrics: Latin characters are half the size wide, CJK a full size, lines one size tall.
+class TextLayoutTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> Lines(const std::string& text, float wrap) {
+    block_.SetText(text);
+    block_.SetWrapWidth(wrap);
+    const TextLayoutResult& layout = block_.Layout();
+    std::vector<std::string> lines;
+    for (const LaidLine& line : layout.lines) {
+      std::u32string codes;
+      for (std::size_t k = line.first; k < line.last; ++k) {
+        codes.push_back(layout.elements[k].element.code);
+      }
+      lines.push_back(ToUtf8(codes));
+    }
+    return lines;
+  }
+  static std::string ToUtf8(const std::u32string& codes) {
+    std::string out;
+    for (char32_t c : codes) {
+      if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+      } else {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+      }
+    }
+    return out;
+  }
+  void SetUp() override {
+    block_.SetFont(std::make_shared<FixedFontProvider>());
+    block_.SetFontSize(10);
+  }
+  TextBlock block_;
+};
+
+TEST_F(TextLayoutTest, WrapsBetweenChineseCharactersAndAtSpaces) {
+  using L = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    const char* text;
+    float wrap;
+    L lines;
+  };
+  const Case cases[] = {
+      {"no wrap width", "攻击力提升", 0, {"攻击力提升"}},
+      {"any two Chinese characters", "攻击力提升", 30, {"攻击力", "提升"}},
+      {"at spaces", "ab cd ef", 25, {"ab cd", "ef"}},
+      {"space at the break is dropped", "ab cd", 10, {"ab", "cd"}},
+      {"a long word is cut", "abcdefgh", 20, {"abcd", "efgh"}},
+      {"no closing punctuation at a line start", "攻击力，提升", 30, {"攻击", "力，提", "升"}},
+      {"mixed text breaks beside Chinese", "HP生命值", 20, {"HP生", "命值"}},
+      {"newlines", "a\nb\n\nc", 0, {"a", "b", "", "c"}},
+      {"tags take no room", "<b>攻击</b>力", 30, {"攻击力"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Lines(c.text, c.wrap), c.lines) << c.name;
+  }
+}
+
+TEST_F(TextLayoutTest, RenderedSizeCountsAllCharacters) {
+  struct Case {
+    const char* name;
+    const char* text;
+    float wrap;
+    float width;
+    float height;
+  };
+  const Case cases[] = {
+      {"empty", "", 0, 0, 0},
+      {"one line", "ab攻", 0, 20, 10},
+      {"trailing spaces do not count", "ab  ", 0, 10, 10},
+      {"wrapped: the widest line", "攻击力提升", 30, 30, 20},
+      {"a bigger size makes its line taller", "a<size=20>b</size>", 0, 15, 20},
+  };
+  for (const Case& c : cases) {
+    block_.SetText(c.text);
+    block_.SetWrapWidth(c.wrap);
+    EXPECT_FLOAT_EQ(block_.GetRenderedWidth(), c.width) << c.name;
+    EXPECT_FLOAT_EQ(block_.GetRenderedHeight(), c.height) << c.name;
+  }
+  block_.SetText("攻击力提升");
+  block_.SetWrapWidth(30);
+  EXPECT_FLOAT_EQ(block_.GetPreferredWidth(), 50) << "preferred width ignores wrapping";
+}
+
+TEST_F(TextLayoutTest, AlignmentPlacesLinesInTheRectangle) {
+  struct Case {
+    const char* name;
+    TextAlignment alignment;
+    Vector2 first_glyph_center;
+  };
+  // "ab" at size 10 in a 100 x 50 rectangle at (0, 0), drawn twice as big on screen.
+  // Glyph boxes are 10 x 16 screen pixels (advance x ascent), their tops on the ascent line.
+  const Case cases[] = {
+      {"top left", {HorizontalAlignment::Left, VerticalAlignment::Top}, {5, 42}},
+      {"centre", {HorizontalAlignment::Center, VerticalAlignment::Middle}, {45, 27}},
+      {"bottom right", {HorizontalAlignment::Right, VerticalAlignment::Bottom}, {85, 12}},
+  };
+  block_.SetText("ab");
+  for (const Case& c : cases) {
+    block_.SetAlignment(c.alignment);
+    DrawList list;
+    TextPlacement placement;
+    placement.rect = {0, 0, 100, 50};
+    placement.scale = 2;
+    block_.AppendTo(list, placement);
+    ASSERT_EQ(list.Size(), 2u) << c.name;
+    EXPECT_NEAR(list.Quads()[0].center.x, c.first_glyph_center.x, 1e-3) << c.name;
+    EXPECT_NEAR(list.Quads()[0].center.y, c.first_glyph_center.y, 1e-3) << c.name;
+  }
+}
+
+TEST_F(TextLayoutTest, ColourAlphaAndSpritesReachTheQuads) {
+  auto sprites = std::make_shared<TextSpriteAsset>();
+  SpriteFrame fire;
+  fire.name = "Fire";
+  fire.texture = Texture::Make(20, 10, {});
+  sprites->sprites.push_back(fire);
+  block_.SetSpriteAsset(sprites);
+  block_.SetColor({1, 1, 1, 0.5f});
+  block_.SetText("<color=#00FF00FF>a</color><sprite name=Fire><sprite=7>");
+  DrawList list;
+  block_.AppendTo(list, TextPlacement{{0, 0, 100, 100}, 1, nullptr, 0});
+  ASSERT_EQ(list.Size(), 2u) << "the missing sprite 7 draws nothing";
+  EXPECT_EQ(list.Quads()[0].tint, (Color{0, 1, 0, 0.5f}));
+  EXPECT_EQ(list.Quads()[1].texture, sprites->sprites[0].texture);
+  EXPECT_NEAR(list.Quads()[1].size.y, 10, 1e-3) << "a sprite is as tall as the line";
+  EXPECT_NEAR(list.Quads()[1].size.x, 20, 1e-3) << "and keeps its aspect";
+  EXPECT_FLOAT_EQ(block_.GetRenderedWidth(), 5 + 20 + 10);
+}
+
+TEST_F(TextLayoutTest, GlyphsAreMadeOncePerFaceAndCharacter) {
+  auto fonts = std::make_shared<FixedFontProvider>();
+  block_.SetFont(fonts);
+  block_.SetText("攻攻攻a");
+  DrawList list;
+  block_.AppendTo(list, TextPlacement{{0, 0, 100, 100}, 1, nullptr, 0});
+  block_.AppendTo(list, TextPlacement{{0, 0, 100, 100}, 1, nullptr, 0});
+  FontFace* face = fonts->Face({10, false, false});
+  EXPECT_EQ(face->CachedGlyphCount(), 2u);
+  EXPECT_EQ(list.Quads()[0].texture, list.Quads()[1].texture);
+}
+
+TEST_F(TextLayoutTest, NoFontMeansNoTextRatherThanACrash) {
+  block_.SetFont(nullptr);
+  Fonts::SetDefault(nullptr);
+  block_.SetText("攻击");
+  EXPECT_EQ(block_.GetRenderedWidth(), 0);
+  DrawList list;
+  block_.AppendTo(list, TextPlacement{});
+  EXPECT_EQ(list.Size(), 0u);
+}
+
+}  // namespace
+}  // namespace engine
