@@ -24,10 +24,25 @@ const std::shared_ptr<Texture>& Texture::White() {
   return white;
 }
 
+std::shared_ptr<Texture> Texture::Wrap(int width, int height, const std::uint8_t* rgba,
+                                       std::shared_ptr<const void> owner) {
+  auto texture = Make(0, 0, {});
+  texture->width_ = width > 0 ? width : 0;
+  texture->height_ = height > 0 ? height : 0;
+  texture->external_ = rgba;
+  texture->owner_ = std::move(owner);
+  if (rgba == nullptr) {
+    texture->width_ = texture->height_ = 0;
+  }
+  return texture;
+}
+
 void Texture::Replace(int width, int height, std::vector<std::uint8_t> rgba) {
   width_ = width > 0 ? width : 0;
   height_ = height > 0 ? height : 0;
   pixels_ = Fit(width_, height_, std::move(rgba));
+  external_ = nullptr;
+  owner_.reset();
   ++revision_;
 }
 

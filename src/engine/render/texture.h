@@ -17,6 +17,9 @@ class Texture {
   static std::shared_ptr<Texture> Make(int width, int height, std::vector<std::uint8_t> rgba) {
     return std::make_shared<Texture>(width, height, std::move(rgba));
   }
+  // Pixels owned by someone else (a decoded resource image), kept alive by `owner`: no copy.
+  static std::shared_ptr<Texture> Wrap(int width, int height, const std::uint8_t* rgba,
+                                       std::shared_ptr<const void> owner);
   // A 1x1 opaque white picture, handy for solid shapes drawn through the textured path.
   static const std::shared_ptr<Texture>& White();
 
@@ -24,7 +27,9 @@ class Texture {
   [[nodiscard]] std::uint32_t Revision() const { return revision_; }
   [[nodiscard]] int Width() const { return width_; }
   [[nodiscard]] int Height() const { return height_; }
-  [[nodiscard]] const std::uint8_t* Pixels() const { return pixels_.data(); }
+  [[nodiscard]] const std::uint8_t* Pixels() const {
+    return external_ != nullptr ? external_ : pixels_.data();
+  }
 
   // Replaces the pixels (and maybe the size); backends re-upload on the next draw.
   void Replace(int width, int height, std::vector<std::uint8_t> rgba);
@@ -42,6 +47,8 @@ class Texture {
   int height_ = 0;
   bool smooth_ = true;
   std::vector<std::uint8_t> pixels_;
+  const std::uint8_t* external_ = nullptr;
+  std::shared_ptr<const void> owner_;
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;
