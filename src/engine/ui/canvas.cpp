@@ -125,13 +125,29 @@ void Canvas::OnEnable() {
   UiService& ui = Ui::Service();
   ui.AddCanvas(this);
   FitScreen();
-  drawer_ = World::Get().Service<RenderService>().AddDrawer(
-      IsScreenSpace() ? RenderStage::Screen : RenderStage::WorldCanvas, sortingOrder,
-      [this](DrawList& list, const Camera*) {
-        if (IsRootCanvas()) {
-          Ui::Service().DrawCanvas(*this, list);
-        }
-      });
+  SyncDrawer();
+}
+
+void Canvas::SyncDrawer() {
+  RenderService& render = World::Get().Service<RenderService>();
+  if (drawer_ != 0 && drawer_screen_ == IsScreenSpace()) {
+    if (drawer_order_ != sortingOrder) {
+      render.SetDrawerOrder(drawer_, sortingOrder);
+      drawer_order_ = sortingOrder;
+    }
+    return;
+  }
+  if (drawer_ != 0) {
+    render.RemoveDrawer(drawer_);
+  }
+  drawer_screen_ = IsScreenSpace();
+  drawer_order_ = sortingOrder;
+  drawer_ = render.AddDrawer(drawer_screen_ ? RenderStage::Screen : RenderStage::WorldCanvas, sortingOrder,
+                             [this](DrawList& list, const Camera*) {
+                               if (IsRootCanvas()) {
+                                 Ui::Service().DrawCanvas(*this, list);
+                               }
+                             });
 }
 
 void Canvas::OnDisable() {

@@ -49,6 +49,8 @@ class Canvas final : public Component {
 
   // Sizes a screen canvas to the screen; the UI service calls it every frame.
   void FitScreen();
+  // Keeps the canvas's place in the render pass in step with its mode and sorting order.
+  void SyncDrawer();
 
   // The root canvas that maps `object` (null when it is not under a canvas).
   static Canvas* Of(const class GameObject* object);
@@ -62,6 +64,8 @@ class Canvas final : public Component {
  private:
   Ref<Camera> world_camera_;
   std::uint64_t drawer_ = 0;
+  bool drawer_screen_ = true;
+  int drawer_order_ = 0;
 };
 
 // Fades a subtree and switches its interaction off without touching each element.

@@ -132,92 +132,59 @@ void Image::Draw(DrawList& list, const UiDrawContext& context) const {
 
 namespace {
 
-// Next code point of UTF-8 text; malformed bytes count as one character each.
-char32_t NextCodePoint(const std::string& s, std::size_t& i) {
-  const auto byte = static_cast<unsigned char>(s[i]);
-  int length = byte < 0x80           ? 1
-               : (byte >> 5) == 0x6  ? 2
-               : (byte >> 4) == 0xE  ? 3
-               : (byte >> 3) == 0x1E ? 4
-                                     : 1;
-  if (i + static_cast<std::size_t>(length) > s.size()) {
-    length = 1;
-  }
-  char32_t code = length == 1 ? byte : byte & (0x7F >> length);
-  for (int k = 1; k < length; ++k) {
-    code = (code << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
-  }
-  i += static_cast<std::size_t>(length);
-  return code;
-}
-
-Vector2 FixedMeasure(const std::string& text, int font_size, float wrap_width) {
-  const float size = static_cast<float>(font_size);
-  float widest = 0;
-  float line = 0;
-  int lines = text.empty() ? 0 : 1;
-  for (std::size_t i = 0; i < text.size();) {
-    const char32_t code = NextCodePoint(text, i);
-    if (code == U'\n') {
-      widest = std::max(widest, line);
-      line = 0;
-      ++lines;
-      continue;
-    }
-    const float advance = code >= 0x2E80 ? size : size * 0.5f;
-    if (wrap_width > 0 && line > 0 && line + advance > wrap_width + 1e-3f) {
-      widest = std::max(widest, line);
-      line = 0;
-      ++lines;
-    }
-    line += advance;
-  }
-  widest = std::max(widest, line);
-  return {widest, static_cast<float>(lines) * size};
-}
-
-TextEngine& Engine() {
-  static TextEngine engine{FixedMeasure, nullptr};
-  return engine;
+TextAlignment ToAlignment(TextAnchor anchor) {
+  const int index = static_cast<int>(anchor);
+  static constexpr HorizontalAlignment kHorizontal[] = {
+      HorizontalAlignment::Left, HorizontalAlignment::Center, HorizontalAlignment::Right};
+  static constexpr VerticalAlignment kVertical[] = {VerticalAlignment::Top, VerticalAlignment::Middle,
+                                                    VerticalAlignment::Bottom};
+  return {kHorizontal[index % 3], kVertical[index / 3]};
 }
 
 }  // namespace
 
-void SetUiTextEngine(TextEngine engine) {
-  if (!engine.measure) {
-    engine.measure = FixedMeasure;
-  }
-  Engine() = std::move(engine);
+void Text::Sync(float wrap_width) const {
+  block_.SetRichText(supportRichText);
+  block_.SetAlignment(ToAlignment(alignment));
+  block_.SetWrapWidth(wrap ? wrap_width : 0);
 }
 
-const TextEngine& GetUiTextEngine() { return Engine(); }
+void Text::ForceMeshUpdate() const {
+  const RectTransform* rect = rectTransform();
+  Sync(rect != nullptr ? rect->GetSize().x : 0);
+  block_.ForceMeshUpdate();
+}
 
 Vector2 Text::GetRenderedSize() const {
   const RectTransform* rect = rectTransform();
-  const float width = wrap && rect != nullptr ? rect->GetSize().x : 0;
-  return Engine().measure(text, fontSize, width);
+  Sync(rect != nullptr ? rect->GetSize().x : 0);
+  return {block_.GetRenderedWidth(), block_.GetRenderedHeight()};
 }
 
 float Text::GetPreferredSize(int axis) const {
-  if (axis == 0) {
-    return Engine().measure(text, fontSize, 0).x;
-  }
-  return GetRenderedSize().y;
+  const RectTransform* rect = rectTransform();
+  Sync(rect != nullptr ? rect->GetSize().x : 0);
+  return axis == 0 ? block_.GetPreferredWidth() : block_.GetPreferredHeight();
 }
 
 void Text::Draw(DrawList& list, const UiDrawContext& context) const {
-  if (context.canvas == nullptr || !Engine().draw || text.empty()) {
+  const RectTransform* rect = rectTransform();
+  if (context.canvas == nullptr || rect == nullptr || GetText().empty()) {
     return;
   }
   const Color tint = DrawColor(context.alpha);
   if (tint.a <= 0) {
     return;
   }
+  Sync(rect->GetSize().x);
+  block_.SetColor(tint);
   const RectF area = ScreenRect(*context.canvas);
-  const RectTransform* rect = rectTransform();
-  // Pixels per canvas unit where the label is, so world canvases scale their text too.
-  const float scale = rect != nullptr && rect->GetSize().x > 0 ? area.w / rect->GetSize().x : 1.0f;
-  Engine().draw(list, text, fontSize, tint, area, scale, alignment, wrap, context.clip);
+  TextPlacement placement;
+  placement.rect = area;
+  // Screen pixels per canvas unit where the label is, so world canvases scale their text too.
+  placement.scale = rect->GetSize().x > 0 ? area.w / rect->GetSize().x : context.canvas->ScaleFactor();
+  placement.clip = context.clip;
+  block_.AppendTo(list, placement);
 }
 
 }  // namespace engine

@@ -3,13 +3,15 @@
 // sprite (or a plain colour) and can be filled part way; Text is the plain label. Any
 // graphic with raycastTarget set catches the pointer over its rectangle.
 
-#include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/math.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/sprite_frame.h"
 #include "engine/scene/component.h"
+#include "engine/text/font.h"
+#include "engine/text/text_layout.h"
 #include "engine/ui/layout_element.h"
 
 namespace engine {
@@ -100,40 +102,40 @@ enum class TextAnchor {
   LowerRight
 };
 
-// Measures text for layout and draws it. The default measures with fixed metrics (Latin half
-// a size wide, CJK a full size, lines 1.2 sizes apart) and draws nothing; the text module
-// installs the real one.
-struct TextEngine {
-  // Width and height of `text` at `font_size`, wrapped at `wrap_width` when it is > 0.
-  std::function<Vector2(const std::string& text, int font_size, float wrap_width)> measure;
-  std::function<void(DrawList& list, const std::string& text, int font_size, Color color, RectF screen_rect,
-                     float screen_scale, TextAnchor alignment, bool wrap, const RectF* clip)>
-      draw;
-};
-void SetUiTextEngine(TextEngine engine);
-[[nodiscard]] const TextEngine& GetUiTextEngine();
-
+// The plain text label of the UI. It lays its text out with the text module (the default
+// font unless given its own), in canvas units, wrapping at its rectangle's width. Rich-text
+// tags are shown as written unless supportRichText is on.
 class Text final : public Graphic, public ILayoutElement {
   ENGINE_COMPONENT(Text)
 
  public:
   Text() { raycastTarget = false; }
 
-  std::string text;
-  int fontSize = 36;
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;
+  bool supportRichText = false;
 
-  [[nodiscard]] const std::string& GetText() const { return text; }
-  void SetText(std::string value) { text = std::move(value); }
-  // Size of the text as it would be drawn in its rectangle's width.
+  [[nodiscard]] const std::string& GetText() const { return block_.GetText(); }
+  void SetText(std::string value) { block_.SetText(std::move(value)); }
+  [[nodiscard]] int GetFontSize() const { return static_cast<int>(block_.GetFontSize()); }
+  void SetFontSize(int size) { block_.SetFontSize(static_cast<float>(size)); }
+  void SetFont(std::shared_ptr<FontProvider> font) { block_.SetFont(std::move(font)); }
+  // Size of the text as laid out in its rectangle's width, in canvas units.
   [[nodiscard]] Vector2 GetRenderedSize() const;
+  // Lays the text out again now (after a change that layout has not seen yet).
+  void ForceMeshUpdate() const;
+  [[nodiscard]] TextBlock& Block() { return block_; }
 
   void Draw(DrawList& list, const UiDrawContext& context) const override;
   [[nodiscard]] float GetPreferredSize(int axis) const override;
 
  protected:
   Text(const Text& other) = default;
+
+ private:
+  // Hands the label's settings to the block; the block lays out again only on a change.
+  void Sync(float wrap_width) const;
+  mutable TextBlock block_;
 };
 
 // Clips everything below it (drawing and pointer hits) to its own rectangle.

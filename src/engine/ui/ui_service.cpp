@@ -53,6 +53,12 @@ std::vector<Canvas*> UiService::CanvasesInPaintOrder() const {
 }
 
 void UiService::RefreshLayout() {
+  const std::vector<Canvas*> all = canvases_;
+  for (Canvas* canvas : all) {
+    if (canvas->IsAlive() && canvas->IsActiveAndEnabled()) {
+      canvas->SyncDrawer();
+    }
+  }
   for (Canvas* canvas : CanvasesInPaintOrder()) {
     canvas->FitScreen();
     LayoutRebuilder::ForceRebuildLayoutImmediate(canvas->GetRectTransform());

@@ -130,14 +130,14 @@ TEST_F(LayoutTest, HorizontalGroupWithFitterSizesToContent) {
 TEST_F(LayoutTest, TextFitterGrowsWithContentAndWraps) {
   RectTransform* rect = MakeRect("label", {0, 0}, {100, 10});
   auto* text = rect->gameObject()->AddComponent<Text>();
-  text->fontSize = 20;
-  text->text = "abcdefghij";  // ten Latin letters of half a size each: 100 wide, one line
+  text->SetFontSize(20);
+  text->SetText("abcdefghij");  // ten Latin letters of half a size each: 100 wide, one line
   auto* fitter = rect->gameObject()->AddComponent<ContentSizeFitter>();
   fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
   LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
   EXPECT_EQ(rect->GetSize(), (Vector2{100, 20}));
 
-  text->text = "攻击力提高了";  // six ideographs of a full size: 120 wide, so two lines in 100
+  text->SetText("攻击力提高了");  // six ideographs of a full size: 120 wide, so two lines in 100
   LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
   EXPECT_EQ(rect->GetSize(), (Vector2{100, 40}));
 

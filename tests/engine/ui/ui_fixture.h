@@ -9,6 +9,7 @@
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "engine/text/font.h"
 #include "engine/time/frame_loop.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -22,6 +23,8 @@ class UiFixture : public ::testing::Test {
  protected:
   UiFixture() {
     world_.Service<PlatformService>().Attach(&platform_);
+    // Fixed metrics: Latin letters half a size wide, ideographs a full size, lines one size.
+    Fonts::SetDefault(std::make_shared<FixedFontProvider>());
     Ui::Service();
     GameObject* system = GameObject::Create("EventSystem");
     system->AddComponent<EventSystem>();

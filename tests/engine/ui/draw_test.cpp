@@ -1,0 +1,142 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/render_service.h"
+#include "engine/render/texture.h"
+#include "engine/ui/selectable.h"
+#include "ui_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::UiFixture;
+
+class UiDrawTest : public UiFixture {
+ protected:
+  UiDrawTest() { platform_.SetScreenSize({540, 960}); }  // half the reference: canvas units are half pixels
+
+  std::vector<DrawQuad> Draw() {
+    Frame();  // fit and lay out
+    DrawList list;
+    World::Get().Service<RenderService>().BuildFrame(list);
+    return list.Quads();
+  }
+  static SpriteFramePtr Sprite(int w, int h) {
+    auto frame = std::make_shared<SpriteFrame>();
+    frame->texture = Texture::Make(w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4), 255));
+    return frame;
+  }
+};
+
+TEST_F(UiDrawTest, ImagesDrawInChildOrderScaledToTheScreen) {
+  Image* back = MakeImage("back", {0, 0}, {400, 200});
+  back->color = {0, 0, 1, 1};
+  Image* picture = MakeImage("picture", {100, 0}, {100, 100}, back->gameObject());
+  picture->sprite = Sprite(8, 4);
+
+  const std::vector<DrawQuad> quads = Draw();
+  ASSERT_EQ(quads.size(), 2u);
+  EXPECT_EQ(quads[0].texture, nullptr) << "a plain image is a solid rectangle";
+  EXPECT_EQ(quads[0].tint, (Color{0, 0, 1, 1}));
+  EXPECT_EQ(quads[0].center, (Vector2{270, 480}));
+  EXPECT_EQ(quads[0].size, (Vector2{200, 100}));
+  EXPECT_EQ(quads[1].texture, picture->sprite->texture);
+  EXPECT_EQ(quads[1].center, (Vector2{320, 480}));
+  EXPECT_EQ(quads[1].size, (Vector2{50, 50}));
+}
+
+TEST_F(UiDrawTest, FillAmountCutsPictureAndSource) {
+  struct Case {
+    std::string name;
+    Image::FillMethod method;
+    int origin;
+    float amount;
+    Vector2 min, max;  // screen rectangle drawn
+    PixelRect source;
+  };
+  // A 200 x 100 image at the centre: screen x 220..320, y 455..505; the picture is 8 x 4.
+  const std::vector<Case> cases = {
+      {"left half", Image::FillMethod::Horizontal, 0, 0.5f, {220, 455}, {270, 505}, {0, 0, 4, 4}},
+      {"right quarter", Image::FillMethod::Horizontal, 1, 0.25f, {295, 455}, {320, 505}, {6, 0, 2, 4}},
+      {"bottom half", Image::FillMethod::Vertical, 0, 0.5f, {220, 455}, {320, 480}, {0, 2, 8, 2}},
+      {"top quarter", Image::FillMethod::Vertical, 1, 0.25f, {220, 492.5f}, {320, 505}, {0, 0, 8, 1}},
+      {"full", Image::FillMethod::Horizontal, 0, 1, {220, 455}, {320, 505}, {0, 0, 8, 4}},
+  };
+  for (const Case& c : cases) {
+    Image* bar = MakeImage(c.name, {0, 0}, {200, 100});
+    bar->sprite = Sprite(8, 4);
+    bar->type = Image::Type::Filled;
+    bar->fillMethod = c.method;
+    bar->fillOrigin = c.origin;
+    bar->SetFillAmount(c.amount);
+    const std::vector<DrawQuad> quads = Draw();
+    ASSERT_EQ(quads.size(), 1u) << c.name;
+    EXPECT_EQ(quads[0].center, (c.min + c.max) * 0.5f) << c.name;
+    EXPECT_EQ(quads[0].size, c.max - c.min) << c.name;
+    EXPECT_EQ(quads[0].source, c.source) << c.name;
+    DestroyImmediate(bar->gameObject());
+  }
+  Image* empty = MakeImage("empty", {0, 0}, {200, 100});
+  empty->type = Image::Type::Filled;
+  empty->SetFillAmount(-1);
+  EXPECT_EQ(empty->GetFillAmount(), 0);
+  EXPECT_TRUE(Draw().empty());
+}
+
+TEST_F(UiDrawTest, MasksClipAndGroupsFade) {
+  RectTransform* window = MakeRect("window", {0, 0}, {100, 100});
+  window->gameObject()->AddComponent<RectMask2D>();
+  auto* group = window->gameObject()->AddComponent<CanvasGroup>();
+  group->alpha = 0.5f;
+  Image* inside = MakeImage("inside", {0, 0}, {300, 50}, window->gameObject());
+  auto* button = inside->gameObject()->AddComponent<Button>();
+  button->SetInteractable(false);
+
+  const std::vector<DrawQuad> quads = Draw();
+  ASSERT_EQ(quads.size(), 1u);
+  ASSERT_TRUE(quads[0].clip.has_value());
+  EXPECT_EQ(*quads[0].clip, (RectF{245, 455, 50, 50}));
+  const Color dim = button->colors.disabledColor;
+  EXPECT_FLOAT_EQ(quads[0].tint.a, dim.a * 0.5f) << "dimmed and faded";
+  EXPECT_FLOAT_EQ(quads[0].tint.r, dim.r);
+}
+
+TEST_F(UiDrawTest, CanvasesPaintBySortingOrderAfterTheWorld) {
+  MakeImage("default canvas", {0, 0}, {10, 10});
+  GameObject* top_object = GameObject::Create("Top canvas");
+  auto* top = top_object->AddComponent<Canvas>();
+  top->sortingOrder = 5;
+  GameObject* top_image = GameObject::Create("top image", top_object);
+  top_image->ReplaceTransform<RectTransform>()->SetSizeDelta({20, 20});
+  top_image->AddComponent<Image>()->color = Color::Red();
+  GameObject* world_object = GameObject::Create("World canvas");
+  auto* world = world_object->AddComponent<Canvas>();
+  world->renderMode = RenderMode::WorldSpace;
+  dynamic_cast<RectTransform*>(world_object->transform())->SetSizeDelta({1, 1});
+  world_object->AddComponent<Image>()->color = Color::Black();
+
+  const std::vector<DrawQuad> quads = Draw();
+  ASSERT_EQ(quads.size(), 3u);
+  EXPECT_EQ(quads[0].tint, Color::Black()) << "world canvas first";
+  EXPECT_EQ(quads[1].size, (Vector2{5, 5})) << "then the default screen canvas";
+  EXPECT_EQ(quads[2].tint, Color::Red()) << "the higher sorting order last";
+}
+
+TEST_F(UiDrawTest, LabelDrawsGlyphsInsideItsRectangle) {
+  Text* label = MakeRect("label", {0, 0}, {400, 100})->gameObject()->AddComponent<Text>();
+  label->SetText("火把 ok");
+  label->SetFontSize(40);
+  const std::vector<DrawQuad> quads = Draw();
+  ASSERT_FALSE(quads.empty());
+  for (const DrawQuad& quad : quads) {
+    EXPECT_GE(quad.center.x, 170);
+    EXPECT_LE(quad.center.x, 370);
+    EXPECT_GE(quad.center.y, 455);
+    EXPECT_LE(quad.center.y, 505);
+  }
+  EXPECT_EQ(label->GetRenderedSize(), (Vector2{40 + 40 + 20 + 20 + 20, 40}));
+}
+
+}  // namespace
+}  // namespace engine
