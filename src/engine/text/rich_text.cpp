@@ -157,6 +157,7 @@ std::vector<TextElement> ParseRichText(std::string_view text, bool rich, float b
     } else {
       e.color = stacks.colors.back();
       e.color.a *= base_color.a;
+      e.color_from_tag = true;
     }
     return e;
   };

@@ -20,6 +20,7 @@ struct TextElement {
   std::string sprite_name;  // <sprite name=x>
   FontStyle style;
   Color color;
+  bool color_from_tag = false;  // false: the text's own colour applies
   [[nodiscard]] bool IsSprite() const { return code == 0; }
 };
 

@@ -202,12 +202,7 @@ void TextBlock::SetFontSize(float size) {
     MarkDirty();
   }
 }
-void TextBlock::SetColor(Color color) {
-  if (!(color == color_)) {
-    color_ = color;
-    MarkDirty();
-  }
-}
+void TextBlock::SetColor(Color color) { color_ = color; }
 void TextBlock::SetRichText(bool rich) {
   if (rich != rich_) {
     rich_ = rich;
@@ -243,7 +238,8 @@ void TextBlock::ForceMeshUpdate() {
     layout_ = {};
     return;
   }
-  const auto elements = ParseRichText(text_, rich_, font_size_, color_);
+  // Colours are applied when drawing, so a fading label is never laid out again.
+  const auto elements = ParseRichText(text_, rich_, font_size_, Color::White());
   TextLayoutOptions options;
   options.wrap_width = wrap_width_;
   options.line_spacing = line_spacing_;
@@ -269,7 +265,7 @@ float TextBlock::GetPreferredWidth() {
   TextLayoutOptions options;
   options.line_spacing = line_spacing_;
   options.sprites = sprites_.get();
-  return LayoutText(ParseRichText(text_, rich_, font_size_, color_), *fonts, options).width;
+  return LayoutText(ParseRichText(text_, rich_, font_size_, Color::White()), *fonts, options).width;
 }
 
 float TextBlock::GetPreferredHeight() { return Layout().height; }
@@ -300,7 +296,9 @@ void TextBlock::AppendTo(DrawList& list, const TextPlacement& placement) {
     for (std::size_t k = line.first; k < line.last; ++k) {
       const LaidElement& laid = layout.elements[k];
       const TextElement& e = laid.element;
-      if (e.color.a <= 0) {
+      const Color color =
+          e.color_from_tag ? Color{e.color.r, e.color.g, e.color.b, e.color.a * color_.a} : color_;
+      if (color.a <= 0) {
         continue;
       }
       const float pen = left + laid.x * scale;
@@ -318,7 +316,7 @@ void TextBlock::AppendTo(DrawList& list, const TextPlacement& placement) {
         quad.size = {laid.advance * scale, h * scale};
         quad.center = {pen + quad.size.x * 0.5f, baseline - descent * scale + quad.size.y * 0.5f};
         // Sprites keep their own colours; only the alpha follows the text.
-        quad.tint = {1, 1, 1, e.color.a};
+        quad.tint = {1, 1, 1, color.a};
         if (placement.clip != nullptr) {
           quad.clip = *placement.clip;
         }
@@ -347,7 +345,7 @@ void TextBlock::AppendTo(DrawList& list, const TextPlacement& placement) {
       quad.size = {static_cast<float>(glyph.width) * fix, static_cast<float>(glyph.height) * fix};
       quad.center = {pen + glyph.left * fix + quad.size.x * 0.5f,
                      baseline + glyph.top * fix - quad.size.y * 0.5f};
-      quad.tint = e.color;
+      quad.tint = color;
       if (placement.clip != nullptr) {
         quad.clip = *placement.clip;
       }
