@@ -3,17 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "engine/platform/sdl/sdl_font.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/platform/sdl/sdl_render_backend.h"
 #include "engine/render/camera.h"
+#include "engine/render/light2d.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_service.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "engine/text/text_mesh.h"
 
 namespace engine {
 namespace {
@@ -127,6 +133,97 @@ TEST_F(SdlOffscreenTest, ClipRectanglesAndLetterboxKeepDrawingInside) {
     EXPECT_EQ(view.h, 960);
     EXPECT_EQ(view.x, 270);
   }
+}
+
+TEST_F(SdlOffscreenTest, ChineseTextLightAndEffectsTogether) {
+  std::string error;
+  ASSERT_TRUE(InstallChineseFont(error)) << error;
+  // A floor of tiles under a light, a sprite with an outline, a line, a burst and world text.
+  auto tile = std::make_shared<SpriteFrame>();
+  std::vector<std::uint8_t> pixels(32 * 32 * 4);
+  for (int i = 0; i < 32 * 32; ++i) {
+    const bool edge = i % 32 == 0 || i / 32 == 0;
+    pixels[static_cast<std::size_t>(i * 4)] = edge ? 60 : 140;
+    pixels[static_cast<std::size_t>(i * 4 + 1)] = edge ? 50 : 110;
+    pixels[static_cast<std::size_t>(i * 4 + 2)] = edge ? 40 : 80;
+    pixels[static_cast<std::size_t>(i * 4 + 3)] = 255;
+  }
+  tile->texture = Texture::Make(32, 32, pixels);
+  tile->pixels_per_unit = 32;
+  for (int y = -4; y <= 4; ++y) {
+    for (int x = -2; x <= 2; ++x) {
+      GameObject* floor = GameObject::Create("floor");
+      floor->transform()->SetPosition({static_cast<float>(x), static_cast<float>(y), 0});
+      floor->AddComponent<SpriteRenderer>()->SetSprite(tile);
+    }
+  }
+  auto* light = GameObject::Create("light")->AddComponent<Light2D>();
+  light->transform()->SetPosition({0, -3, 0});
+  light->SetShapeSize({5, 1});
+  light->SetShapeLightFalloffSize(3);
+  light->SetDarkArea({-2.5f, -4.5f, 5, 9});
+
+  std::vector<std::uint8_t> disc(24 * 24 * 4, 0);
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 24; ++x) {
+      const int dx = x - 12;
+      const int dy = y - 12;
+      if (dx * dx + dy * dy < 100) {
+        std::uint8_t* p = &disc[static_cast<std::size_t>((y * 24 + x) * 4)];
+        p[0] = 230;
+        p[1] = 90;
+        p[2] = 60;
+        p[3] = 255;
+      }
+    }
+  }
+  auto hero = std::make_shared<SpriteFrame>();
+  hero->texture = Texture::Make(24, 24, disc);
+  hero->pixels_per_unit = 24;
+  auto* sprite = GameObject::Create("hero")->AddComponent<SpriteRenderer>();
+  sprite->transform()->SetPosition({0, -3, 0});
+  sprite->SetSprite(hero);
+  sprite->SetSortingOrder(2000);
+  sprite->SetMaterialColor("_OutlineColor", {1, 1, 0, 1});
+  sprite->GetMaterial().SetFloat("_OutlineWidth", 3);
+
+  auto* line = GameObject::Create("line")->AddComponent<LineRenderer>();
+  line->SetPosition(0, {-2, 2, 0});
+  line->SetPosition(1, {2, 3, 0});
+  line->SetWidth(0.08f);
+  line->SetStartColor({1, 1, 1, 1});
+  line->SetEndColor({0.2f, 0.6f, 1, 1});
+  line->SetSortingOrder(2000);
+
+  auto* burst = GameObject::Create("burst")->AddComponent<ParticleSystem>();
+  burst->transform()->SetPosition({1, 1, 0});
+  burst->SetSortingOrder(2000);
+  burst->Play();
+  burst->Simulate(0.2f);
+
+  auto* text = GameObject::Create("label")->AddComponent<TextMesh>();
+  text->transform()->SetPosition({0, 4, 0});
+  text->SetCharacterSize(0.06f);
+  text->SetFontSize(60);
+  text->SetSortingOrder(2000);
+  text->SetText("<b>火焰</b>之塔 <color=#FFCC00FF><size=80>攻击+12</size></color>");
+
+  SDL_Surface* shot = Shoot();
+  ASSERT_NE(shot, nullptr);
+  if (const char* keep = std::getenv("TORCHFALL_RENDER_SHOT")) {
+    IMG_SavePNG(shot, keep);
+  }
+  // The text row holds bright glyph pixels; the far corner is dark, the lit row is not.
+  int bright = 0;
+  for (int x = 0; x < shot->w; ++x) {
+    const Pixel p = At(shot, x, 864);  // the text's row: y = 4 units up
+    bright += p.r > 200 && p.g > 180 ? 1 : 0;
+  }
+  EXPECT_GT(bright, 10) << "no visible text";
+  const Pixel lit = At(shot, 50, 480 - 3 * 96);
+  const Pixel dark = At(shot, 50, 480 + static_cast<int>(2.5f * 96));
+  EXPECT_GT(lit.r, dark.r + 40) << "the light's row is brighter than the far rows";
+  SDL_FreeSurface(shot);
 }
 
 }  // namespace
