@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/text/font_locator.h"
@@ -43,6 +46,29 @@ TEST(SdlFontTest, AMissingFontFileIsAClearError) {
   std::string error;
   EXPECT_FALSE(SdlFontProvider::Open({"/nonexistent/font.ttc", 0}, error));
   EXPECT_NE(error.find("/nonexistent/font.ttc"), std::string::npos) << error;
+}
+
+TEST(FontLocatorTest, WithoutAChineseFontTheMessageNamesThePackage) {
+  // A fontconfig setup that knows no fonts at all, as on a machine without the package.
+  const auto dir = std::filesystem::temp_directory_path() / ("fc_empty_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto conf = dir / "fonts.conf";
+  std::ofstream(conf) << "<?xml version=\"1.0\"?><fontconfig><cachedir>" << dir.string()
+                      << "</cachedir></fontconfig>";
+  const char* previous = std::getenv("FONTCONFIG_FILE");
+  const std::string saved = previous != nullptr ? previous : "";
+  ::setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+  FontLocation location;
+  std::string error;
+  const bool found = FindChineseFont(location, error);
+  if (previous != nullptr) {
+    ::setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+  } else {
+    ::unsetenv("FONTCONFIG_FILE");
+  }
+  std::filesystem::remove_all(dir);
+  EXPECT_FALSE(found);
+  EXPECT_NE(error.find("install the package fonts-wqy-microhei"), std::string::npos) << error;
 }
 
 }  // namespace
