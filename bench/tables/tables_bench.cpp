@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <tuple>
@@ -175,6 +176,42 @@ void BM_MemcpySameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpySameBytes);
 
+// The floor for records that own their strings and arrays: copying rows already in memory
+// makes the same allocations as loading them.
+template <std::size_t I = 0>
+void CopyAll(const std::vector<std::shared_ptr<void>>& loaded) {
+  if constexpr (I < std::tuple_size_v<AllTableContainers>) {
+    using C = std::tuple_element_t<I, AllTableContainers>;
+    auto copy = std::make_unique<C>(*static_cast<const C*>(loaded[I].get()));
+    benchmark::DoNotOptimize(copy.get());
+    CopyAll<I + 1>(loaded);
+  }
+}
+
+template <std::size_t I = 0>
+void LoadInto(const Sample& s, std::vector<std::shared_ptr<void>>& loaded) {
+  if constexpr (I < std::tuple_size_v<AllTableContainers>) {
+    using C = std::tuple_element_t<I, AllTableContainers>;
+    loaded.push_back(std::shared_ptr<C>(table_codec::DecodeTable<C>(s.tables[I], "bench")));
+    LoadInto<I + 1>(s, loaded);
+  }
+}
+
+void BM_CopyLoadedRows(benchmark::State& state) {
+  const Sample& s = GetSample();
+  if (s.tables.size() != std::tuple_size_v<AllTableContainers>) {
+    state.SkipWithError("the built tables are missing; build torchfall_tables_data first");
+    return;
+  }
+  std::vector<std::shared_ptr<void>> loaded;
+  LoadInto(s, loaded);
+  for (auto _ : state) {
+    CopyAll(loaded);
+  }
+  Count(state, s);
+}
+BENCHMARK(BM_CopyLoadedRows);
+
 void BM_ParseSameRowsFromJson(benchmark::State& state) {
   const Sample& s = GetSample();
   if (s.json.size() != std::tuple_size_v<AllTableContainers>) {
@@ -194,6 +231,7 @@ int main(int argc, char** argv) {
   return bench::RunWithRatios(
       argc, argv,
       {{"BM_LoadTablesFromBytes", "BM_MemcpySameBytes", "table load time / memcpy time"},
+       {"BM_LoadTablesFromBytes", "BM_CopyLoadedRows", "table load time / deep copy of the loaded rows"},
        {"BM_ParseSameRowsFromJson", "BM_LoadTablesFromBytes",
         "JSON parse time / table load time (aim: 10 or more)"}});
 }

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -28,8 +29,12 @@ class ByteReader {
   std::int32_t ReadInt32() {
     Need(4, "a 32-bit integer");
     std::uint32_t u = 0;
-    for (std::size_t i = 4; i-- > 0;) {
-      u = (u << 8) | static_cast<std::uint32_t>(bytes_[pos_ + i]);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&u, bytes_.data() + pos_, 4);
+    } else {
+      for (std::size_t i = 4; i-- > 0;) {
+        u = (u << 8) | static_cast<std::uint32_t>(bytes_[pos_ + i]);
+      }
     }
     pos_ += 4;
     return static_cast<std::int32_t>(u);
@@ -62,6 +67,12 @@ class ByteReader {
   }
 
   std::string ReadString() {
+    std::string s;
+    ReadStringInto(s);
+    return s;
+  }
+
+  void ReadStringInto(std::string& s) {
     const std::int32_t n = ReadInt32();
     if (n < 0) {
       throw TableFormatError("negative string length " + std::to_string(n));
@@ -70,16 +81,19 @@ class ByteReader {
       throw TableFormatError("string length " + std::to_string(n) + " is past the end, " +
                              std::to_string(Remaining()) + " bytes left");
     }
-    std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), static_cast<std::size_t>(n));
+    s.assign(reinterpret_cast<const char*>(bytes_.data() + pos_), static_cast<std::size_t>(n));
     pos_ += static_cast<std::size_t>(n);
-    return s;
   }
 
  private:
   void Need(std::size_t n, const char* what) const {
-    if (Remaining() < n) {
-      throw TableFormatError(std::string("file ends before ") + what + " at byte " + std::to_string(pos_));
+    if (Remaining() < n) [[unlikely]] {
+      Fail(what);
     }
+  }
+  // Kept out of line so that the reads on the good path stay small enough to inline.
+  [[noreturn, gnu::noinline]] void Fail(const char* what) const {
+    throw TableFormatError(std::string("file ends before ") + what + " at byte " + std::to_string(pos_));
   }
 
   std::span<const std::byte> bytes_;

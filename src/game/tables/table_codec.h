@@ -65,7 +65,7 @@ void ReadValue(ByteReader& r, T& v) {
   } else if constexpr (std::is_same_v<T, bool>) {
     v = r.ReadBool();
   } else if constexpr (std::is_same_v<T, std::string>) {
-    v = r.ReadString();
+    r.ReadStringInto(v);
   } else if constexpr (std::is_same_v<T, engine::Vector2>) {
     v.x = r.ReadFloat();
     v.y = r.ReadFloat();
