@@ -42,9 +42,9 @@ RectF Graphic::ScreenRect(const Canvas& canvas) const {
   return RectF::FromMinMax(lo, hi);
 }
 
-// --- Image -------------------------------------------------------------------------------
+// --- UiImage -------------------------------------------------------------------------------
 
-void Image::SetNativeSize() {
+void UiImage::SetNativeSize() {
   RectTransform* rect = rectTransform();
   if (rect == nullptr || !sprite) {
     return;
@@ -53,14 +53,14 @@ void Image::SetNativeSize() {
   rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, static_cast<float>(sprite->PixelHeight()));
 }
 
-float Image::GetPreferredSize(int axis) const {
+float UiImage::GetPreferredSize(int axis) const {
   if (!sprite) {
     return 0;
   }
   return static_cast<float>(axis == 0 ? sprite->PixelWidth() : sprite->PixelHeight());
 }
 
-void Image::Draw(DrawList& list, const UiDrawContext& context) const {
+void UiImage::Draw(DrawList& list, const UiDrawContext& context) const {
   if (context.canvas == nullptr) {
     return;
   }

@@ -1,5 +1,5 @@
 #pragma once
-// Things a canvas draws and the pointer can hit: a rectangle with a colour. Image shows a
+// Things a canvas draws and the pointer can hit: a rectangle with a colour. UiImage shows a
 // sprite (or a plain colour) and can be filled part way; Text is the plain label. Any
 // graphic with raycastTarget set catches the pointer over its rectangle.
 
@@ -59,14 +59,14 @@ class Graphic : public Component {
   Color state_tint_ = Color::White();
 };
 
-class Image final : public Graphic, public ILayoutElement {
-  ENGINE_COMPONENT(Image)
+class UiImage final : public Graphic, public ILayoutElement {
+  ENGINE_COMPONENT(UiImage)
 
  public:
   enum class Type { Simple, Filled };
   enum class FillMethod { Horizontal, Vertical };
 
-  Image() = default;
+  UiImage() = default;
 
   SpriteFramePtr sprite;
   Type type = Type::Simple;
@@ -84,7 +84,7 @@ class Image final : public Graphic, public ILayoutElement {
   [[nodiscard]] float GetPreferredSize(int axis) const override;
 
  protected:
-  Image(const Image& other) = default;
+  UiImage(const UiImage& other) = default;
 
  private:
   float fill_amount_ = 1;

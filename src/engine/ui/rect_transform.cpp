@@ -36,8 +36,12 @@ RectF RectTransform::GetRect() const {
 void RectTransform::Apply() {
   const Vector2 reference = AnchorReference();
   const Vector3 local = GetLocalPosition();
+  const Vector3 wanted{reference.x + anchored_position_.x, reference.y + anchored_position_.y, local.z};
+  if (wanted == local) {
+    return;  // unchanged: keep the revision, so caches of the placement stay valid
+  }
   applying_ = true;
-  SetLocalPosition({reference.x + anchored_position_.x, reference.y + anchored_position_.y, local.z});
+  SetLocalPosition(wanted);
   applying_ = false;
 }
 

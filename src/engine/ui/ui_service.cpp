@@ -61,6 +61,10 @@ void UiService::RefreshLayout() {
   }
   for (Canvas* canvas : CanvasesInPaintOrder()) {
     canvas->FitScreen();
+    // Copies made under a parent of another size still hold the template's placement.
+    if (RectTransform* rect = canvas->GetRectTransform()) {
+      rect->Reanchor();
+    }
     LayoutRebuilder::ForceRebuildLayoutImmediate(canvas->GetRectTransform());
   }
 }

@@ -42,12 +42,12 @@ class UiInputE2E : public ::testing::Test {
     canvas_->SetWorldCamera(camera_);
   }
 
-  Image* MakeImage(const std::string& name, Vector2 position, Vector2 size) {
+  UiImage* MakeImage(const std::string& name, Vector2 position, Vector2 size) {
     GameObject* object = GameObject::Create(name, canvas_->gameObject());
     auto* rect = object->ReplaceTransform<RectTransform>();
     rect->SetSizeDelta(size);
     rect->SetAnchoredPosition(position);
-    return object->AddComponent<Image>();
+    return object->AddComponent<UiImage>();
   }
   Vector2 ScreenOfCanvas(Vector2 p) const { return canvas_->WorldToScreen(Vector3(p)); }
   Vector2 ScreenOfWorld(Vector2 p) const { return camera_->WorldToScreenPoint(Vector3(p)).xy(); }
@@ -61,7 +61,7 @@ class UiInputE2E : public ::testing::Test {
 
 TEST_F(UiInputE2E, InjectedClickCallsTheButtonOnce) {
   for (int finger : {0, 1}) {
-    Image* image = MakeImage("StartButton", {0, -300}, {400, 160});
+    UiImage* image = MakeImage("StartButton", {0, -300}, {400, 160});
     auto* button = image->gameObject()->AddComponent<Button>();
     int clicks = 0;
     button->onClick.AddListener([&clicks] { ++clicks; });

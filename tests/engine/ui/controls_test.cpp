@@ -40,7 +40,7 @@ TEST_F(ControlsTest, ButtonClicksOnlyWhenPressAndReleaseMatch) {
       {"not interactable", false, {0, 0}, {0, 0}, 0},
   };
   for (const Case& c : cases) {
-    Image* image = MakeImage("button", {0, 0}, {200, 100});
+    UiImage* image = MakeImage("button", {0, 0}, {200, 100});
     auto* button = image->gameObject()->AddComponent<Button>();
     button->SetInteractable(c.interactable);
     int clicks = 0;
@@ -56,7 +56,7 @@ TEST_F(ControlsTest, ButtonClicksOnlyWhenPressAndReleaseMatch) {
 }
 
 TEST_F(ControlsTest, ButtonLooksDimmedWhenOff) {
-  Image* image = MakeImage("button", {0, 0}, {200, 100});
+  UiImage* image = MakeImage("button", {0, 0}, {200, 100});
   auto* button = image->gameObject()->AddComponent<Button>();
   EXPECT_EQ(image->GetStateTint(), button->colors.normalColor);
   button->SetInteractable(false);
@@ -80,7 +80,7 @@ TEST_F(ControlsTest, ListenersAreRemovedByIdentity) {
     int count = 0;
     void Hit() { ++count; }
   } counter;
-  Image* image = MakeImage("button", {0, 0}, {200, 100});
+  UiImage* image = MakeImage("button", {0, 0}, {200, 100});
   auto* button = image->gameObject()->AddComponent<Button>();
   button->onClick.AddListener({&counter, &Counter::Hit});
   button->onClick.AddListener({&counter, &Counter::Hit});
@@ -95,8 +95,8 @@ TEST_F(ControlsTest, ListenersAreRemovedByIdentity) {
 }
 
 TEST_F(ControlsTest, ToggleFlipsOnClickAndReportsChanges) {
-  Image* box = MakeImage("toggle", {0, 0}, {80, 80});
-  Image* check = MakeImage("check", {0, 0}, {60, 60}, box->gameObject());
+  UiImage* box = MakeImage("toggle", {0, 0}, {80, 80});
+  UiImage* check = MakeImage("check", {0, 0}, {60, 60}, box->gameObject());
   auto* toggle = box->gameObject()->AddComponent<Toggle>();
   toggle->graphic = check;
   std::vector<bool> seen;
@@ -141,7 +141,7 @@ TEST_F(ControlsTest, SliderFollowsThePointer) {
   MakeImage("background", {0, 0}, {400, 40}, track->gameObject());
   RectTransform* area = MakeRect("handle area", {0, 0}, {400, 40}, track->gameObject());
   RectTransform* handle = MakeRect("handle", {0, 0}, {20, 40}, area->gameObject());
-  handle->gameObject()->AddComponent<Image>();
+  handle->gameObject()->AddComponent<UiImage>();
   slider->handleRect = handle;
   std::vector<float> seen;
   slider->onValueChanged.AddListener([&seen](float v) { seen.push_back(v); });
@@ -163,7 +163,7 @@ TEST_F(ControlsTest, SliderFollowsThePointer) {
 class ScrollTest : public ControlsTest {
  protected:
   void SetUp() override {
-    Image* view = MakeImage("Scroll View", {0, 0}, {400, 400});
+    UiImage* view = MakeImage("Scroll View", {0, 0}, {400, 400});
     scroll_ = view->gameObject()->AddComponent<ScrollRect>();
     content_ = MakeRect("Content", {0, 0}, {400, 1000}, view->gameObject());
     content_->SetAnchorMin({0, 1});
@@ -175,7 +175,7 @@ class ScrollTest : public ControlsTest {
     scroll_->horizontal = false;
     scroll_->inertia = false;
     scroll_->movementType = ScrollRect::MovementType::Clamped;
-    Image* item = MakeImage("Item", {0, 0}, {300, 100}, content_->gameObject());
+    UiImage* item = MakeImage("Item", {0, 0}, {300, 100}, content_->gameObject());
     item->rectTransform()->SetAnchorMin({0.5f, 1});
     item->rectTransform()->SetAnchorMax({0.5f, 1});
     item->rectTransform()->SetAnchoredPosition({0, -100});  // centred 100 below the top
@@ -240,7 +240,7 @@ TEST_F(ScrollTest, TriggerKeepsDragsUnlessPassedOn) {
 }
 
 TEST_F(ControlsTest, InputFieldTakesTextWhileFocused) {
-  Image* box = MakeImage("field", {0, 0}, {300, 60});
+  UiImage* box = MakeImage("field", {0, 0}, {300, 60});
   Text* label = MakeRect("Text", {0, 0}, {300, 60}, box->gameObject())->gameObject()->AddComponent<Text>();
   Text* hint =
       MakeRect("Placeholder", {0, 0}, {300, 60}, box->gameObject())->gameObject()->AddComponent<Text>();

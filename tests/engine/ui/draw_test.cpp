@@ -30,9 +30,9 @@ class UiDrawTest : public UiFixture {
 };
 
 TEST_F(UiDrawTest, ImagesDrawInChildOrderScaledToTheScreen) {
-  Image* back = MakeImage("back", {0, 0}, {400, 200});
+  UiImage* back = MakeImage("back", {0, 0}, {400, 200});
   back->color = {0, 0, 1, 1};
-  Image* picture = MakeImage("picture", {100, 0}, {100, 100}, back->gameObject());
+  UiImage* picture = MakeImage("picture", {100, 0}, {100, 100}, back->gameObject());
   picture->sprite = Sprite(8, 4);
 
   const std::vector<DrawQuad> quads = Draw();
@@ -49,7 +49,7 @@ TEST_F(UiDrawTest, ImagesDrawInChildOrderScaledToTheScreen) {
 TEST_F(UiDrawTest, FillAmountCutsPictureAndSource) {
   struct Case {
     std::string name;
-    Image::FillMethod method;
+    UiImage::FillMethod method;
     int origin;
     float amount;
     Vector2 min, max;  // screen rectangle drawn
@@ -57,16 +57,16 @@ TEST_F(UiDrawTest, FillAmountCutsPictureAndSource) {
   };
   // A 200 x 100 image at the centre: screen x 220..320, y 455..505; the picture is 8 x 4.
   const std::vector<Case> cases = {
-      {"left half", Image::FillMethod::Horizontal, 0, 0.5f, {220, 455}, {270, 505}, {0, 0, 4, 4}},
-      {"right quarter", Image::FillMethod::Horizontal, 1, 0.25f, {295, 455}, {320, 505}, {6, 0, 2, 4}},
-      {"bottom half", Image::FillMethod::Vertical, 0, 0.5f, {220, 455}, {320, 480}, {0, 2, 8, 2}},
-      {"top quarter", Image::FillMethod::Vertical, 1, 0.25f, {220, 492.5f}, {320, 505}, {0, 0, 8, 1}},
-      {"full", Image::FillMethod::Horizontal, 0, 1, {220, 455}, {320, 505}, {0, 0, 8, 4}},
+      {"left half", UiImage::FillMethod::Horizontal, 0, 0.5f, {220, 455}, {270, 505}, {0, 0, 4, 4}},
+      {"right quarter", UiImage::FillMethod::Horizontal, 1, 0.25f, {295, 455}, {320, 505}, {6, 0, 2, 4}},
+      {"bottom half", UiImage::FillMethod::Vertical, 0, 0.5f, {220, 455}, {320, 480}, {0, 2, 8, 2}},
+      {"top quarter", UiImage::FillMethod::Vertical, 1, 0.25f, {220, 492.5f}, {320, 505}, {0, 0, 8, 1}},
+      {"full", UiImage::FillMethod::Horizontal, 0, 1, {220, 455}, {320, 505}, {0, 0, 8, 4}},
   };
   for (const Case& c : cases) {
-    Image* bar = MakeImage(c.name, {0, 0}, {200, 100});
+    UiImage* bar = MakeImage(c.name, {0, 0}, {200, 100});
     bar->sprite = Sprite(8, 4);
-    bar->type = Image::Type::Filled;
+    bar->type = UiImage::Type::Filled;
     bar->fillMethod = c.method;
     bar->fillOrigin = c.origin;
     bar->SetFillAmount(c.amount);
@@ -77,8 +77,8 @@ TEST_F(UiDrawTest, FillAmountCutsPictureAndSource) {
     EXPECT_EQ(quads[0].source, c.source) << c.name;
     DestroyImmediate(bar->gameObject());
   }
-  Image* empty = MakeImage("empty", {0, 0}, {200, 100});
-  empty->type = Image::Type::Filled;
+  UiImage* empty = MakeImage("empty", {0, 0}, {200, 100});
+  empty->type = UiImage::Type::Filled;
   empty->SetFillAmount(-1);
   EXPECT_EQ(empty->GetFillAmount(), 0);
   EXPECT_TRUE(Draw().empty());
@@ -89,7 +89,7 @@ TEST_F(UiDrawTest, MasksClipAndGroupsFade) {
   window->gameObject()->AddComponent<RectMask2D>();
   auto* group = window->gameObject()->AddComponent<CanvasGroup>();
   group->alpha = 0.5f;
-  Image* inside = MakeImage("inside", {0, 0}, {300, 50}, window->gameObject());
+  UiImage* inside = MakeImage("inside", {0, 0}, {300, 50}, window->gameObject());
   auto* button = inside->gameObject()->AddComponent<Button>();
   button->SetInteractable(false);
 
@@ -109,12 +109,12 @@ TEST_F(UiDrawTest, CanvasesPaintBySortingOrderAfterTheWorld) {
   top->sortingOrder = 5;
   GameObject* top_image = GameObject::Create("top image", top_object);
   top_image->ReplaceTransform<RectTransform>()->SetSizeDelta({20, 20});
-  top_image->AddComponent<Image>()->color = Color::Red();
+  top_image->AddComponent<UiImage>()->color = Color::Red();
   GameObject* world_object = GameObject::Create("World canvas");
   auto* world = world_object->AddComponent<Canvas>();
   world->renderMode = RenderMode::WorldSpace;
   dynamic_cast<RectTransform*>(world_object->transform())->SetSizeDelta({1, 1});
-  world_object->AddComponent<Image>()->color = Color::Black();
+  world_object->AddComponent<UiImage>()->color = Color::Black();
 
   const std::vector<DrawQuad> quads = Draw();
   ASSERT_EQ(quads.size(), 3u);

@@ -23,11 +23,11 @@ std::vector<std::string> Names(const std::vector<RaycastResult>& hits) {
 }
 
 TEST_F(EventSystemTest, RaycastFindsTargetsTopmostFirst) {
-  Image* back = MakeImage("back", {0, 0}, {400, 400});
+  UiImage* back = MakeImage("back", {0, 0}, {400, 400});
   MakeImage("front", {50, 0}, {100, 100}, back->gameObject());
-  Image* quiet = MakeImage("quiet", {0, 0}, {100, 100});
+  UiImage* quiet = MakeImage("quiet", {0, 0}, {100, 100});
   quiet->raycastTarget = false;
-  Image* off = MakeImage("off", {0, 0}, {100, 100});
+  UiImage* off = MakeImage("off", {0, 0}, {100, 100});
   off->SetEnabled(false);
   MakeImage("later sibling", {-150, 0}, {50, 50});
 
@@ -41,7 +41,7 @@ TEST_F(EventSystemTest, RaycastFindsTargetsTopmostFirst) {
 }
 
 TEST_F(EventSystemTest, CanvasGroupsAndMasksLimitHits) {
-  Image* panel = MakeImage("panel", {0, 0}, {200, 200});
+  UiImage* panel = MakeImage("panel", {0, 0}, {200, 200});
   auto* group = panel->gameObject()->AddComponent<CanvasGroup>();
   RectTransform* window = MakeRect("window", {0, 0}, {100, 100});
   window->gameObject()->AddComponent<RectMask2D>();
@@ -63,7 +63,7 @@ TEST_F(EventSystemTest, ScreenCanvasIsAboveWorldCanvas) {
   rect->SetSizeDelta({4, 4});  // world units, around the origin
   GameObject* label = GameObject::Create("world label", world_canvas);
   label->ReplaceTransform<RectTransform>()->SetSizeDelta({2, 2});
-  label->AddComponent<Image>();
+  label->AddComponent<UiImage>();
   MakeImage("screen", {0, 0}, {50, 50});
 
   EventSystem* system = EventSystem::current();
@@ -110,7 +110,7 @@ TEST_F(EventSystemTest, TriggerSeesPointerEventsInOrder) {
       {"mouse click stays hovering", 0, {{0, 0}, {0, 0}}, {"box enter", "box down", "box up", "box click"}},
   };
   for (const Case& c : cases) {
-    Image* box = MakeImage("box", {0, 0}, {200, 200});
+    UiImage* box = MakeImage("box", {0, 0}, {200, 200});
     Recorder recorder;
     recorder.Watch(box->gameObject()->AddComponent<EventTrigger>(), "box");
     platform_.InjectDown(Screen(c.path.front()), c.finger);
@@ -158,7 +158,7 @@ TEST_F(EventSystemTest, FingerOverUiIsMarkedAndSkippedByWorldGestures) {
 }
 
 TEST_F(EventSystemTest, TouchSelectableOnUiTakesUiFingers) {
-  Image* exit = MakeImage("ExitButton", {400, -850}, {120, 120});
+  UiImage* exit = MakeImage("ExitButton", {400, -850}, {120, 120});
   MakeImage("icon", {0, 0}, {60, 60}, exit->gameObject());
   auto* selectable = exit->gameObject()->AddComponent<TouchSelectable>();
   selectable->selectOn = SelectType::FingerDown;
@@ -178,7 +178,7 @@ TEST_F(EventSystemTest, TouchSelectableOnUiTakesUiFingers) {
 }
 
 TEST_F(EventSystemTest, WithoutEventSystemTheUiIsDeaf) {
-  Image* box = MakeImage("box", {0, 0}, {200, 200});
+  UiImage* box = MakeImage("box", {0, 0}, {200, 200});
   int clicks = 0;
   box->gameObject()->AddComponent<EventTrigger>()->AddListener(
       EventTriggerType::PointerClick, [&clicks](const PointerEventData&) { ++clicks; });

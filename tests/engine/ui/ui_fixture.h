@@ -41,8 +41,8 @@ class UiFixture : public ::testing::Test {
     rect->SetAnchoredPosition(position);
     return rect;
   }
-  Image* MakeImage(const std::string& name, Vector2 position, Vector2 size, GameObject* parent = nullptr) {
-    return MakeRect(name, position, size, parent)->gameObject()->AddComponent<Image>();
+  UiImage* MakeImage(const std::string& name, Vector2 position, Vector2 size, GameObject* parent = nullptr) {
+    return MakeRect(name, position, size, parent)->gameObject()->AddComponent<UiImage>();
   }
   // Screen pixels of a canvas point (canvas origin at the screen centre).
   Vector2 Screen(Vector2 canvas_point) const { return canvas_->WorldToScreen(Vector3(canvas_point)); }

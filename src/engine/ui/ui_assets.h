@@ -1,0 +1,14 @@
+#pragma once
+// The UI components that templates and scenes may name, with their properties.
+
+#include "engine/assets/component_registry.h"
+
+namespace engine {
+
+// RectTransform (as "transform": {"type": "RectTransform", ...}), Canvas, CanvasGroup, UiImage,
+// Text, RectMask2D, LayoutElement, HorizontalLayoutGroup, VerticalLayoutGroup,
+// ContentSizeFitter, Button, Toggle, Slider, ScrollRect, InputField, EventTrigger, EventSystem.
+// "type" names the component in a template, so an image's simple or filled kind is "imageType".
+void RegisterUiComponents(ComponentRegistry& registry);
+
+}  // namespace engine
