@@ -229,6 +229,10 @@ InputService& Service() {
   }
   return world.Service<InputService>();
 }
+Camera* GetCamera(const GameObject* object, Camera* preferred) {
+  (void)object;  // one camera shows the whole board; the object is the hook for more
+  return preferred != nullptr ? preferred : Camera::main();
+}
 Vector2 GetPointerPosition() { return Service().GetPointerPosition(); }
 Vector3 ScreenToWorld(Vector2 screen, float depth) { return Service().ScreenToWorld(screen, depth); }
 Vector3 WorldToScreen(Vector3 world) { return Service().WorldToScreen(world); }

@@ -91,9 +91,13 @@ class InputService final : public WorldService {
   long next_press_ = 1;
 };
 
+class Camera;
+
 namespace Input {
 // The current world's input service; it makes sure the platform is polled before it.
 InputService& Service();
+// The camera that shows `object`: `preferred` when given, else the main camera (null if none).
+[[nodiscard]] Camera* GetCamera(const GameObject* object, Camera* preferred = nullptr);
 [[nodiscard]] Vector2 GetPointerPosition();
 [[nodiscard]] Vector3 ScreenToWorld(Vector2 screen, float depth = 0);
 [[nodiscard]] Vector3 WorldToScreen(Vector3 world);
