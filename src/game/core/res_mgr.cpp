@@ -1,0 +1,7 @@
+#include "game/core/res_mgr.h"
+
+#include "game/core/mono_mgr.h"
+
+void ResMgr::StartOnHub(engine::Routine routine) {
+  MonoMgr::GetInstance()->StartCoroutine(std::move(routine));
+}

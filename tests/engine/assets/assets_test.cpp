@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/asset_database.h"
+#include "engine/assets/asset_fixture.h"
+#include "engine/assets/component_registry.h"
+#include "engine/assets/paths.h"
+#include "engine/core/log.h"
+#include "engine/platform/sdl/sdl_image.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+
+namespace {
+
+using engine::GameObject;
+
+// A part that other parts point at.
+class Marker : public engine::Component {
+  ENGINE_COMPONENT(Marker)
+
+ public:
+  Marker() = default;
+  int id = 0;
+};
+
+// A component with one property of each kind the registry reads, and two references.
+class Probe : public engine::Component {
+  ENGINE_COMPONENT(Probe)
+
+ public:
+  Probe() = default;
+  int count = 0;
+  float speed = 0;
+  std::string label;
+  engine::Color tint;
+  engine::Vector3 offset;
+  engine::Ref<GameObject> target;
+  engine::Ref<Marker> marker;
+  void RemapReferences(const engine::CloneMap& map) override {
+    target.Remap(map);
+    marker.Remap(map);
+  }
+};
+
+// Holds a sprite named by a resource path.
+class Holder : public engine::Component {
+  ENGINE_COMPONENT(Holder)
+
+ public:
+  Holder() = default;
+  engine::SpritePtr sprite;
+};
+
+std::shared_ptr<engine::ComponentRegistry> MakeRegistry() {
+  auto registry = std::make_shared<engine::ComponentRegistry>();
+  engine::RegisterAssetComponents(*registry);
+  registry->Add<Marker>().Property("id", &Marker::id);
+  registry->Add<Probe>()
+      .Property("count", &Probe::count)
+      .Property("speed", &Probe::speed)
+      .Property("label", &Probe::label)
+      .Property("tint", &Probe::tint)
+      .Property<engine::Vector3>("offset", [](Probe& p, engine::Vector3 v) { p.offset = v; })
+      .Reference("target", &Probe::target)
+      .Reference("marker", &Probe::marker);
+  return registry;
+}
+
+class AssetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::ComponentRegistry::Install(MakeRegistry());
+    engine::sdl::InstallImageDecoder();
+  }
+  void TearDown() override { engine::ComponentRegistry::Install(nullptr); }
+
+  test_assets::TempAssetRoot assets_;
+  engine::World world_;
+};
+
+constexpr const char* kBar = R"({
+  "name": "Bar",
+  "transform": {"position": [1, 2], "scale": 2},
+  "components": [{"type": "Probe", "count": 3, "speed": 1.5, "label": "血条", "tint": "#ff000080",
+                  "offset": [0, 1, 2], "target": "Fill", "marker": "Fill/Glow"}],
+  "children": [{"name": "Fill", "children": [{"name": "Glow", "components": [{"type": "Marker", "id": 7}]}]}]
+})";
+
+TEST_F(AssetsTest, RegistryRefusesADuplicateName) {
+  engine::ComponentRegistry registry;
+  registry.Add<Marker>();
+  EXPECT_THROW(registry.Add<Marker>(), std::logic_error);
+}
+
+TEST_F(AssetsTest, TemplateReadsPropertiesAndEveryCopyPointsAtItsOwnParts) {
+  assets_.Write("UI/Bar.json", kBar);
+  engine::TemplatePtr bar = engine::Resources().Load<GameObject>("UI/Bar");
+  ASSERT_TRUE(bar);
+  EXPECT_TRUE(bar->IsTemplate());
+  const Probe* probe = bar->GetComponent<Probe>();
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->count, 3);
+  EXPECT_FLOAT_EQ(probe->speed, 1.5f);
+  EXPECT_EQ(probe->label, "血条");
+  EXPECT_FLOAT_EQ(probe->tint.a, 128.0f / 255.0f);
+  EXPECT_EQ(probe->offset, (engine::Vector3{0, 1, 2}));
+  EXPECT_EQ(bar->transform()->GetLocalPosition(), (engine::Vector3{1, 2, 0}));
+  EXPECT_EQ(bar->transform()->GetLocalScale(), (engine::Vector3{2, 2, 2}));
+
+  GameObject* first = engine::Instantiate(*bar);
+  GameObject* second = engine::Instantiate(*bar);
+  for (GameObject* copy : {first, second}) {
+    Probe* own = copy->GetComponent<Probe>();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->target.Get(), copy->FindChild("Fill"));
+    EXPECT_EQ(own->marker.Get(), copy->FindChild("Fill/Glow")->GetComponent<Marker>());
+    EXPECT_EQ(own->marker->id, 7);
+  }
+  EXPECT_NE(first->GetComponent<Probe>()->target.Get(), second->GetComponent<Probe>()->target.Get());
+  // The same path gives the same shared template.
+  EXPECT_EQ(engine::Resources().Load<GameObject>("UI/Bar"), bar);
+}
+
+TEST_F(AssetsTest, BadTemplatesFailWithOneLineNamingFileAndPlace) {
+  struct Case {
+    const char* name;
+    const char* json;
+    const char* expected;  // the line, from the file name on
+  };
+  const std::vector<Case> cases = {
+      {"unknown type", R"({"components": [{"type": "Nope"}]})",
+       "Bad.json: /components/0/type: unknown component type \"Nope\""},
+      {"unknown property", R"({"components": [{"type": "Probe", "cuont": 1}]})",
+       "Bad.json: /components/0/cuont: component type \"Probe\" has no property \"cuont\""},
+      {"wrong value type", R"({"children": [{"components": [{"type": "Probe", "count": "three"}]}]})",
+       "Bad.json: /children/0/components/0/count: expected a whole number"},
+      {"wrong element type", R"({"components": [{"type": "Probe", "tint": [1, "x", 0]}]})",
+       "Bad.json: /components/0/tint/1: expected a number, got a string"},
+      {"dangling reference",
+       R"({"components": [{"type": "Probe", "target": "Fil"}], "children": [{"name": "Fill"}]})",
+       "Bad.json: /components/0/target: reference \"Fil\" finds no object"},
+      {"reference without the component", R"({"components": [{"type": "Probe", "marker": "."}]})",
+       "Bad.json: /components/0/marker: reference \".\" finds an object without the component it needs"},
+      {"unknown object key", R"({"nmae": "X"})", "Bad.json: /nmae: an object has no key \"nmae\""},
+      {"transform kind as component", R"({"components": [{"type": "Transform"}]})",
+       "Bad.json: /components/0/type: \"Transform\" is a transform kind"},
+      {"invalid JSON", R"({"name": "X",})", "Bad.json: invalid JSON: parse error at line 1, column 14"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::LogCapture log;
+    engine::TemplatePtr made = engine::Resources().ParseTemplate(c.json, "Bad.json", "Bad");
+    EXPECT_FALSE(made);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
+    EXPECT_TRUE(log.Lines()[0].text.starts_with(c.expected)) << log.Lines()[0].text;
+  }
+}
+
+TEST_F(AssetsTest, PathsOutsideTheRootAreRefusedAndMissingOnesAreQuiet) {
+  assets_.Write("../outside.bytes", "secret");
+  struct Case {
+    const char* path;
+    bool logged;
+  };
+  const std::vector<Case> cases = {
+      {"../outside", true},      {"Binary/../../outside", true}, {"/etc/passwd", true},
+      {"Binary/Missing", false}, {"Nothing/At/All", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    engine::LogCapture log;
+    EXPECT_FALSE(engine::Resources().Load<engine::TextAsset>(c.path));
+    EXPECT_FALSE(engine::Resources().Load<GameObject>(c.path));
+    EXPECT_EQ(!log.Lines().empty(), c.logged);
+    if (c.logged) {
+      EXPECT_TRUE(log.Contains("is refused"));
+    }
+  }
+  std::filesystem::remove(assets_.Root().parent_path() / "outside.bytes");
+}
+
+TEST_F(AssetsTest, RawBytesComeBackUnchanged) {
+  const std::vector<std::uint8_t> bytes = {0, 1, 2, 255, 0, 42};
+  assets_.Write("Binary/EnemyData.bytes", bytes);
+  engine::TextAssetPtr table = engine::Resources().Load<engine::TextAsset>("Binary/EnemyData");
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->bytes, bytes);
+  EXPECT_EQ(table->name, "EnemyData");
+}
+
+TEST_F(AssetsTest, SvgIsRenderedAtTheSidecarSize) {
+  assets_.Write("Sprite/攻击.svg", test_assets::SquareSvg(20, 10));  // SDL_image keeps the aspect
+  assets_.Write("Sprite/攻击.sprite.json",
+                R"({"width": 64, "height": 32, "pixelsPerUnit": 32, "pivot": [0.5, 0]})");
+  engine::SpritePtr sprite = engine::Resources().Load<engine::Sprite>("Sprite/攻击");
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->image->Width(), 64);
+  EXPECT_EQ(sprite->image->Height(), 32);
+  EXPECT_EQ(sprite->WorldSize(), (engine::Vector2{2, 1}));
+  EXPECT_EQ(sprite->pivot, (engine::Vector2{0.5f, 0}));
+  EXPECT_EQ(sprite->name, "攻击");
+  // Red, opaque, in RGBA order.
+  const auto& px = sprite->image->Pixels();
+  EXPECT_EQ(px[0], 255);
+  EXPECT_EQ(px[1], 0);
+  EXPECT_EQ(px[3], 255);
+}
+
+TEST_F(AssetsTest, SheetsAndNumberedFoldersLoadInOrder) {
+  assets_.Write("Sprite/Strip.svg", test_assets::SquareSvg(40, 10));
+  assets_.Write("Sprite/Strip.sheet.json", R"({"grid": [4, 1]})");
+  std::vector<engine::SpritePtr> strip = engine::Resources().LoadAll<engine::Sprite>("Sprite/Strip");
+  ASSERT_EQ(strip.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(strip[static_cast<std::size_t>(i)]->name, "Strip_" + std::to_string(i));
+    EXPECT_EQ(strip[static_cast<std::size_t>(i)]->rect, (engine::ImageRect{i * 10, 0, 10, 10}));
+  }
+
+  for (int n : {10, 2, 0, 1}) {
+    assets_.Write("Sprite/Floor/" + std::to_string(n) + ".svg", test_assets::SquareSvg(n + 1, 4));
+  }
+  std::vector<engine::SpritePtr> floor = engine::Resources().LoadAll<engine::Sprite>("Sprite/Floor");
+  ASSERT_EQ(floor.size(), 4u);
+  std::vector<std::string> names;
+  for (const auto& s : floor) {
+    names.push_back(s->name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"0", "1", "2", "10"}));
+  EXPECT_EQ(floor[3]->image->Width(), 11);
+}
+
+TEST_F(AssetsTest, BadSheetNamesTheSidecarAndPlace) {
+  assets_.Write("Sprite/Bad.svg", test_assets::SquareSvg(10, 10));
+  assets_.Write("Sprite/Bad.sheet.json", R"({"slices": [{"rect": [0, 0, 20, 10]}]})");
+  engine::LogCapture log;
+  EXPECT_TRUE(engine::Resources().LoadAll<engine::Sprite>("Sprite/Bad").empty());
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Lines()[0].text.starts_with("Sprite/Bad.sheet.json: /slices/0/rect: expected [x, y, w, h]"))
+      << log.Lines()[0].text;
+}
+
+TEST_F(AssetsTest, TemplatePropertiesMayNameOtherResources) {
+  assets_.Write("Sprite/Dot.svg", test_assets::SquareSvg(4, 4));
+  auto registry = MakeRegistry();
+  registry->Add<Holder>().Property("sprite", &Holder::sprite);
+  engine::ComponentRegistry::Install(registry);
+  engine::TemplatePtr ok = engine::Resources().ParseTemplate(
+      R"({"components": [{"type": "Holder", "sprite": "Sprite/Dot"}]})", "Ok.json", "Ok");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->GetComponent<Holder>()->sprite, engine::Resources().Load<engine::Sprite>("Sprite/Dot"));
+  engine::LogCapture log;
+  EXPECT_FALSE(engine::Resources().ParseTemplate(
+      R"({"components": [{"type": "Holder", "sprite": "Sprite/Nope"}]})", "Missing.json", "Missing"));
+  EXPECT_TRUE(log.Contains("Missing.json: /components/0/sprite: no sprite at \"Sprite/Nope\""));
+}
+
+TEST_F(AssetsTest, AsyncLoadCompletesInALaterFrame) {
+  assets_.Write("UI/Bar.json", kBar);
+  auto request = engine::Resources().LoadAsync("UI/Bar", engine::AssetKind::Template);
+  EXPECT_FALSE(request->isDone);
+  world_.Service<engine::AssetService>().OnPhase(engine::FramePhase::Events);
+  ASSERT_TRUE(request->isDone);
+  EXPECT_TRUE(std::holds_alternative<engine::TemplatePtr>(request->asset));
+}
+
+TEST(PathsTest, OverridesComeFromTheCommandLineThenTheEnvironment) {
+  engine::Paths::ResetForTests();
+  const std::filesystem::path exe_dir = engine::Paths::ExecutableDir();
+  EXPECT_EQ(engine::Paths::AssetRoot(),
+            (exe_dir / ".." / "share" / "torchfall" / "assets").lexically_normal());
+  EXPECT_EQ(engine::Paths::DataRoot(), (exe_dir / ".." / "share" / "torchfall" / "data").lexically_normal());
+
+  const std::filesystem::path temp = std::filesystem::temp_directory_path();
+  ::setenv("TORCHFALL_DATA_DIR", (temp / "tf-env").c_str(), 1);
+  engine::Paths::Configure(std::string((temp / "tf-assets").string()), std::nullopt);
+  EXPECT_EQ(engine::Paths::AssetRoot(), temp / "tf-assets");
+  EXPECT_EQ(engine::Paths::PersistentDataPath(), temp / "tf-env");
+  engine::Paths::Configure(std::nullopt, std::string((temp / "tf-flag").string()));
+  EXPECT_EQ(engine::Paths::PersistentDataPath(), temp / "tf-flag");
+  ::unsetenv("TORCHFALL_DATA_DIR");
+  std::filesystem::remove_all(temp / "tf-env");
+  std::filesystem::remove_all(temp / "tf-flag");
+
+  const std::filesystem::path fresh = engine::Paths::UseFreshTemporaryPersistentPath();
+  EXPECT_TRUE(std::filesystem::is_empty(fresh));
+  EXPECT_NE(fresh, engine::Paths::UseFreshTemporaryPersistentPath());
+  engine::Paths::ResetForTests();
+}
+
+}  // namespace
