@@ -29,14 +29,6 @@ std::vector<IPointerHandler*> HandlersOn(GameObject& object, EventTriggerType ki
   return handlers;
 }
 
-std::vector<GameObject*> Chain(GameObject* object) {
-  std::vector<GameObject*> chain;
-  for (GameObject* at = object; at != nullptr; at = at->GetParent()) {
-    chain.push_back(at);
-  }
-  return chain;
-}
-
 }  // namespace
 
 bool ExecutePointerEvent(GameObject* object, EventTriggerType kind, const PointerEventData& data) {
@@ -67,11 +59,11 @@ GameObject* GetEventHandler(GameObject* object, EventTriggerType kind) {
 }
 
 GameObject* ExecuteHierarchy(GameObject* object, EventTriggerType kind, const PointerEventData& data) {
-  GameObject* target = GetEventHandler(object, kind);
-  if (target != nullptr) {
-    ExecutePointerEvent(target, kind, data);
+  const Ref<GameObject> target = GetEventHandler(object, kind);
+  if (target) {
+    ExecutePointerEvent(target.Get(), kind, data);
   }
-  return target;
+  return target.Get();  // null when the handler destroyed its own object
 }
 
 EventSystem* EventSystem::current() {
@@ -138,31 +130,44 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
   }
 }
 
-void EventSystem::UpdateHover(PointerState& state, GameObject* target) {
-  std::vector<GameObject*> next = Chain(target);
-  std::vector<GameObject*> previous;
-  for (const Ref<GameObject>& ref : state.hovered) {
-    if (GameObject* object = ref.Get()) {
-      previous.push_back(object);
-    }
+// Every step below may run handlers that destroy what we hold, this event system included,
+// so objects are kept by weak reference and `alive` is checked after each send.
+
+bool EventSystem::UpdateHover(PointerState& state, const Ref<GameObject>& target,
+                              const Ref<EventSystem>& alive) {
+  std::vector<Ref<GameObject>> next;
+  for (GameObject* at = target.Get(); at != nullptr; at = at->GetParent()) {
+    next.emplace_back(at);
   }
+  const std::vector<Ref<GameObject>> previous = state.hovered;
   state.data.pointerEnter = target;
+  state.hovered = next;
+  const PointerEventData data = state.data;
+  auto contains = [](const std::vector<Ref<GameObject>>& list, const Ref<GameObject>& object) {
+    return std::find(list.begin(), list.end(), object) != list.end();
+  };
   // Leave what is no longer under the pointer (innermost first), then enter the new ones
   // (outermost first): a parent keeps its hover while the pointer moves among its children.
-  for (GameObject* object : previous) {
-    if (std::find(next.begin(), next.end(), object) == next.end()) {
-      ExecutePointerEvent(object, EventTriggerType::PointerExit, state.data);
+  for (const Ref<GameObject>& object : previous) {
+    if (object && !contains(next, object)) {
+      ExecutePointerEvent(object.Get(), EventTriggerType::PointerExit, data);
+      if (!alive) {
+        return false;
+      }
     }
   }
   for (auto it = next.rbegin(); it != next.rend(); ++it) {
-    if (std::find(previous.begin(), previous.end(), *it) == previous.end()) {
-      ExecutePointerEvent(*it, EventTriggerType::PointerEnter, state.data);
+    if (*it && !contains(previous, *it)) {
+      ExecutePointerEvent(it->Get(), EventTriggerType::PointerEnter, data);
+      if (!alive) {
+        return false;
+      }
     }
   }
-  state.hovered.assign(next.begin(), next.end());
+  return true;
 }
 
-void EventSystem::Press(PointerState& state, GameObject* hit) {
+bool EventSystem::Press(PointerState& state, const Ref<GameObject>& hit, const Ref<EventSystem>& alive) {
   PointerEventData& data = state.data;
   data.pressPosition = data.position;
   data.delta = {};
@@ -171,115 +176,138 @@ void EventSystem::Press(PointerState& state, GameObject* hit) {
   data.rawPointerPress = hit;
   // A press away from the selected control takes the selection (and a text box's focus) away.
   if (GameObject* selected = selected_.Get()) {
-    const std::vector<GameObject*> chain = Chain(hit);
-    if (std::find(chain.begin(), chain.end(), selected) == chain.end()) {
+    bool inside = false;
+    for (GameObject* at = hit.Get(); at != nullptr; at = at->GetParent()) {
+      inside = inside || at == selected;
+    }
+    if (!inside) {
       SetSelectedGameObject(nullptr);
+      if (!alive) {
+        return false;
+      }
     }
   }
-  GameObject* pressed = ExecuteHierarchy(hit, EventTriggerType::PointerDown, data);
-  if (pressed == nullptr) {
-    pressed = GetEventHandler(hit, EventTriggerType::PointerClick);
+  Ref<GameObject> pressed = ExecuteHierarchy(hit.Get(), EventTriggerType::PointerDown, data);
+  if (!alive) {
+    return false;
+  }
+  if (!pressed) {
+    pressed = GetEventHandler(hit.Get(), EventTriggerType::PointerClick);
   }
   data.pointerPress = pressed;
-  data.pointerDrag = GetEventHandler(hit, EventTriggerType::Drag);
-  if (data.pointerDrag.Get() == nullptr) {
-    data.pointerDrag = GetEventHandler(hit, EventTriggerType::BeginDrag);
+  data.pointerDrag = GetEventHandler(hit.Get(), EventTriggerType::Drag);
+  if (!data.pointerDrag) {
+    data.pointerDrag = GetEventHandler(hit.Get(), EventTriggerType::BeginDrag);
   }
+  return true;
 }
 
-void EventSystem::Move(PointerState& state, GameObject* hit) {
-  (void)hit;
+bool EventSystem::Move(PointerState& state, const Ref<EventSystem>& alive) {
   PointerEventData& data = state.data;
-  GameObject* drag = data.pointerDrag.Get();
-  if (drag == nullptr) {
-    return;
+  if (!data.pointerDrag) {
+    return true;
   }
   if (!data.dragging) {
     const float moved = Input::Service().ToReferencePixels((data.position - data.pressPosition).Length());
     if (moved < pixelDragThreshold) {
-      return;
+      return true;
     }
-    ExecutePointerEvent(drag, EventTriggerType::BeginDrag, data);
     data.dragging = true;
+    ExecutePointerEvent(data.pointerDrag.Get(), EventTriggerType::BeginDrag, data);
+    if (!alive) {
+      return false;
+    }
     // A drag that something else takes over ends the press without a click.
-    if (GameObject* press = data.pointerPress.Get(); press != nullptr && press != drag) {
-      ExecutePointerEvent(press, EventTriggerType::PointerUp, data);
+    if (data.pointerPress && data.pointerPress != data.pointerDrag) {
+      const Ref<GameObject> press = data.pointerPress;
       data.eligibleForClick = false;
       data.pointerPress = nullptr;
       data.rawPointerPress = nullptr;
+      ExecutePointerEvent(press.Get(), EventTriggerType::PointerUp, data);
+      if (!alive) {
+        return false;
+      }
     }
   }
-  if (data.dragging && data.pointerDrag.Get() != nullptr) {
+  if (data.dragging && data.pointerDrag) {
     ExecutePointerEvent(data.pointerDrag.Get(), EventTriggerType::Drag, data);
+    if (!alive) {
+      return false;
+    }
   }
+  return true;
 }
 
-void EventSystem::Release(PointerState& state, GameObject* hit) {
+bool EventSystem::Release(PointerState& state, const Ref<GameObject>& hit, const Ref<EventSystem>& alive) {
   PointerEventData& data = state.data;
-  GameObject* press = data.pointerPress.Get();
-  if (press != nullptr) {
-    ExecutePointerEvent(press, EventTriggerType::PointerUp, data);
-  }
-  GameObject* click_handler = GetEventHandler(hit, EventTriggerType::PointerClick);
-  if (press != nullptr && press->IsAlive() && press == click_handler && data.eligibleForClick) {
-    ExecutePointerEvent(press, EventTriggerType::PointerClick, data);
-  }
-  if (GameObject* drag = data.pointerDrag.Get(); drag != nullptr && data.dragging) {
-    ExecutePointerEvent(drag, EventTriggerType::EndDrag, data);
-  }
+  // The press ends here whatever the handlers do; they see it as it was.
+  const PointerEventData pressed = data;
   data.eligibleForClick = false;
   data.pointerPress = nullptr;
   data.rawPointerPress = nullptr;
   data.pointerDrag = nullptr;
   data.dragging = false;
+
+  if (pressed.pointerPress) {
+    ExecutePointerEvent(pressed.pointerPress.Get(), EventTriggerType::PointerUp, pressed);
+    if (!alive) {
+      return false;
+    }
+  }
+  GameObject* click_handler = GetEventHandler(hit.Get(), EventTriggerType::PointerClick);
+  if (pressed.pointerPress && pressed.pointerPress == click_handler && pressed.eligibleForClick) {
+    ExecutePointerEvent(pressed.pointerPress.Get(), EventTriggerType::PointerClick, pressed);
+    if (!alive) {
+      return false;
+    }
+  }
+  if (pressed.pointerDrag && pressed.dragging) {
+    ExecutePointerEvent(pressed.pointerDrag.Get(), EventTriggerType::EndDrag, pressed);
+    if (!alive) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void EventSystem::ProcessPointer(const PointerEvent& event, const Finger* finger) {
+  const Ref<EventSystem> alive(this);
   PointerState& state = pointers_[event.finger_id];
   PointerEventData& data = state.data;
   data.pointerId = event.finger_id;
   data.delta = event.screen - data.position;
   data.position = event.screen;
   const std::vector<RaycastResult> hits = RaycastAll(event.screen);
-  GameObject* hit = hits.empty() ? nullptr : hits.front().gameObject;
-  state.over_ui = hit != nullptr;
-  const Ref<EventSystem> self(this);
+  const Ref<GameObject> hit = hits.empty() ? nullptr : hits.front().gameObject;
+  state.over_ui = static_cast<bool>(hit);
 
   switch (event.kind) {
     case PointerEvent::Kind::Down:
-      UpdateHover(state, hit);
-      Press(state, hit);
+      if (UpdateHover(state, hit, alive)) {
+        Press(state, hit, alive);
+      }
       break;
     case PointerEvent::Kind::Move:
-      if (finger == nullptr && event.from_touch) {
-        break;
-      }
-      UpdateHover(state, hit);
-      if (finger != nullptr) {
-        Move(state, hit);
+      if (UpdateHover(state, hit, alive) && finger != nullptr) {
+        Move(state, alive);
       }
       break;
     case PointerEvent::Kind::Up:
-    case PointerEvent::Kind::Cancel:
+    case PointerEvent::Kind::Cancel: {
       if (event.kind == PointerEvent::Kind::Cancel) {
         data.eligibleForClick = false;
       }
-      if (finger != nullptr) {
-        Release(state, hit);
-      }
-      if (!self) {
+      if (finger != nullptr && !Release(state, hit, alive)) {
         return;
       }
       // A touch leaves the UI when lifted; the mouse still hovers where it is.
-      if (event.from_touch || event.kind == PointerEvent::Kind::Cancel) {
-        UpdateHover(state, nullptr);
+      const bool leaves = event.from_touch || event.kind == PointerEvent::Kind::Cancel;
+      if (UpdateHover(state, leaves ? Ref<GameObject>() : hit, alive) && leaves) {
         pointers_.erase(event.finger_id);
-        return;
       }
-      UpdateHover(state, hit);
       break;
+    }
   }
-  (void)finger;
 }
 
 }  // namespace engine

@@ -61,10 +61,11 @@ class EventSystem final : public Component {
     std::vector<Ref<GameObject>> hovered;  // the entered object and its ancestors
     bool over_ui = false;
   };
-  void UpdateHover(PointerState& state, GameObject* target);
-  void Press(PointerState& state, GameObject* hit);
-  void Release(PointerState& state, GameObject* hit);
-  void Move(PointerState& state, GameObject* hit);
+  // Each returns false when a handler destroyed this event system.
+  bool UpdateHover(PointerState& state, const Ref<GameObject>& target, const Ref<EventSystem>& alive);
+  bool Press(PointerState& state, const Ref<GameObject>& hit, const Ref<EventSystem>& alive);
+  bool Move(PointerState& state, const Ref<EventSystem>& alive);
+  bool Release(PointerState& state, const Ref<GameObject>& hit, const Ref<EventSystem>& alive);
 
   std::map<int, PointerState> pointers_;
   Ref<GameObject> selected_;
@@ -72,7 +73,8 @@ class EventSystem final : public Component {
 
 // Sends one pointer event to the handlers on `object` itself; true if any took it.
 bool ExecutePointerEvent(GameObject* object, EventTriggerType kind, const PointerEventData& data);
-// Sends it to the first object from `object` upward that handles it; returns that object.
+// Sends it to the first object from `object` upward that handles it; returns that object
+// (null when there was none, or when the handler destroyed it).
 GameObject* ExecuteHierarchy(GameObject* object, EventTriggerType kind, const PointerEventData& data);
 // The first object from `object` upward with a handler for `kind`, or null.
 GameObject* GetEventHandler(GameObject* object, EventTriggerType kind);

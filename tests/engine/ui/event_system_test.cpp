@@ -177,6 +177,35 @@ TEST_F(EventSystemTest, TouchSelectableOnUiTakesUiFingers) {
   EXPECT_EQ(selected, 1);
 }
 
+TEST_F(EventSystemTest, HandlersMayDestroyWhatThePointersHold) {
+  // Finger 1 rests on a card; finger 2's click removes the card and then the event system.
+  UiImage* card = MakeImage("card", {-300, 0}, {200, 200});
+  int card_exits = 0;
+  card->gameObject()->AddComponent<EventTrigger>()->AddListener(
+      EventTriggerType::PointerExit, [&card_exits](const PointerEventData&) { ++card_exits; });
+  UiImage* close = MakeImage("close", {300, 0}, {200, 200});
+  auto* trigger = close->gameObject()->AddComponent<EventTrigger>();
+  int ends = 0;
+  trigger->AddListener(EventTriggerType::PointerClick, [card](const PointerEventData&) {
+    DestroyImmediate(card->gameObject());
+    DestroyImmediate(GameObject::Find("EventSystem"));
+  });
+  trigger->AddListener(EventTriggerType::EndDrag, [&ends](const PointerEventData&) { ++ends; });
+
+  platform_.InjectDown(Screen({-300, 0}), 1);
+  Frame();
+  platform_.InjectDown(Screen({300, 0}), 2);
+  platform_.InjectMove(Screen({340, 0}), 2);  // far enough to be a drag, still on the button
+  platform_.InjectUp(Screen({340, 0}), 2);
+  platform_.InjectMove(Screen({-310, 0}), 1);
+  Frame();
+  EXPECT_EQ(EventSystem::current(), nullptr);
+  EXPECT_EQ(card_exits, 0);
+  EXPECT_EQ(ends, 0) << "nothing more is sent once the event system is gone";
+  platform_.InjectUp(Screen({-310, 0}), 1);
+  Frame();
+}
+
 TEST_F(EventSystemTest, WithoutEventSystemTheUiIsDeaf) {
   UiImage* box = MakeImage("box", {0, 0}, {200, 200});
   int clicks = 0;
