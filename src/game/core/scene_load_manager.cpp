@@ -1,0 +1,115 @@
+#include "game/core/scene_load_manager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/assets/scene_loader.h"
+#include "engine/scene/game_object.h"
+#include "engine/text/rich_text_label.h"
+#include "engine/time/time.h"
+#include "engine/ui/rect_transform.h"
+#include "game/core/mono_mgr.h"
+#include "game/ui/ui_manager.h"
+
+void SceneLoadManager::Awake() {
+  engine::DontDestroyOnLoad(gameObject());
+  SingletonMono<SceneLoadManager>::Awake();
+}
+
+void SceneLoadManager::LoadScene(int SceneID) { engine::SceneManager::LoadScene(SceneID); }
+
+void SceneLoadManager::LoadScene(const std::string& SceneName) { engine::SceneManager::LoadScene(SceneName); }
+
+engine::Routine SceneLoadManager::LoadAsyncScene(int SceneID, std::function<void()> CallBack) {
+  engine::Ref<SceneLoadView> view =
+      UIManager::GetInstance()->ShowPanel<SceneLoadView>("SceneLoadView", E_UI_Layer::Top);
+  if (view) {
+    view->ShowMe();
+  }
+  co_await engine::WaitForSeconds{0.5f};
+
+  const std::shared_ptr<engine::SceneLoadOperation> operation = engine::SceneManager::LoadSceneAsync(SceneID);
+  operation->allowSceneActivation = false;
+  MainStartVolume = 0;
+  while (operation->progress < 0.9f && !operation->isDone) {
+    if (view) {
+      view->SliderRefresh(operation->progress);
+    }
+    co_await engine::NextFrame{};
+  }
+
+  MainStartVolume = 0.9f;
+  const double noted = engine::Time::time();
+  operation->allowSceneActivation = true;
+  while (engine::Time::time() - noted < 1.5) {
+    MainStartVolume = std::min(1.0f, MainStartVolume + engine::Time::fixedDeltaTime() * 0.05f);
+    if (view) {
+      view->SliderRefresh(MainStartVolume);
+    }
+    co_await engine::NextFrame{};
+  }
+
+  if (view) {
+    view->SliderRefresh(1);
+  }
+  if (CallBack) {
+    CallBack();
+  }
+  if (!CallBackAction.Empty()) {
+    CallBackAction.Invoke();
+  }
+  co_await engine::WaitForSeconds{0.5f};
+  UIManager::GetInstance()->HidePanel("SceneLoadView", 5);
+}
+
+void SceneLoadView::OnCreate() {
+  BasePanel::OnCreate();
+  BgImage = GetControl<engine::UiImage>("LoadImageBg");
+  ImageVolume = GetControl<engine::UiImage>("LoadImage");
+  if (auto* rich = GetControl<engine::RichTextLabel>("LoadStr")) {
+    LoadText = rich;
+  } else {
+    LoadText = GetControl<engine::Text>("LoadStr");
+  }
+}
+
+void SceneLoadView::RemapReferences(const engine::CloneMap& map) {
+  BasePanel::RemapReferences(map);
+  BgImage.Remap(map);
+  ImageVolume.Remap(map);
+  LoadText.Remap(map);
+}
+
+void SceneLoadView::SliderRefresh(float Percentage, const std::optional<std::string>& AddStr) {
+  if (BgImage && ImageVolume) {
+    auto* background = dynamic_cast<engine::RectTransform*>(BgImage->transform());
+    auto* fill = dynamic_cast<engine::RectTransform*>(ImageVolume->transform());
+    if (background != nullptr && fill != nullptr) {
+      const engine::RectF full = background->GetRect();
+      fill->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, full.w * Percentage);
+      fill->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, full.h);
+    }
+  }
+  const std::string text = AddStr.value_or("") + fmt::format("{:.2f}%", Percentage * 100.0f);
+  if (auto* rich = dynamic_cast<engine::RichTextLabel*>(LoadText.Get())) {
+    rich->SetText(text);
+  } else if (auto* plain = dynamic_cast<engine::Text*>(LoadText.Get())) {
+    plain->SetText(text);
+  }
+}
+
+std::string SceneLoadView::GetLoadText() const {
+  if (auto* rich = dynamic_cast<engine::RichTextLabel*>(LoadText.Get())) {
+    return rich->GetText();
+  }
+  if (auto* plain = dynamic_cast<engine::Text*>(LoadText.Get())) {
+    return plain->GetText();
+  }
+  return {};
+}
+
+void SceneloadStartLoad::Start() {
+  // The routine must outlive this scene, so it runs on the update hub's kept object.
+  MonoMgr::GetInstance()->StartCoroutine(SceneLoadManager::LoadAsyncScene(LoadID));
+}

@@ -1,0 +1,11 @@
+#pragma once
+// A transition effect assigned to a panel in its resource: when the panel builds its show and
+// hide sequences, each effect appends or joins its own tweens to them.
+
+class BasePanel;
+
+class UIEffectBase {
+ public:
+  virtual ~UIEffectBase() = default;
+  virtual void OnAwake(BasePanel* panel) = 0;
+};
