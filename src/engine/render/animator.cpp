@@ -190,8 +190,12 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::stri
         Fail("default", "expected the name of a state");
       }
       controller->default_state_ = root["default"].get<std::string>();
-    } else {
+    } else if (controller->states_.size() == 1) {
       controller->default_state_ = controller->states_.front().name;
+    } else {
+      // JSON objects carry no order that survives every reader, so "the first state" would be
+      // a guess: with several states the author names the one to start in.
+      Fail("default", "several states need a \"default\" naming the one to start in");
     }
     if (root.contains("transitions")) {
       const Json& list = root["transitions"];

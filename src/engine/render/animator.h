@@ -6,7 +6,7 @@
 // stood when the animator woke, so tweens that move the object keep working.
 //
 // {
-//   "default": "Idle",
+//   "default": "Idle",        (required when there are several states)
 //   "triggers": ["Hit", "Play"], "bools": ["Death"],
 //   "states": {
 //     "Idle": {},

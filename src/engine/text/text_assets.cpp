@@ -1,5 +1,6 @@
 #include "engine/text/text_assets.h"
 
+#include "engine/text/rich_text_label.h"
 #include "engine/text/text_mesh.h"
 
 namespace engine {
@@ -26,6 +27,21 @@ void RegisterTextComponents(ComponentRegistry& registry) {
       .Custom("anchor", [](TextMesh& t, const nlohmann::json& v,
                            TemplateContext& ctx) { t.SetAnchor(ReadAnchor(ReadProperty<int>(v, ctx), ctx)); })
       .Property<int>("sortingOrder", [](TextMesh& t, int v) { t.SetSortingOrder(v); });
+
+  registry.Add<RichTextLabel>()
+      .Property<std::string>("text", [](RichTextLabel& t, std::string v) { t.SetText(std::move(v)); })
+      .Property<float>("fontSize", [](RichTextLabel& t, float v) { t.SetFontSize(v); })
+      .Property<Color>("color", [](RichTextLabel& t, Color v) { t.color = v; })
+      .Custom("alignment",
+              [](RichTextLabel& t, const nlohmann::json& v, TemplateContext& ctx) {
+                const int value = ReadProperty<int>(v, ctx);
+                ReadAnchor(value, ctx);
+                t.SetAlignment(static_cast<TextAnchor>(value));
+              })
+      .Property<bool>("enableWordWrapping", [](RichTextLabel& t, bool v) { t.SetEnableWordWrapping(v); })
+      .Property<bool>("richText", [](RichTextLabel& t, bool v) { t.SetRichText(v); })
+      .Property<float>("lineSpacing", [](RichTextLabel& t, float v) { t.SetLineSpacing(v); })
+      .Property<bool>("raycastTarget", [](RichTextLabel& t, bool v) { t.raycastTarget = v; });
 }
 
 }  // namespace engine
