@@ -177,7 +177,9 @@ void InputService::ReleaseSelections(Finger& finger) {
       continue;
     }
     selectable->OnFingerUp.Invoke(finger);
-    if (selectable->deselectOnUp && selectable->IsAlive() && selectable->press_ == finger.press) {
+    // A listener may have destroyed it: ask the weak reference, not the pointer.
+    selectable = dynamic_cast<TouchSelectable*>(ref.Get());
+    if (selectable != nullptr && selectable->deselectOnUp && selectable->press_ == finger.press) {
       selectable->Deselect();
     }
   }

@@ -30,8 +30,9 @@ void TouchSelectable::Select(Finger& finger) {
   finger_ = finger.index;
   press_ = finger.press;
   finger.selected.emplace_back(this);
+  const Ref<TouchSelectable> self(this);
   OnSelected.Invoke();
-  if (IsAlive()) {
+  if (self) {
     OnSelectedFinger.Invoke(finger);
   }
 }

@@ -184,6 +184,23 @@ TEST_F(InputTest, DestroyedSelectableGetsNoMoreEvents) {
   EXPECT_EQ(ups, 0);
 }
 
+TEST_F(InputTest, ListenerMayDestroyTheArea) {
+  GameObject* area = GameObject::Create("area");
+  area->AddComponent<BoxCollider2D>();
+  auto* selectable = area->AddComponent<TouchSelectable>();
+  selectable->selectOn = SelectType::FingerDown;
+  int deselected = 0;
+  selectable->OnSelected += [area] { area->SetName("selected"); };
+  selectable->OnFingerUp += [area](const Finger&) { DestroyImmediate(area); };
+  selectable->OnDeselected += [&deselected] { ++deselected; };
+  platform_.InjectDown(ScreenOf({0, 0}));
+  loop_.RunFrame(0.016f);
+  platform_.InjectUp(ScreenOf({0, 0}));
+  loop_.RunFrame(0.016f);
+  EXPECT_EQ(deselected, 1) << "once, as it was switched off, and never after it was gone";
+  EXPECT_EQ(GameObject::Find("selected"), nullptr);
+}
+
 TEST_F(InputTest, FingerFilterOptions) {
   GameObject* node = GameObject::Create("node");
   GameObject* drag = GameObject::Create("drag", node);
