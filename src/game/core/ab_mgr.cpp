@@ -113,7 +113,10 @@ engine::Routine ABMgr::LoadResRoutine(std::string abName, std::string resName,
   engine::AnyAsset result;
   if (ab) {
     std::shared_ptr<engine::AssetRequest> request = ab->LoadAsync(resName, type);
-    co_await engine::WaitUntil{[request] { return request->isDone; }};
+    // A plain frame loop: GCC 12 destroys a co_await temporary holding a lambda twice.
+    while (!request->isDone) {
+      co_await engine::NextFrame{};
+    }
     result = request->asset;
   }
   if (callBack) {

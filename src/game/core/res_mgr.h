@@ -139,7 +139,10 @@ class ResMgr : public BaseManager<ResMgr> {
   static engine::Routine LoadAsyncRoutine(std::string name, std::function<void(Instance<T>)> callback) {
     std::shared_ptr<engine::AssetRequest> request =
         engine::Resources().LoadAsync(name, res_detail::Traits<T>::kind);
-    co_await engine::WaitUntil{[request] { return request->isDone; }};
+    // A plain frame loop: GCC 12 destroys a co_await temporary holding a lambda twice.
+    while (!request->isDone) {
+      co_await engine::NextFrame{};
+    }
     Instance<T> result = nullptr;
     if constexpr (std::same_as<T, engine::GameObject> || std::derived_from<T, engine::Component>) {
       if (auto* found = std::get_if<engine::TemplatePtr>(&request->asset); found != nullptr && *found) {
