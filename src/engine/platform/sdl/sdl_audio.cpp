@@ -31,7 +31,9 @@ class MixerDevice final : public AudioDevice {
     return std::shared_ptr<void>(chunk, [](void* data) {
       // A chunk still sounding must be silenced before its samples go.
       auto* c = static_cast<Mix_Chunk*>(data);
-      for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
+      int frequency = 0;
+      const bool open = Mix_QuerySpec(&frequency, nullptr, nullptr) != 0;
+      for (int channel = 0; open && channel < Mix_AllocateChannels(-1); ++channel) {
         if (Mix_GetChunk(channel) == c) {
           Mix_HaltChannel(channel);
         }

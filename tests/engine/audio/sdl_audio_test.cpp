@@ -1,0 +1,51 @@
+#include "engine/platform/sdl/sdl_audio.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/asset_database.h"
+#include "engine/assets/asset_fixture.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_source.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/time/frame_loop.h"
+
+namespace {
+
+// The mixer on SDL's dummy driver: clips decode to device samples and sources play through
+// channels, while "is playing" still follows the clip length.
+TEST(SdlAudioTest, MixerDeviceDecodesPlaysAndStops) {
+  if (!engine::sdl::InstallAudioDevice()) {
+    GTEST_SKIP() << "no audio driver, not even the dummy one";
+  }
+  {
+    test_assets::TempAssetRoot assets;
+    engine::World world;
+    engine::FrameLoop loop(world);
+    assets.Write("Audio/射箭音.wav", test_assets::SilentWav(0.3f, 22050));
+    engine::ClipPtr clip = engine::Resources().Load<engine::AudioClip>("Audio/射箭音");
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(clip->DeviceData());
+    EXPECT_NEAR(clip->GetLength(), 0.3f, 1e-3f);
+    EXPECT_NEAR(engine::CurrentAudioDevice()->LengthOf(clip->DeviceData()), 0.3f, 0.01f);
+
+    auto* first = engine::GameObject::Create("A")->AddComponent<engine::AudioSource>();
+    auto* second = engine::GameObject::Create("B")->AddComponent<engine::AudioSource>();
+    for (auto* source : {first, second}) {
+      source->SetClip(clip);
+      source->SetVolume(0.5f);
+      source->Play();
+    }
+    loop.Advance(0.2f);
+    EXPECT_TRUE(first->IsPlaying());
+    first->Stop();
+    EXPECT_FALSE(first->IsPlaying());
+    EXPECT_TRUE(second->IsPlaying());
+    loop.Advance(0.2f);
+    EXPECT_FALSE(second->IsPlaying());
+  }
+  engine::sdl::ShutdownAudioDevice();
+  EXPECT_EQ(engine::CurrentAudioDevice(), nullptr);
+}
+
+}  // namespace
