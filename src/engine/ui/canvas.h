@@ -3,6 +3,10 @@
 // rectangle is the 1080 x 1920 portrait reference scaled to the screen, matched on width by
 // default, so "screen width" in layout is always the reference width. In the world it is a
 // rectangle placed like any object and seen through a camera.
+//
+// A screen canvas does not move with the camera: its elements' world positions are canvas
+// units measured from the canvas's pivot (the screen centre), so x >= 0 is the right half of
+// the screen. Turn them into pixels with WorldToScreen, not with the camera.
 
 #include <cstdint>
 
