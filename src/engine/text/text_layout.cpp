@@ -59,6 +59,17 @@ bool BreakBefore(const std::vector<TextElement>& elements, std::size_t i) {
 
 }  // namespace
 
+int RasterSize(float on_screen) {
+  const int exact = std::max(1, static_cast<int>(std::lround(on_screen)));
+  if (exact <= 24) {
+    return exact;
+  }
+  // Above small sizes, steps of about 6% (invisible once smoothed): a label whose scale is
+  // tweened then reuses a handful of faces instead of opening one per pixel size.
+  const double steps = std::round(std::log(static_cast<double>(on_screen) / 24.0) / std::log(1.06));
+  return static_cast<int>(std::lround(24.0 * std::pow(1.06, steps)));
+}
+
 TextLayoutResult LayoutText(const std::vector<TextElement>& elements, FontProvider& fonts,
                             const TextLayoutOptions& options) {
   TextLayoutResult result;
@@ -230,6 +241,18 @@ void TextBlock::SetSpriteAsset(std::shared_ptr<const TextSpriteAsset> sprites) {
 
 FontProvider* TextBlock::Font() const { return font_ ? font_.get() : Fonts::Default(); }
 
+namespace {
+std::shared_ptr<const TextSpriteAsset>& DefaultSprites() {
+  static std::shared_ptr<const TextSpriteAsset> sprites;
+  return sprites;
+}
+}  // namespace
+
+void TextSpriteAsset::SetDefault(std::shared_ptr<const TextSpriteAsset> sprites) {
+  DefaultSprites() = std::move(sprites);
+}
+const TextSpriteAsset* TextSpriteAsset::Default() { return DefaultSprites().get(); }
+
 void TextBlock::ForceMeshUpdate() {
   FontProvider* fonts = Font();
   laid_with_ = fonts;
@@ -243,7 +266,7 @@ void TextBlock::ForceMeshUpdate() {
   TextLayoutOptions options;
   options.wrap_width = wrap_width_;
   options.line_spacing = line_spacing_;
-  options.sprites = sprites_.get();
+  options.sprites = sprites_ ? sprites_.get() : TextSpriteAsset::Default();
   layout_ = LayoutText(elements, *fonts, options);
 }
 
@@ -264,7 +287,7 @@ float TextBlock::GetPreferredWidth() {
   }
   TextLayoutOptions options;
   options.line_spacing = line_spacing_;
-  options.sprites = sprites_.get();
+  options.sprites = sprites_ ? sprites_.get() : TextSpriteAsset::Default();
   return LayoutText(ParseRichText(text_, rich_, font_size_, Color::White()), *fonts, options).width;
 }
 
@@ -328,8 +351,7 @@ void TextBlock::AppendTo(DrawList& list, const TextPlacement& placement) {
       }
       // Rasterize at the size the player sees, so scaled canvases still get crisp glyphs.
       FontStyle screen_style = e.style;
-      screen_style.pixel_size =
-          std::max(1, static_cast<int>(std::lround(static_cast<float>(e.style.pixel_size) * scale)));
+      screen_style.pixel_size = RasterSize(static_cast<float>(e.style.pixel_size) * scale);
       FontFace* face = fonts->Face(screen_style);
       if (face == nullptr) {
         continue;

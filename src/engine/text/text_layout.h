@@ -29,7 +29,14 @@ struct TextSpriteAsset {
   std::vector<SpriteFrame> sprites;
   [[nodiscard]] const SpriteFrame* Find(int index) const;
   [[nodiscard]] const SpriteFrame* Find(const std::string& name) const;
+  // The sprites texts use when they are given none of their own (the game's icon sheet).
+  static void SetDefault(std::shared_ptr<const TextSpriteAsset> sprites);
+  [[nodiscard]] static const TextSpriteAsset* Default();
 };
+
+// The pixel size glyphs are rasterized at for text `on_screen` pixels tall: exact for small
+// text, in steps of about 6% above 24 px.
+[[nodiscard]] int RasterSize(float on_screen);
 
 struct LaidElement {
   TextElement element;

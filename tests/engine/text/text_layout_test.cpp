@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace engine {
@@ -150,6 +151,34 @@ TEST_F(TextLayoutTest, GlyphsAreMadeOncePerFaceAndCharacter) {
   FontFace* face = fonts->Face({10, false, false});
   EXPECT_EQ(face->CachedGlyphCount(), 2u);
   EXPECT_EQ(list.Quads()[0].texture, list.Quads()[1].texture);
+}
+
+TEST(RasterSizeTest, SmallTextIsExactAndLargeTextSharesFewSizes) {
+  EXPECT_EQ(RasterSize(0.2f), 1);
+  EXPECT_EQ(RasterSize(12.4f), 12);
+  EXPECT_EQ(RasterSize(24), 24);
+  std::set<int> sizes;
+  for (float s = 25; s <= 100; s += 0.25f) {
+    const int raster = RasterSize(s);
+    sizes.insert(raster);
+    EXPECT_NEAR(static_cast<float>(raster), s, s * 0.035f + 0.5f) << s;
+  }
+  EXPECT_LE(sizes.size(), 26u) << "a tweened scale must not open a face per pixel size";
+}
+
+TEST_F(TextLayoutTest, TheDefaultSpriteSheetServesTextsWithoutTheirOwn) {
+  auto sheet = std::make_shared<TextSpriteAsset>();
+  SpriteFrame icon;
+  icon.name = "攻击";
+  icon.texture = Texture::Make(10, 10, {});
+  sheet->sprites.push_back(icon);
+  TextSpriteAsset::SetDefault(sheet);
+  block_.SetText("<sprite name=攻击>");
+  DrawList list;
+  block_.AppendTo(list, TextPlacement{{0, 0, 100, 100}, 1, nullptr, 0});
+  TextSpriteAsset::SetDefault(nullptr);
+  ASSERT_EQ(list.Size(), 1u);
+  EXPECT_EQ(list.Quads()[0].texture, sheet->sprites[0].texture);
 }
 
 TEST_F(TextLayoutTest, NoFontMeansNoTextRatherThanACrash) {
