@@ -386,3 +386,129 @@ void CheckReferences(const Sources& s, Diagnostics& diag) {
   CheckScriptsOf(s.prop, diag);
   CheckScriptsOf(s.weapon, diag);
 }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Kind { Sprite, Template, Clip };
+
+bool Exists(const fs::path& assets, const std::string& path, Kind kind) {
+  std::error_code ec;
+  auto file = [&](const char* ext) { return fs::is_regular_file(assets / (path + ext), ec); };
+  switch (kind) {
+    case Kind::Sprite:
+      return file(".svg") || file(".png") || fs::is_directory(assets / path, ec);
+    case Kind::Template:
+      return file(".json");
+    case Kind::Clip:
+      return file(".wav") || file(".ogg");
+  }
+  return false;
+}
+
+const char* KindName(Kind kind) {
+  switch (kind) {
+    case Kind::Sprite:
+      return "sprite";
+    case Kind::Template:
+      return "template";
+    case Kind::Clip:
+      return "sound";
+  }
+  return "";
+}
+
+struct ResourceCheck {
+  const fs::path& assets;
+  Diagnostics& diag;
+
+  void Need(const std::string& file, CellPos at, const std::string& what, const std::string& path,
+            Kind kind) {
+    if (path.empty()) {
+      diag.Add(file, at.line, at.column, what + " names no " + KindName(kind));
+      return;
+    }
+    if (path.starts_with("/") || path.find("..") != std::string::npos) {
+      diag.Add(file, at.line, at.column, what + " \"" + path + "\" is not a path inside the assets");
+      return;
+    }
+    if (!Exists(assets, path, kind)) {
+      diag.Add(file, at.line, at.column,
+               what + " \"" + path + "\" is not a " + KindName(kind) + " in " + assets.string());
+    }
+  }
+
+  // The resources that script parameters name, by script.
+  void Scripts(const std::string& file, CellPos at, const std::vector<std::string>& types,
+               const std::vector<std::string>& actions, const std::vector<std::string>& values) {
+    if (types.empty() || types.front() == "NULL") {
+      return;
+    }
+    for (std::size_t i = 0; i < actions.size() && i < values.size(); ++i) {
+      std::vector<std::string> p;
+      std::size_t start = 0;
+      for (std::size_t c = 0; c <= values[i].size(); ++c) {
+        if (c == values[i].size() || values[i][c] == ',') {
+          p.push_back(values[i].substr(start, c - start));
+          start = c + 1;
+        }
+      }
+      const std::string what = "InterfaceValue element " + std::to_string(i + 1) + " (" + actions[i] + ")";
+      const auto& a = actions[i];
+      if ((a == "interArrowAtk" || a == "InterBoomAtkRestore") && p.size() >= 5) {
+        Need(file, at, what, p[4], Kind::Template);
+      } else if (a == "InterDragSynthesis" && p.size() >= 2) {
+        Need(file, at, what, p[0] + p[1], Kind::Template);
+      } else if (a == "InterEnemyAtk" && p.size() >= 6) {
+        Need(file, at, what, p[4] + p[5], Kind::Template);
+      } else if (a == "InterAudioPlayer" && p.size() >= 4) {
+        for (std::size_t c = 4; c < p.size(); ++c) {
+          Need(file, at, what, p[0] + p[c], Kind::Clip);
+        }
+      }
+    }
+  }
+
+  template <class C>
+  void Rows(const std::optional<SourceTable<C>>& table) {
+    if (!table) {
+      return;
+    }
+    std::size_t i = 0;
+    for (const auto& [key, row] : table->container.dataDic) {
+      Need(table->file, table->At(i, "ImageName"), "LoadPath + ImageName", row.LoadPath + row.ImageName,
+           Kind::Sprite);
+      Need(table->file, table->At(i, "NodeName"), "NodeLoadPath + NodeName", row.NodeLoadPath + row.NodeName,
+           Kind::Template);
+      Need(table->file, table->At(i, "DeathEffectName"), "DeathEffectLoad + DeathEffectName",
+           row.DeathEffectLoad + row.DeathEffectName, Kind::Template);
+      Scripts(table->file, table->At(i, "InterfaceValue"), row.InterfaceType, row.InterfaceAction,
+              row.InterfaceValue);
+      ++i;
+    }
+  }
+};
+
+}  // namespace
+
+void CheckResources(const Sources& s, const std::string& assets, Diagnostics& diag) {
+  const fs::path root(assets);
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) {
+    diag.Add(assets, 1, 1, "the asset folder does not exist");
+    return;
+  }
+  ResourceCheck check{root, diag};
+  check.Rows(s.enemy);
+  check.Rows(s.prop);
+  check.Rows(s.weapon);
+  if (s.entry) {
+    std::size_t i = 0;
+    for (const auto& [key, row] : s.entry->container.dataDic) {
+      check.Scripts(s.entry->file, s.entry->At(i, "InterfaceValue"), row.InterfaceType, row.InterfaceAction,
+                    row.InterfaceValue);
+      ++i;
+    }
+  }
+}

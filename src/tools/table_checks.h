@@ -36,3 +36,8 @@ struct Sources {
 Sources ReadSources(const std::string& folder, Diagnostics& diag);
 
 void CheckReferences(const Sources& sources, Diagnostics& diag);
+
+// Every resource a row names must be in the asset folder: sprites (LoadPath + ImageName),
+// node templates (NodeLoadPath + NodeName), death effects, and the effects and sounds that
+// script parameters name.
+void CheckResources(const Sources& sources, const std::string& assets, Diagnostics& diag);

@@ -20,7 +20,7 @@ namespace {
 constexpr std::string_view kUsage =
     "usage:\n"
     "  torchfall-tables build SRC_DIR OUT_DIR\n"
-    "  torchfall-tables check SRC_DIR\n"
+    "  torchfall-tables check SRC_DIR [--assets DIR]\n"
     "  torchfall-tables dump FILE [--format tsv|json] [--record NAME]\n"
     "  torchfall-tables settings-read FILE\n"
     "  torchfall-tables settings-write FILE GLOBAL BGM EFFECT\n";
@@ -30,11 +30,14 @@ int Usage() {
   return 2;
 }
 
-bool CheckAll(const std::string& src, Sources& sources) {
+bool CheckAll(const std::string& src, Sources& sources, const std::string& assets = {}) {
   Diagnostics diag;
   sources = ReadSources(src, diag);
   if (diag.errors.empty()) {
     CheckReferences(sources, diag);
+    if (!assets.empty()) {
+      CheckResources(sources, assets, diag);
+    }
   }
   for (const auto& e : diag.errors) {
     std::cerr << e << "\n";
@@ -42,9 +45,9 @@ bool CheckAll(const std::string& src, Sources& sources) {
   return diag.errors.empty();
 }
 
-int Check(const std::string& src) {
+int Check(const std::string& src, const std::string& assets) {
   Sources sources;
-  return CheckAll(src, sources) ? 0 : 1;
+  return CheckAll(src, sources, assets) ? 0 : 1;
 }
 
 bool Write(const std::filesystem::path& file, const std::vector<std::byte>& bytes) {
@@ -277,7 +280,10 @@ int main(int argc, char** argv) {
     return Build(std::string(args[0]), std::string(args[1]));
   }
   if (command == "check" && args.size() == 1) {
-    return Check(std::string(args[0]));
+    return Check(std::string(args[0]), {});
+  }
+  if (command == "check" && args.size() == 3 && args[1] == "--assets") {
+    return Check(std::string(args[0]), std::string(args[2]));
   }
   if (command == "dump") {
     return Dump(args);

@@ -259,6 +259,15 @@ TEST(TableCodec, ClassCopyIsIndependentOfTheRow) {
   EXPECT_EQ(static_cast<const EnemyData&>(twin), row);
 }
 
+TEST(TableCodec, EveryCutOfTheExampleIsRefusedWithItsPlace) {
+  for (std::size_t n = 0; n < kNodeExample.size(); ++n) {
+    const std::vector<std::byte> cut(kNodeExample.begin(), kNodeExample.begin() + static_cast<long>(n));
+    const std::string error = DecodeError<NodeDataContainer>(cut);
+    const bool placed = error.starts_with("t: header: ") || error.starts_with("t: row 1, field ");
+    EXPECT_TRUE(placed) << n << " bytes: " << error;
+  }
+}
+
 TEST(TableCodec, CorruptInputsEachGiveTheirError) {
   auto cut = [](std::size_t n) {
     return std::vector<std::byte>(kNodeExample.begin(), kNodeExample.begin() + n);

@@ -4,12 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "tools/script_catalogue.h"
 
 namespace {
 
@@ -37,6 +40,28 @@ std::string Read(const fs::path& p) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::stringstream in(line);
+  for (std::string cell; std::getline(in, cell, '\t');) {
+    cells.push_back(cell);
+  }
+  return cells;
+}
+
+// The character column of `field`'s cell on the line that starts at `line_start`.
+std::size_t ColumnOf(const std::string& text, std::size_t line_start, const std::string& field) {
+  const auto header = Cells(text.substr(0, text.find('\n')));
+  const auto row = Cells(text.substr(line_start, text.find('\n', line_start) - line_start));
+  std::size_t column = 1;
+  for (std::size_t i = 0; i < header.size() && header[i] != field; ++i) {
+    column += static_cast<std::size_t>(
+                  std::count_if(row[i].begin(), row[i].end(), [](char ch) { return (ch & 0xC0) != 0x80; })) +
+              1;
+  }
+  return column;
 }
 
 void WriteText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
@@ -79,43 +104,61 @@ TEST_F(TablesTool, TheGamesSourcesPassTheCheck) {
 }
 
 TEST_F(TablesTool, BrokenSourcesFailWithFileLineAndColumn) {
+  // The place is worked out here from the sources, so the cases survive edits of the data: the
+  // line of the change and the column (in characters) of the named field on that line.
   struct Case {
     const char* name;
     const char* file;
-    std::string from, to, error;
+    std::string from, to;
+    const char* field;
+    std::string message;
   };
   const std::vector<Case> cases = {
-      {"unknown field", "NodeData.tsv", "NodePos", "NodePoz",
-       "NodeData.tsv:1:8: unknown field \"NodePoz\" of NodeData"},
-      {"wrong type", "NodeData.tsv", "\n1\t", "\nx\t", "NodeData.tsv:2:1: NodeId: \"x\" is not an integer"},
-      {"wrong element type", "NodeData.tsv", "0,0|1,0\n", "0,0|1;0\n",
-       "NodeData.tsv:3:3: NodePos: element 2: \"1;0\" is not two integers X,Y"},
-      {"duplicate key", "NodeData.tsv", "\n2\t", "\n1\t", "NodeData.tsv:3:1: duplicate key NodeId 1"},
-      {"level keys not 1 to N", "LevelData.tsv", "\n6\t", "\n9\t",
-       "LevelData.tsv:7:1: level keys must run from 1 to 6, not 9"},
-      {"counts shorter than ids", "LevelData.tsv", "\t3|2|1|1\t", "\t3|2|1\t",
-       "LevelData.tsv:2:23: InsEnemyCount has 3 values, InsEnemyID 4"},
-      {"drop qualities not five", "EnemyData.tsv", "0.85|0.15|0|0|0", "0.85|0.15",
-       "EnemyData.tsv:3:226: DropWeaponQuality needs one value per quality, five, not 2"},
-      {"shape missing", "EnemyData.tsv", "False\t0\t1\t0\t1\t6\t1\t", "False\t0\t1\t0\t1\t6\t8\t",
-       "EnemyData.tsv:3:95: NodeID 8 is not in the shape table"},
-      {"shape too tall", "NodeData.tsv", "0,0|0,1\n", "0,0|0,2\n",
-       "NodeData.tsv:4:3: shape enters from the top with row offset 2; at most 1 fits"},
-      {"unknown script", "PropData.tsv", "InterUseBox", "InterUseBoxes",
-       "PropData.tsv:2:101: InterfaceAction element 2: no behaviour script is named \"InterUseBoxes\""},
-      {"unknown trigger kind", "PropData.tsv", "OnLongClick|OnClick", "OnLongClick|OnTap",
-       "PropData.tsv:2:65: InterfaceType element 2: \"OnTap\" is not a trigger kind"},
-      {"kind without the slots", "PropData.tsv", "OnLongClick|OnClick", "OnLongClick|OnDrag",
-       "PropData.tsv:2:65: InterfaceAction element 2: InterUseBox has 1 handler slots, OnDrag needs 3"},
+      {"unknown field", "NodeData.tsv", "NodePos", "NodePoz", "NodePos",
+       "unknown field \"NodePoz\" of NodeData"},
+      {"wrong type", "NodeData.tsv", "\n1\t", "\nx\t", "NodeId", "NodeId: \"x\" is not an integer"},
+      {"wrong element type", "NodeData.tsv", "0,0|1,0\n", "0,0|1;0\n", "NodePos",
+       "NodePos: element 2: \"1;0\" is not two integers X,Y"},
+      {"duplicate key", "NodeData.tsv", "\n2\t", "\n1\t", "NodeId", "duplicate key NodeId 1"},
+      {"level keys not 1 to N", "LevelData.tsv", "\n6\t", "\n9\t", "LevelId",
+       "level keys must run from 1 to 6, not 9"},
+      {"counts shorter than ids", "LevelData.tsv", "\t3|2|1|1\t", "\t3|2|1\t", "InsEnemyCount",
+       "InsEnemyCount has 3 values, InsEnemyID 4"},
+      {"drop qualities not five", "EnemyData.tsv", "0.85|0.15|0|0|0", "0.85|0.15", "DropWeaponQuality",
+       "DropWeaponQuality needs one value per quality, five, not 2"},
+      {"shape missing", "EnemyData.tsv", "False\t0\t1\t0\t1\t6\t1\t", "False\t0\t1\t0\t1\t6\t8\t", "NodeID",
+       "NodeID 8 is not in the shape table"},
+      {"shape too tall", "NodeData.tsv", "0,0|0,1\n", "0,0|0,2\n", "NodePos",
+       "shape enters from the top with row offset 2; at most 1 fits"},
+      {"unknown script", "PropData.tsv", "InterUseBox", "InterUseBoxes", "InterfaceAction",
+       "InterfaceAction element 2: no behaviour script is named \"InterUseBoxes\""},
+      {"unknown trigger kind", "PropData.tsv", "OnLongClick|OnClick", "OnLongClick|OnTap", "InterfaceType",
+       "InterfaceType element 2: \"OnTap\" is not a trigger kind"},
+      {"kind without the slots", "PropData.tsv", "OnLongClick|OnClick", "OnLongClick|OnDrag", "InterfaceType",
+       "InterfaceAction element 2: InterUseBox has 1 handler slots, OnDrag needs 3"},
+      {"script made for another kind", "WeaponData.tsv", "OnDrag|", "OnClick|", "InterfaceType",
+       "InterfaceAction element 3: InterDragSynthesis serves only OnDrag, not OnClick"},
       {"parameter that does not parse", "PropData.tsv", "0.75,0.22,0.03,0,0", "0.75,0.22,lots,0,0",
-       "PropData.tsv:2:166: InterfaceValue element 4 (InterDropWeapon): parameter 3 \"lots\" is not a "
-       "decimal number"},
+       "InterfaceValue",
+       "InterfaceValue element 4 (InterDropWeapon): parameter 3 \"lots\" is not a decimal number"},
   };
   for (const auto& c : cases) {
+    const std::string original = Read(source_ / c.file);
+    const auto at = original.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.name;
+    const auto first = original.find_first_not_of('\n', at);
+    const auto line_start =
+        original.rfind('\n', first) == std::string::npos ? 0 : original.rfind('\n', first) + 1;
+    const std::size_t line =
+        static_cast<std::size_t>(std::count(original.begin(), original.begin() + first, '\n')) + 1;
+    const std::size_t column = ColumnOf(original, line_start, c.field);
     const auto dir = Broken(c.file, c.from, c.to);
     const auto run = Tool("check " + dir.string());
     EXPECT_EQ(run.rc, 1) << c.name;
-    EXPECT_NE(run.output.find((dir / c.error).string()), std::string::npos) << c.name << "\n" << run.output;
+    const std::string expected = (dir / c.file).string() + ":" + std::to_string(line) + ":" +
+                                 std::to_string(column) + ": " + c.message;
+    EXPECT_NE(run.output.find(expected), std::string::npos) << c.name << "\nexpected " << expected << "\n"
+                                                            << run.output;
   }
 }
 
@@ -182,4 +225,18 @@ TEST_F(TablesTool, SettingsWriteThenRead) {
   EXPECT_EQ(run.output, "GloBalAudio=0.75 BGMAudio=0.5 EffectAudio=0.3\n");
   EXPECT_EQ(Tool("settings-write " + file.string() + " loud 0.5 0.3").rc, 2);
   EXPECT_EQ(Tool("settings-read " + file.string()).output, "GloBalAudio=0.75 BGMAudio=0.5 EffectAudio=0.3\n");
+}
+
+TEST_F(TablesTool, EveryBehaviourScriptIsNamedByTheGamesData) {
+  std::string all;
+  for (const char* file : {"EnemyData.tsv", "EntryData.tsv", "PropData.tsv", "WeaponData.tsv"}) {
+    all += Read(source_ / file);
+  }
+  for (const auto& script : script_catalogue::kScripts) {
+    const std::string name(script.name);
+    const bool named =
+        all.find("\t" + name + "|") != std::string::npos || all.find("|" + name + "|") != std::string::npos ||
+        all.find("|" + name + "\t") != std::string::npos || all.find("\t" + name + "\t") != std::string::npos;
+    EXPECT_TRUE(named) << name;
+  }
 }
