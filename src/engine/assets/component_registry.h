@@ -162,7 +162,7 @@ class ComponentTypeBuilder {
 
   // A data member of a readable type.
   template <class V>
-  ComponentTypeBuilder& Property(std::string name, V T::*member) {
+  requires(!std::is_function_v<V>) ComponentTypeBuilder& Property(std::string name, V T::*member) {
     PropertyInfo property{std::move(name),
                           [member](Component& c, const nlohmann::json& v, TemplateContext& ctx) {
                             static_cast<T&>(c).*member = ReadProperty<V>(v, ctx);

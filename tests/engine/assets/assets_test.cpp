@@ -23,6 +23,7 @@ class Marker : public engine::Component {
 
  public:
   Marker() = default;
+  void SetId(int value) { id = value; }
   int id = 0;
 };
 
@@ -57,7 +58,7 @@ class Holder : public engine::Component {
 std::shared_ptr<engine::ComponentRegistry> MakeRegistry() {
   auto registry = std::make_shared<engine::ComponentRegistry>();
   engine::RegisterAssetComponents(*registry);
-  registry->Add<Marker>().Property("id", &Marker::id);
+  registry->Add<Marker>().Property("id", &Marker::SetId);
   registry->Add<Probe>()
       .Property("count", &Probe::count)
       .Property("speed", &Probe::speed)

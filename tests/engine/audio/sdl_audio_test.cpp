@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/assets/asset_database.h"
 #include "engine/assets/asset_fixture.h"
 #include "engine/audio/audio_device.h"
@@ -15,6 +17,7 @@ namespace {
 // The mixer on SDL's dummy driver: clips decode to device samples and sources play through
 // channels, while "is playing" still follows the clip length.
 TEST(SdlAudioTest, MixerDeviceDecodesPlaysAndStops) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // never a real sound card in tests
   if (!engine::sdl::InstallAudioDevice()) {
     GTEST_SKIP() << "no audio driver, not even the dummy one";
   }
