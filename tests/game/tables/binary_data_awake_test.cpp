@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/component_registry.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "game/tables/tables_components.h"
 #include "table_env.h"
 #include "test_bytes.h"
 
@@ -24,4 +26,10 @@ TEST_F(BinaryDataAwakeTest, LoadsTheTablesWhenCreatedAndSavesThemOnQuit) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "Data" / "NodeData.txt"));
   world.RunApplicationQuit();
   EXPECT_EQ(ReadPersistent("Data/NodeData.txt"), nodes);
+}
+
+TEST(TablesComponents, TheStartUpSceneCanNameBinaryDataAwake) {
+  engine::ComponentRegistry registry;
+  RegisterTablesComponents(registry);
+  EXPECT_NE(registry.Find("BinaryDataAwake"), nullptr);
 }
