@@ -8,6 +8,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/text/rich_text_label.h"
 #include "engine/time/time.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/mono_mgr.h"
 #include "game/ui/ui_manager.h"
@@ -107,6 +109,31 @@ std::string SceneLoadView::GetLoadText() const {
     return plain->GetText();
   }
   return {};
+}
+
+namespace {
+
+engine::TweenPtr Fade(engine::CanvasGroup* group, float from, float to, float seconds) {
+  auto fade = engine::tween::FromTo([group] { return group->alpha; },
+                                    [group](float value) { group->alpha = value; }, from, to, seconds);
+  fade->SetLink(group);
+  return fade;
+}
+
+}  // namespace
+
+void SceneLoadView::OnShowTweenAct() {
+  if (auto* group = GetComponent<engine::CanvasGroup>()) {
+    TweenShowAct->Append(Fade(group, 0, 1, 0.2f));
+  }
+  BasePanel::OnShowTweenAct();
+}
+
+void SceneLoadView::OnHideTweenAct() {
+  if (auto* group = GetComponent<engine::CanvasGroup>()) {
+    TweenHideAct->Append(Fade(group, 1, 0, 0.4f));
+  }
+  BasePanel::OnHideTweenAct();
 }
 
 void SceneloadStartLoad::Start() {

@@ -47,6 +47,10 @@ class SceneLoadView : public BasePanel {
   void SliderRefresh(float Percentage, const std::optional<std::string>& AddStr = std::nullopt);
   [[nodiscard]] std::string GetLoadText() const;
 
+  // Fades in when shown and out when hidden, so the panel is gone well before it is destroyed.
+  void OnShowTweenAct() override;
+  void OnHideTweenAct() override;
+
  protected:
   SceneLoadView(const SceneLoadView&) = default;
   void OnCreate() override;

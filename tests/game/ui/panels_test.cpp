@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/assets/component_registry.h"
+#include "engine/assets/paths.h"
+#include "engine/platform/headless/headless_platform.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/sdl/sdl_image.h"
+#include "engine/scene/game_object.h"
+#include "engine/time/frame_loop.h"
+#include "engine/tween/tweens.h"
+#include "game/core/game_components.h"
+#include "game/core/mono_mgr.h"
+#include "game/core/res_mgr.h"
+#include "game/core/scene_load_manager.h"
+#include "game/ui/ui_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A panel that counts its show and hide replays and the clicks that reach it.
+class CountingPanel : public BasePanel {
+  ENGINE_COMPONENT(CountingPanel)
+
+ public:
+  CountingPanel() = default;
+  int shows = 0;
+  int hides = 0;
+  std::vector<std::string> clicks;
+
+  void OnShowTweenAct() override {
+    TweenShowAct->AppendCallback([this] { ++shows; });
+    BasePanel::OnShowTweenAct();
+  }
+  void OnHideTweenAct() override {
+    TweenHideAct->AppendCallback([this] { ++hides; });
+    BasePanel::OnHideTweenAct();
+  }
+  using BasePanel::GetControl;
+
+ protected:
+  CountingPanel(const CountingPanel&) = default;
+  void OnClick(const std::string& btnName) override { clicks.push_back(btnName); }
+};
+
+// The game's assets plus a few panels made for these tests, in a fresh folder.
+fs::path MakeAssetRoot() {
+  const char* source = std::getenv("TORCHFALL_SOURCE_DIR");
+  const fs::path root = fs::temp_directory_path() / ("torchfall-panels-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  for (const char* part : {"UI", "Sprite", "Scenes"}) {
+    fs::copy(fs::path(source) / "assets" / part, root / part, fs::copy_options::recursive);
+  }
+  fs::copy(fs::path(source) / "assets" / "SceneLoadView.json", root / "SceneLoadView.json");
+  const auto write = [&root](const std::string& name, const std::string& json) {
+    std::ofstream(root / (name + ".json")) << json;
+  };
+  const std::string rect = R"("transform": { "type": "RectTransform", "sizeDelta": [100, 100] })";
+  write("PauseView",
+        R"({ "name": "PauseView", )" + rect + R"(, "components": [ { "type": "CountingPanel" } ] })");
+  write("PlainPanel",
+        R"({ "name": "PlainPanel", )" + rect + R"(, "components": [ { "type": "BasePanel" } ] })");
+  // Two children named "Shared": a button with an image, and an image; a nested panel inside.
+  write("Nested", R"({ "name": "Nested", )" + rect + R"(, "components": [ { "type": "CountingPanel" } ],
+    "children": [
+      { "name": "Shared", )" +
+                      rect + R"(, "components": [ { "type": "UiImage" }, { "type": "Button" } ] },
+      { "name": "Shared", )" +
+                      rect + R"(, "components": [ { "type": "UiImage" } ] },
+      { "name": "Inner", )" +
+                      rect + R"(, "components": [ { "type": "CountingPanel" } ],
+        "children": [ { "name": "Go", )" +
+                      rect + R"(, "components": [ { "type": "UiImage" }, { "type": "Button" } ] } ] }
+    ] })");
+  return root;
+}
+
+class PanelTest : public ::testing::Test {
+ protected:
+  PanelTest() {
+    platform_service.Attach(&platform);
+    engine::sdl::InstallImageDecoder();
+    engine::Paths::SetAssetRoot(asset_root);
+    InstallComponentRegistry([](engine::ComponentRegistry& registry) { registry.Add<CountingPanel>(); });
+    UIManager::ResetInstanceForTests();
+    MonoMgr::ResetInstanceForTests();
+  }
+  ~PanelTest() override {
+    UIManager::ResetInstanceForTests();
+    MonoMgr::ResetInstanceForTests();
+    fs::remove_all(asset_root);
+  }
+
+  fs::path asset_root = MakeAssetRoot();
+  engine::World world;
+  engine::FrameLoop loop{world};
+  engine::HeadlessPlatform platform;
+  engine::PlatformService& platform_service = world.Service<engine::PlatformService>();
+};
+
+TEST_F(PanelTest, TheCanvasHasItsFourLayersInDrawOrder) {
+  UIManager* ui = UIManager::GetInstance();
+  ASSERT_TRUE(ui->canvas);
+  const char* names[] = {"Bot", "Mid", "Top", "System"};
+  const E_UI_Layer layers[] = {E_UI_Layer::Bot, E_UI_Layer::Mid, E_UI_Layer::Top, E_UI_Layer::System};
+  for (int i = 0; i < 4; ++i) {
+    engine::Transform* layer = ui->GetLayerFather(layers[i]);
+    ASSERT_NE(layer, nullptr) << names[i];
+    EXPECT_EQ(layer->gameObject()->GetName(), names[i]);
+    EXPECT_EQ(layer->GetSiblingIndex(), i) << "later layers draw over earlier ones";
+  }
+  EXPECT_EQ(ui->GetLayerFather(E_UI_Layer::Null), nullptr);
+  EXPECT_EQ(ui->GetLayerFather(static_cast<E_UI_Layer>(9)), nullptr);
+  EXPECT_NE(engine::GameObject::Find("EventSystem"), nullptr);
+}
+
+TEST_F(PanelTest, ShowingTwiceReturnsTheSamePanelAndReplaysItsShowSequence) {
+  UIManager* ui = UIManager::GetInstance();
+  auto* first = ui->ShowPanel<CountingPanel>("PauseView", E_UI_Layer::Top);
+  ASSERT_NE(first, nullptr);
+  loop.Advance(0.1f);
+  EXPECT_EQ(first->shows, 1);
+  auto* second = ui->ShowPanel<CountingPanel>("PauseView", E_UI_Layer::Top);
+  loop.Advance(0.1f);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(first->shows, 2);
+  EXPECT_EQ(ui->GetLayerFather(E_UI_Layer::Top)->ChildCount(), 1) << "no second copy";
+  EXPECT_EQ(ui->GetPanel<CountingPanel>("PauseView"), first);
+  EXPECT_EQ(ui->ShowPanel<SceneLoadView>("PauseView", E_UI_Layer::Top), nullptr)
+      << "cached, but another kind";
+}
+
+TEST_F(PanelTest, HideThenShowGivesANewPanelWhileTheOldOneFadesOut) {
+  UIManager* ui = UIManager::GetInstance();
+  engine::Ref<CountingPanel> old_panel = ui->ShowPanel<CountingPanel>("PauseView", E_UI_Layer::Top);
+  loop.Advance(0.1f);
+  ui->HidePanel("PauseView", 0.5f);
+  auto* fresh = ui->ShowPanel<CountingPanel>("PauseView", E_UI_Layer::Top);
+  EXPECT_NE(fresh, old_panel.Get());
+  loop.Advance(0.3f);
+  ASSERT_TRUE(old_panel) << "still fading";
+  EXPECT_EQ(old_panel->hides, 1);
+  loop.Advance(0.3f);
+  EXPECT_FALSE(old_panel) << "destroyed after the delay";
+  EXPECT_EQ(ui->GetPanel<CountingPanel>("PauseView"), fresh);
+  ui->HidePanel("NotCached", 1);  // nothing happens
+}
+
+TEST_F(PanelTest, ControlsAreRegisteredByObjectNameAndClicksReachEveryEnclosingPanel) {
+  UIManager* ui = UIManager::GetInstance();
+  auto* outer = ui->ShowPanel<CountingPanel>("Nested", E_UI_Layer::Mid);
+  ASSERT_NE(outer, nullptr);
+  const auto& shared = outer->controlDic.at("Shared");
+  ASSERT_EQ(shared.size(), 3u);
+  EXPECT_NE(dynamic_cast<engine::Button*>(shared[0].Get()), nullptr) << "buttons come first";
+  auto* button = outer->GetControl<engine::Button>("Shared");
+  auto* image = outer->GetControl<engine::UiImage>("Shared");
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->gameObject(), button->gameObject()) << "the first image is the button's own";
+  EXPECT_EQ(outer->GetControl<engine::Slider>("Shared"), nullptr);
+  EXPECT_EQ(outer->GetControl<engine::Button>("Nobody"), nullptr);
+
+  auto* inner = outer->gameObject()->FindChild("Inner")->GetComponent<CountingPanel>();
+  inner->GetControl<engine::Button>("Go")->onClick.Invoke();
+  EXPECT_EQ(inner->clicks, std::vector<std::string>{"Go"});
+  EXPECT_EQ(outer->clicks, std::vector<std::string>{"Go"});
+}
+
+TEST_F(PanelTest, LayersPlaceThePanelAndNullLeavesItWithoutAParent) {
+  UIManager* ui = UIManager::GetInstance();
+  auto* loose = ui->ShowPanel<BasePanel>("PlainPanel", E_UI_Layer::Null);
+  ASSERT_NE(loose, nullptr);
+  EXPECT_EQ(loose->transform()->GetParent(), nullptr);
+  EXPECT_EQ(loose->transform()->GetLocalPosition(), (engine::Vector3{0, 0, 0}));
+  EXPECT_EQ(loose->transform()->GetLocalScale(), (engine::Vector3{1, 1, 1}));
+
+  auto* stray = ui->ShowPanel<CountingPanel>("PauseView", static_cast<E_UI_Layer>(7));
+  ASSERT_NE(stray, nullptr);
+  EXPECT_EQ(stray->transform()->GetParent(), ui->GetLayerFather(E_UI_Layer::Bot)) << "out of range means bot";
+  EXPECT_EQ(ui->ShowPanel<BasePanel>("NoSuchPanel", E_UI_Layer::Top), nullptr);
+  EXPECT_EQ(ui->panelDic.count("NoSuchPanel"), 0u);
+}
+
+TEST_F(PanelTest, APanelWithNoTweensHasEmptySequences) {
+  UIManager* ui = UIManager::GetInstance();
+  auto* plain = ui->ShowPanel<BasePanel>("PlainPanel", E_UI_Layer::Top);
+  ASSERT_NE(plain, nullptr);
+  const engine::Vector3 before = plain->transform()->GetPosition();
+  plain->HideMe();
+  plain->ShowMe();
+  loop.Advance(0.2f);
+  EXPECT_EQ(plain->transform()->GetPosition(), before);
+  EXPECT_TRUE(plain->gameObject()->activeSelf()) << "showing and hiding never touch the active flag";
+}
+
+TEST_F(PanelTest, AsyncShowHandsThePanelToTheCallbackBeforeItStarts) {
+  UIManager* ui = UIManager::GetInstance();
+  CountingPanel* received = nullptr;
+  bool had_sequences = true;
+  ui->ShowPanel<CountingPanel>("PauseView", E_UI_Layer::Top, [&](CountingPanel* panel) {
+    received = panel;
+    had_sequences = panel != nullptr && panel->TweenShowAct != nullptr;
+  });
+  EXPECT_EQ(received, nullptr) << "arrives in a later frame";
+  loop.Advance(0.2f);
+  ASSERT_NE(received, nullptr);
+  EXPECT_FALSE(had_sequences);
+  EXPECT_EQ(ui->GetPanel<CountingPanel>("PauseView"), received);
+}
+
+TEST_F(PanelTest, AnInstantSceneLoadStillShowsTheLoadingPanelAndEndsAtOneHundredPercent) {
+  UIManager::GetInstance();
+  bool called = false;
+  engine::RoutineHandle loading = MonoMgr::GetInstance()->StartCoroutine(
+      SceneLoadManager::LoadAsyncScene(1, [&called] { called = true; }));
+  engine::Ref<SceneLoadView> view = UIManager::GetInstance()->GetPanel<SceneLoadView>("SceneLoadView");
+  ASSERT_TRUE(view);
+  double elapsed = 0;
+  while (loading.IsRunning() && elapsed < 10) {
+    loop.RunFrame(1.0f / 60);
+    elapsed += 1.0 / 60;
+  }
+  EXPECT_TRUE(called);
+  EXPECT_GE(elapsed, 2.5 - 1e-6) << "0.5 s + 1.5 s + 0.5 s at the least";
+  ASSERT_TRUE(view) << "destroyed only 5 s after the hide";
+  EXPECT_EQ(view->GetLoadText(), "100.00%");
+  EXPECT_EQ(UIManager::GetInstance()->GetPanel<SceneLoadView>("SceneLoadView"), nullptr);
+  loop.Advance(5.1f);
+  EXPECT_FALSE(view);
+}
+
+TEST(SceneLoadView, SliderRefreshWritesTwoDecimalsAfterItsPrefix) {
+  // Only the text half: the bar is checked above through a real load.
+  struct Case {
+    float percentage;
+    std::optional<std::string> prefix;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0.5f, std::nullopt, "50.00%"}, {0.123f, "加载中 ", "加载中 12.30%"}, {1.0f, "", "100.00%"}};
+  engine::World world;
+  InstallComponentRegistry();
+  for (const Case& test : cases) {
+    engine::GameObject* object = engine::GameObject::Create("LoadStr");
+    object->AddComponent<engine::RichTextLabel>();
+    auto* view = object->AddComponent<SceneLoadView>();
+    view->LoadText = object->GetComponent<engine::RichTextLabel>();
+    view->SliderRefresh(test.percentage, test.prefix);
+    EXPECT_EQ(view->GetLoadText(), test.expected);
+  }
+}
+
+}  // namespace
