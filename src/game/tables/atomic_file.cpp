@@ -37,6 +37,19 @@ bool WriteAll(int fd, const std::byte* data, std::size_t size) {
   return true;
 }
 
+// A writer killed before its rename leaves its temporary file behind; the next write of the
+// same file clears those, so a player's folder does not fill up with them.
+void RemoveStaleTemps(const std::filesystem::path& folder, const std::string& name, const std::string& ours) {
+  const std::string prefix = "." + name + ".tmp-";
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string file = entry.path().filename().string();
+    if (file.starts_with(prefix) && file != ours) {
+      std::filesystem::remove(entry.path(), ec);
+    }
+  }
+}
+
 }  // namespace
 
 void SetAtomicWriteFaultForTests(std::function<bool(AtomicWriteStep)> fault) { Fault() = std::move(fault); }
@@ -94,6 +107,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     return fail("cannot replace the old file", errno, true);
   }
+  RemoveStaleTemps(folder, path.filename().string(), temp.filename().string());
   // The rename is only durable once the folder's entry is on disk.
   if (!StepAllowed(AtomicWriteStep::SyncFolder)) {
     return fail("cannot flush the folder to disk", 0, false);

@@ -171,3 +171,11 @@ TEST_F(SettingsStoreTest, ACorruptPersistentFileIsReportedWithItsPath) {
   EXPECT_TRUE(log.Contains((dir_ / "Setting" / "AudioSetting.txt").string() +
                            ": byte 1: the stream ends inside the serialization header"));
 }
+
+TEST_F(SettingsStoreTest, TheNextWriteClearsTheTemporaryFileOfAKilledWriter) {
+  Persistent("Setting/AudioSetting.txt", Fixture());
+  Persistent("Setting/.AudioSetting.txt.tmp-999-0", Hex({1, 2, 3}));  // left by a writer that died
+  Persistent("Setting/.Other.txt.tmp-999-0", Hex({1}));               // another file's: not ours to touch
+  ASSERT_TRUE(BinaryDataMgr::GetInstance()->BinSaveTable(AudioSetting{0.5f, 0.5f, 0.5f}));
+  EXPECT_EQ(StrayFiles("Setting"), std::vector<std::string>{".Other.txt.tmp-999-0"});
+}
