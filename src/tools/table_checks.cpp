@@ -1,5 +1,6 @@
 #include "tools/table_checks.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -209,6 +210,48 @@ void CheckShapeRef(const std::optional<SourceTable<C>>& table,
   }
 }
 
+// Each kind of row belongs to one table: the node classes read Node_Type to show the kind.
+template <class C>
+void CheckNodeTypes(const std::optional<SourceTable<C>>& table, std::initializer_list<NodeType> allowed,
+                    Diagnostics& diag) {
+  if (!table) {
+    return;
+  }
+  std::size_t i = 0;
+  for (const auto& [key, row] : table->container.dataDic) {
+    if (std::find(allowed.begin(), allowed.end(), row.Node_Type) == allowed.end()) {
+      const auto at = table->At(i, "Node_Type");
+      diag.Add(table->file, at.line, at.column,
+               "Node_Type " + std::string(EnumName(row.Node_Type)) + " does not belong in " +
+                   std::string(C::Record::kName));
+    }
+    ++i;
+  }
+}
+
+// Ranges are rolled from X up to Y.
+template <class C>
+void CheckRanges(const std::optional<SourceTable<C>>& table, Diagnostics& diag) {
+  if (!table) {
+    return;
+  }
+  std::size_t i = 0;
+  for (const auto& [key, row] : table->container.dataDic) {
+    auto visit = [&](const char* name, const auto& field) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(field)>, IntTwo>) {
+        if (field.X > field.Y) {
+          const auto at = table->At(i, name);
+          diag.Add(table->file, at.line, at.column,
+                   std::string(name) + " " + std::to_string(field.X) + "," + std::to_string(field.Y) +
+                       " has its lower bound above its upper bound");
+        }
+      }
+    };
+    row.VisitFields(visit);
+    ++i;
+  }
+}
+
 template <class C>
 void CheckSynthesisRefs(const std::optional<SourceTable<C>>& table, const std::set<int>& ids,
                         Diagnostics& diag) {
@@ -288,6 +331,10 @@ void CheckReferences(const Sources& s, Diagnostics& diag) {
     }
     std::size_t i = 0;
     for (const auto& [id, row] : s.enemy->container.dataDic) {
+      if (row.DropWeaponRange < 0 || row.DropWeaponRange > 1) {
+        const auto at = s.enemy->At(i, "DropWeaponRange");
+        diag.Add(s.enemy->file, at.line, at.column, "DropWeaponRange is a chance from 0 to 1");
+      }
       if (row.DropWeaponQuality.size() != 5) {
         const auto at = s.enemy->At(i, "DropWeaponQuality");
         diag.Add(s.enemy->file, at.line, at.column,
@@ -381,6 +428,11 @@ void CheckReferences(const Sources& s, Diagnostics& diag) {
   CheckSynthesisRefs(s.enemy, ids, diag);
   CheckSynthesisRefs(s.prop, ids, diag);
   CheckSynthesisRefs(s.weapon, ids, diag);
+  CheckNodeTypes(s.enemy, {NodeType::Player, NodeType::Enemy, NodeType::Boss}, diag);
+  CheckNodeTypes(s.prop, {NodeType::Prop}, diag);
+  CheckNodeTypes(s.weapon, {NodeType::Weapon}, diag);
+  CheckRanges(s.entry, diag);
+  CheckRanges(s.weapon, diag);
   CheckScriptsOf(s.enemy, diag);
   CheckScriptsOf(s.entry, diag);
   CheckScriptsOf(s.prop, diag);
