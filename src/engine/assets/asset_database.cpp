@@ -166,6 +166,19 @@ AnyAsset AssetDatabase::LoadUncached(const std::string& path, AssetKind kind) {
       if (!bytes) {
         return {};
       }
+      if (std::find(templates_loading_.begin(), templates_loading_.end(), path) != templates_loading_.end()) {
+        std::string chain;
+        for (const std::string& loading : templates_loading_) {
+          chain += loading + " -> ";
+        }
+        Log::Error(file + ": the template refers to itself (" + chain + path + ")");
+        return {};
+      }
+      templates_loading_.push_back(path);
+      struct PopOnExit {
+        std::vector<std::string>& list;
+        ~PopOnExit() { list.pop_back(); }
+      } pop{templates_loading_};
       TemplatePtr made =
           ParseTemplate(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), file,
                         std::string(Stem(path)));

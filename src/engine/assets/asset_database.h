@@ -141,6 +141,7 @@ class AssetDatabase : public std::enable_shared_from_this<AssetDatabase> {
   std::shared_ptr<const ComponentRegistry> registry_;
   std::map<std::pair<int, std::string>, AnyAsset> cache_;
   std::map<std::string, std::vector<SpritePtr>> sprite_cache_;
+  std::vector<std::string> templates_loading_;  // a template naming itself, directly or not
   AnyAsset empty_;
 };
 

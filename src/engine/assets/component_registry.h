@@ -38,7 +38,9 @@
 // reader by specialising engine::PropertyReader<V>.
 
 #include <concepts>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -308,6 +310,15 @@ struct PropertyReader<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same
   static V Read(const nlohmann::json& v, TemplateContext& ctx) {
     if (!v.is_number_integer()) {
       ctx.Fail("expected a whole number");
+    }
+    const bool fits =
+        v.is_number_unsigned()
+            ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<V>::max())
+            : v.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<V>::min()) &&
+                  (std::is_unsigned_v<V> ||
+                   v.get<std::int64_t>() <= static_cast<std::int64_t>(std::numeric_limits<V>::max()));
+    if (!fits) {
+      ctx.Fail("the number " + v.dump() + " is out of range");
     }
     return v.get<V>();
   }

@@ -55,6 +55,15 @@ class Holder : public engine::Component {
   engine::SpritePtr sprite;
 };
 
+// Names another template.
+class Nested : public engine::Component {
+  ENGINE_COMPONENT(Nested)
+
+ public:
+  Nested() = default;
+  engine::TemplatePtr inner;
+};
+
 std::shared_ptr<engine::ComponentRegistry> MakeRegistry() {
   auto registry = std::make_shared<engine::ComponentRegistry>();
   engine::RegisterAssetComponents(*registry);
@@ -148,6 +157,8 @@ TEST_F(AssetsTest, BadTemplatesFailWithOneLineNamingFileAndPlace) {
       {"unknown object key", R"({"nmae": "X"})", "Bad.json: /nmae: an object has no key \"nmae\""},
       {"transform kind as component", R"({"components": [{"type": "Transform"}]})",
        "Bad.json: /components/0/type: \"Transform\" is a transform kind"},
+      {"number out of range", R"({"components": [{"type": "Probe", "count": 4294967296}]})",
+       "Bad.json: /components/0/count: the number 4294967296 is out of range"},
       {"invalid JSON", R"({"name": "X",})", "Bad.json: invalid JSON: parse error at line 1, column 14"},
   };
   for (const Case& c : cases) {
@@ -257,6 +268,18 @@ TEST_F(AssetsTest, TemplatePropertiesMayNameOtherResources) {
   EXPECT_FALSE(engine::Resources().ParseTemplate(
       R"({"components": [{"type": "Holder", "sprite": "Sprite/Nope"}]})", "Missing.json", "Missing"));
   EXPECT_TRUE(log.Contains("Missing.json: /components/0/sprite: no sprite at \"Sprite/Nope\""));
+}
+
+TEST_F(AssetsTest, ATemplateThatNamesItselfFailsInsteadOfRecursing) {
+  auto registry = MakeRegistry();
+  registry->Add<Nested>().Property("inner", &Nested::inner);
+  engine::ComponentRegistry::Install(registry);
+  assets_.Write("A.json", R"({"components": [{"type": "Nested", "inner": "B"}]})");
+  assets_.Write("B.json", R"({"components": [{"type": "Nested", "inner": "A"}]})");
+  engine::LogCapture log;
+  EXPECT_FALSE(engine::Resources().Load<GameObject>("A"));
+  EXPECT_TRUE(log.Contains("A.json: the template refers to itself (A -> B -> A)"));
+  EXPECT_TRUE(log.Contains("B.json: /components/0/inner: no template at \"A\""));
 }
 
 TEST_F(AssetsTest, AsyncLoadCompletesInALaterFrame) {
