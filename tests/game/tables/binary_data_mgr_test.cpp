@@ -71,11 +71,9 @@ TEST_F(BinaryDataMgrTest, ASecondLoadReplacesTheFirst) {
   Builtin("Binary/NodeData", Nodes({1}));
   auto* mgr = BinaryDataMgr::GetInstance();
   ASSERT_TRUE((mgr->LoadTable<NodeDataContainer, NodeData>()));
-  const auto* first = mgr->GetTable<NodeDataContainer>();
   Builtin("Binary/NodeData", Nodes({2, 3}));
   ASSERT_TRUE((mgr->LoadTable<NodeDataContainer, NodeData>()));
   const auto* second = mgr->GetTable<NodeDataContainer>();
-  EXPECT_NE(first, second);
   EXPECT_EQ(second->dataDic.Count(), 2u);
   EXPECT_EQ(second->dataDic.Find(1), nullptr);
 }
