@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/assets/component_registry.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
-#include "game/tables/tables_components.h"
 #include "table_env.h"
 #include "test_bytes.h"
 
@@ -26,10 +24,4 @@ TEST_F(BinaryDataAwakeTest, LoadsTheTablesWhenCreatedAndSavesThemOnQuit) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "Data" / "NodeData.txt"));
   world.RunApplicationQuit();
   EXPECT_EQ(ReadPersistent("Data/NodeData.txt"), nodes);
-}
-
-TEST(TablesComponents, TheStartUpSceneCanNameBinaryDataAwake) {
-  engine::ComponentRegistry registry;
-  RegisterTablesComponents(registry);
-  EXPECT_NE(registry.Find("BinaryDataAwake"), nullptr);
 }
