@@ -33,20 +33,20 @@ function(torchfall_library name)
 endfunction()
 
 # torchfall_test(NAME LABEL unit|e2e SOURCES ... DEPS ...): one GoogleTest program, its cases
-# registered with CTest under the given label.
+# registered with CTest under the given label. Its main() (tests/support/test_main.cpp) sets
+# the test environment itself: CTest's ENVIRONMENT property loses every entry but the first on
+# its way through test discovery.
 function(torchfall_test name)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE TORCHFALL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   torchfall_warnings(${name})
-  gtest_discover_tests(${name}
-    PROPERTIES LABELS ${ARG_LABEL}
-               ENVIRONMENT "${TORCHFALL_TEST_ENVIRONMENT}"
-    DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # Adds every immediate subfolder of the current folder that has a CMakeLists.txt, so a new

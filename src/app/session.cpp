@@ -1,20 +1,27 @@
 #include "app/session.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
 #include <memory>
 #include <thread>
 
 #include "app/startup_scene.h"
+#include "engine/assets/paths.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/input/input.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/sdl/sdl_audio.h"
+#include "engine/platform/sdl/sdl_font.h"
+#include "engine/platform/sdl/sdl_image.h"
 #include "engine/platform/sdl/sdl_platform.h"
+#include "engine/platform/sdl/sdl_render_backend.h"
 #include "engine/scene/world.h"
 #include "engine/time/frame_loop.h"
 #include "engine/time/time.h"
+#include "game/core/game_components.h"
 
 namespace app {
 namespace {
@@ -56,6 +63,16 @@ int RunSession(const Options& options) {
   if (options.seed) {
     engine::Random::SetSeed(*options.seed);
   }
+  engine::sdl::InstallPrefPath();
+  engine::Paths::Configure(options.assets_dir, options.data_dir);
+  engine::sdl::InstallImageDecoder();
+  // Text is measured the same with or without a window, so the font is needed in every mode.
+  std::string font_error;
+  if (!engine::InstallChineseFont(font_error)) {
+    std::fprintf(stderr, "torchfall: %s\n", font_error.c_str());
+    return 1;
+  }
+  InstallComponentRegistry();
 
   std::unique_ptr<engine::HeadlessPlatform> headless;
   std::unique_ptr<engine::SdlPlatform> sdl;
@@ -79,11 +96,19 @@ int RunSession(const Options& options) {
   }
   engine::Platform& platform = headless ? static_cast<engine::Platform&>(*headless) : *sdl;
 
+  const bool sound = !options.headless && engine::sdl::InstallAudioDevice();
+
   engine::World world;
   engine::FrameLoop loop(world);
   auto& platform_service = world.Service<engine::PlatformService>();
   platform_service.Attach(&platform);
-  BuildStartupScene(options, sdl.get());
+  engine::Input::Service();  // fingers from the very first frame
+  if (sdl) {
+    engine::InstallSdlRenderer(world, *sdl);
+  }
+  if (!StartFirstScene(options)) {
+    return 1;
+  }
 
   long frame = 0;
   double last = platform.NowSeconds();
@@ -99,9 +124,6 @@ int RunSession(const Options& options) {
       elapsed = static_cast<float>(now - last);
       last = now;
     }
-    if (sdl) {
-      sdl->BeginFrame(engine::Color{0.08f, 0.07f, 0.1f, 1});
-    }
     loop.RunFrame(elapsed);
     ++frame;
     const bool last_frame = options.frames && frame >= *options.frames;
@@ -114,6 +136,9 @@ int RunSession(const Options& options) {
     }
   }
   loop.Quit();
+  if (sound) {
+    engine::sdl::ShutdownAudioDevice();
+  }
   return 0;
 }
 

@@ -1,15 +1,12 @@
 #pragma once
-// What the program shows first. Until the title screen exists this is a small moving scene
-// that proves the loop, the tweens and the window work.
+// The first scene of a run: the boot scene (tables, then the title), or the one named by
+// --scene.
 
 #include "app/command_line.h"
 
-namespace engine {
-class SdlPlatform;
-}
-
 namespace app {
 
-void BuildStartupScene(const Options& options, engine::SdlPlatform* window);
+// False (after an error line) when the asked scene does not exist.
+bool StartFirstScene(const Options& options);
 
 }  // namespace app

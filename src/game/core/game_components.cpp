@@ -9,6 +9,7 @@
 #include "engine/ui/ui_assets.h"
 #include "game/core/ab_mgr.h"
 #include "game/core/scene_load_manager.h"
+#include "game/demo/engine_demo.h"
 #include "game/tables/binary_data_awake.h"
 #include "game/ui/base_panel.h"
 
@@ -19,6 +20,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<SceneloadStartLoad>().Property("LoadID", &SceneloadStartLoad::LoadID);
   registry.Add<Abload>();
   registry.Add<BinaryDataAwake>();
+  RegisterDemoComponents(registry);
 }
 
 void InstallComponentRegistry(const std::function<void(engine::ComponentRegistry&)>& extra) {

@@ -1,0 +1,48 @@
+#pragma once
+// The engine demo scene (torchfall --scene demo): one screen that exercises sprites with
+// material colours, tweens, rich Chinese text, the UI controls, the four panel layers, the 2D
+// light, particles and sound, so a change to the engine shows at a glance.
+
+#include <string>
+
+#include "engine/scene/component.h"
+#include "game/ui/base_panel.h"
+
+// Builds the floor, starts the tweens and opens one panel on each layer.
+class EngineDemo : public engine::Component {
+  ENGINE_COMPONENT(EngineDemo)
+
+ public:
+  EngineDemo() = default;
+  int columns = 7;
+  int rows = 9;
+  float cellSize = 1.28f;
+
+ protected:
+  void Start() override;
+};
+
+// The controls panel: a button that counts clicks (with a spark burst and a click sound) and
+// a slider whose value the label beside it shows.
+class DemoControlsPanel : public BasePanel {
+  ENGINE_COMPONENT(DemoControlsPanel)
+
+ public:
+  DemoControlsPanel() = default;
+  void OnStart() override;
+  [[nodiscard]] int GetClickCount() const { return clicks_; }
+
+ protected:
+  DemoControlsPanel(const DemoControlsPanel&) = default;
+  void OnClick(const std::string& btnName) override;
+
+ private:
+  void ShowCount();
+  void ShowSlider(float value);
+  int clicks_ = 0;
+};
+
+namespace engine {
+class ComponentRegistry;
+}
+void RegisterDemoComponents(engine::ComponentRegistry& registry);
