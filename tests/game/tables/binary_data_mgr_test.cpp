@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "game/tables/audio_setting.h"
 #include "table_env.h"
 #include "test_bytes.h"
 
@@ -249,4 +250,33 @@ TEST(BinaryDataMgrFields, GetAllFieldsListsTheFileOrder) {
   EXPECT_EQ(enemy.front(), "EnemyId");
   EXPECT_EQ(enemy[17], "DrakState");
   EXPECT_EQ(enemy.back(), "Score");
+}
+
+// The tables the build compiled from data/tables, read the way the game reads them.
+TEST_F(BinaryDataMgrTest, TheGamesBuiltInTablesLoad) {
+  SetBuiltinBytesLoader({});
+  const auto root = BuiltinAssetRoot();
+  SetBuiltinAssetRoot(TABLES_BUILT_ASSETS);
+  auto* mgr = BinaryDataMgr::GetInstance();
+  engine::LogCapture log;
+  const bool loaded = mgr->LoadInsConfigure();
+  SetBuiltinAssetRoot(root);
+  ASSERT_TRUE(loaded) << ::testing::PrintToString(log.Texts());
+  const auto* enemies = mgr->GetTable<EnemyDataContainer>();
+  ASSERT_NE(enemies, nullptr);
+  ASSERT_NE(enemies->dataDic.Find(1000), nullptr);
+  EXPECT_EQ(enemies->dataDic.Find(1000)->Node_Type, NodeType::Player);
+  ASSERT_NE(mgr->GetTable<QualityDataContainer>(), nullptr);
+  EXPECT_EQ(mgr->GetTable<QualityDataContainer>()->dataDic.Count(), 5u);
+  for (auto* table : {static_cast<const TableContainerBase*>(mgr->GetTable<LevelDataContainer>()),
+                      static_cast<const TableContainerBase*>(mgr->GetTable<NodeDataContainer>()),
+                      static_cast<const TableContainerBase*>(mgr->GetTable<WeaponDataContainer>()),
+                      static_cast<const TableContainerBase*>(mgr->GetTable<PropDataContainer>()),
+                      static_cast<const TableContainerBase*>(mgr->GetTable<EntryDataContainer>())}) {
+    ASSERT_NE(table, nullptr);
+    EXPECT_GT(table->RowCount(), 0u) << table->ContainerName();
+  }
+  SetBuiltinAssetRoot(TABLES_BUILT_ASSETS);
+  EXPECT_EQ(mgr->BinLoadTable<AudioSetting>(), (AudioSetting{1, 1, 1}));  // the default: all three at 1
+  SetBuiltinAssetRoot(root);
 }
