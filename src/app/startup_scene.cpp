@@ -1,27 +1,37 @@
 #include "app/startup_scene.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
 
 #include "engine/assets/scene_loader.h"
+#include "engine/scene/world.h"
 
 namespace app {
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+}  // namespace
 
 bool StartFirstScene(const Options& options) {
   if (options.scene.empty()) {
     return engine::SceneManager::LoadScene(0) != nullptr;
   }
-  // Scene files are named like "Demo"; accept "demo" on the command line too.
-  std::string name = options.scene;
-  if (engine::SceneManager::LoadScene(name) != nullptr) {
-    return true;
+  // Scene files are named like "Demo"; "demo" on the command line finds it too.
+  auto& loader = engine::World::Get().Service<engine::SceneLoader>();
+  for (const std::string& path : loader.BuildScenes()) {
+    const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
+    if (SameIgnoringCase(name, options.scene)) {
+      return loader.LoadScene(name) != nullptr;
+    }
   }
-  name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-  if (engine::SceneManager::LoadScene(name) != nullptr) {
-    return true;
-  }
-  std::fprintf(stderr, "torchfall: no scene named \"%s\" (see assets/Scenes/BuildSettings.json)\n",
+  std::fprintf(stderr, "torchfall: no scene named \"%s\" in Scenes/BuildSettings.json\n",
                options.scene.c_str());
   return false;
 }

@@ -25,6 +25,13 @@ check "version" 0 "torchfall 0." "$bin" --version
 check "headless frames" 0 "" "$bin" --headless --frames 120
 check "bad flag" 64 "unknown option" "$bin" --frobnicate
 check "frames needs a number" 64 "--frames needs" "$bin" --headless --frames many
+check "demo scene" 0 "" "$bin" --headless --scene demo --frames 30
+check "unknown scene" 1 "no scene named" "$bin" --headless --scene nowhere --frames 1
+shot="$(mktemp -d)/shot.png"
+check "screenshot" 0 "" "$bin" --headless --scene demo --frames 5 --screenshot "$shot"
+if [ ! -s "$shot" ] || [ "$(head -c 8 "$shot" | od -An -tx1 | tr -d ' ')" != "89504e470d0a1a0a" ]; then
+  echo "FAIL screenshot: no PNG at $shot"; failures=$((failures + 1))
+fi
 check "no display" 2 "no display found" env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$bin"
 lines=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$bin" 2>&1 | wc -l)
 if [ "$lines" -ne 1 ]; then
