@@ -22,6 +22,8 @@
 #include "engine/time/frame_loop.h"
 #include "engine/time/time.h"
 #include "game/core/game_components.h"
+#include "game/tables/binary_data_mgr.h"
+#include "game/tables/builtin_bytes.h"
 
 namespace app {
 namespace {
@@ -73,6 +75,9 @@ int RunSession(const Options& options) {
     return 1;
   }
   InstallComponentRegistry();
+  // Tables: built-in copies from the asset root, the player's copies in the persistent folder.
+  SetBuiltinAssetRoot(engine::Paths::AssetRoot());
+  BinaryDataMgr::SetPersistentDataPath(engine::Paths::PersistentDataPath());
 
   std::unique_ptr<engine::HeadlessPlatform> headless;
   std::unique_ptr<engine::SdlPlatform> sdl;
