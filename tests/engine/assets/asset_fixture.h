@@ -64,7 +64,12 @@ inline std::vector<std::uint8_t> SilentWav(float seconds, std::uint32_t rate = 8
     out.push_back(static_cast<std::uint8_t>(v));
     out.push_back(static_cast<std::uint8_t>(v >> 8));
   };
-  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  // Byte by byte: a ranged insert here trips GCC 12's -Wstringop-overflow at -O2.
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) {
+      out.push_back(static_cast<std::uint8_t>(t[i]));
+    }
+  };
   tag("RIFF");
   u32(36 + data_bytes);
   tag("WAVE");
