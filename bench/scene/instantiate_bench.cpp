@@ -1,5 +1,7 @@
 // Instantiating a 50-object template against building the same tree by hand with
-// GameObject::Create and AddComponent. Copying should cost about what building costs.
+// GameObject::Create and AddComponent. Copying should cost about what building costs. Each
+// iteration also destroys what it made (the same work on both sides): pausing the timer for
+// it costs more than it measures and makes the ratio jump from run to run.
 
 #include <benchmark/benchmark.h>
 
@@ -48,9 +50,7 @@ void BM_InstantiateTemplate(benchmark::State& state) {
   for (auto _ : state) {
     engine::GameObject* copy = engine::Instantiate(*prototype);
     benchmark::DoNotOptimize(copy);
-    state.PauseTiming();
     engine::DestroyImmediate(copy);
-    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * 50);
 }
@@ -61,9 +61,7 @@ void BM_BuildByHand(benchmark::State& state) {
   for (auto _ : state) {
     engine::GameObject* built = BuildByHand();
     benchmark::DoNotOptimize(built);
-    state.PauseTiming();
     engine::DestroyImmediate(built);
-    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * 50);
 }

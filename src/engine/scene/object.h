@@ -2,11 +2,13 @@
 // The base of everything that lives in a scene (objects and components): a name, a unique
 // instance id, and a life anchor that weak references watch.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -45,18 +47,29 @@ class Object {
   bool destroy_requested_ = false;
 };
 
-// Maps the parts of a template to the parts of its copy while an instantiate runs.
+// Maps the parts of a template to the parts of its copy while an instantiate runs. A flat
+// sorted list: one allocation for the whole tree, where a hash map would make one per part.
 class CloneMap {
  public:
-  void Add(const Object* original, Object* copy) { map_[original] = copy; }
+  void Add(const Object* original, Object* copy) {
+    entries_.emplace_back(original, copy);
+    sorted_ = false;
+  }
   // The copy of `original`, or null when `original` is not part of the copied tree.
   [[nodiscard]] Object* Find(const Object* original) const {
-    auto it = map_.find(original);
-    return it == map_.end() ? nullptr : it->second;
+    if (!sorted_) {
+      std::sort(entries_.begin(), entries_.end());
+      sorted_ = true;
+    }
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), original,
+                               [](const auto& entry, const Object* key) { return entry.first < key; });
+    return it != entries_.end() && it->first == original ? it->second : nullptr;
   }
+  void Reserve(std::size_t parts) { entries_.reserve(parts); }
 
  private:
-  std::unordered_map<const Object*, Object*> map_;
+  mutable std::vector<std::pair<const Object*, Object*>> entries_;
+  mutable bool sorted_ = true;
 };
 
 // A weak reference to an object or component. It tests false once its target is destroyed;
