@@ -11,11 +11,10 @@ namespace engine {
 namespace detail {
 
 struct Wait {
-  enum class Kind { None, Frame, Seconds, Until, Child };
+  enum class Kind { None, Frame, Seconds, Child };
   Kind kind = Kind::None;
   long frame = 0;
   double until = 0;
-  std::function<bool()> condition;
 };
 
 struct RoutineEntry {
@@ -133,8 +132,6 @@ class RoutineScheduler final : public WorldService {
         return clock.frame_count > wait.frame;
       case Wait::Kind::Seconds:
         return clock.time >= wait.until;
-      case Wait::Kind::Until:
-        return !wait.condition || wait.condition();
       case Wait::Kind::Child:
         return false;
     }
@@ -182,10 +179,10 @@ void NextFrame::await_suspend(Routine::Handle handle) const {
   entry->wait.frame = World::Get().GetClock().frame_count;
 }
 
-void WaitUntil::await_suspend(Routine::Handle handle) const {
-  detail::RoutineEntry* entry = handle.promise().entry;
-  entry->wait.kind = detail::Wait::Kind::Until;
-  entry->wait.condition = condition;
+Routine WaitUntil(std::function<bool()> condition) {
+  while (condition && !condition()) {
+    co_await NextFrame{};
+  }
 }
 
 bool RoutineHandle::IsRunning() const {

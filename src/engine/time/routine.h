@@ -91,14 +91,6 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 
-// Resumes in the first frame in which `condition` holds (checked once per frame).
-struct WaitUntil {
-  std::function<bool()> condition;
-  bool await_ready() const { return condition && condition(); }
-  void await_suspend(Routine::Handle handle) const;
-  void await_resume() const noexcept {}
-};
-
 // Identifies a running routine; harmless once the routine has ended.
 class RoutineHandle {
  public:
@@ -111,6 +103,12 @@ class RoutineHandle {
  private:
   std::weak_ptr<detail::RoutineEntry> entry_;
 };
+
+// Goes on in the first frame in which `condition` holds (at once when it already does):
+// `co_await engine::WaitUntil([&] { return done; });`. A routine of its own rather than an
+// awaiter object, because GCC 12 may destroy an awaiter temporary that owns a std::function
+// twice; a routine's parameters live safely in its own frame.
+Routine WaitUntil(std::function<bool()> condition);
 
 // Starts `routine` on `owner` (null: bound to nothing) and runs it up to its first wait.
 RoutineHandle StartCoroutine(Component* owner, Routine routine);

@@ -125,6 +125,30 @@ TEST(Routines, EndWithTheirOwnerAndCanBeStopped) {
   EXPECT_EQ(second_owner->log, std::vector<std::string>{"start@2"});
 }
 
+engine::Routine WaitsForAFlag(const bool* flag, long* resumed_in) {
+  co_await engine::WaitUntil([flag] { return *flag; });
+  *resumed_in = engine::Time::frameCount();
+}
+
+TEST(Routines, WaitUntilGoesOnInTheFirstFrameItsConditionHolds) {
+  engine::World world;
+  FrameLoop loop(world);
+  bool flag = true;
+  long resumed_in = -1;
+  engine::StartCoroutine(nullptr, WaitsForAFlag(&flag, &resumed_in));
+  EXPECT_EQ(resumed_in, 0) << "a condition that holds already does not wait";
+
+  flag = false;
+  resumed_in = -1;
+  engine::StartCoroutine(nullptr, WaitsForAFlag(&flag, &resumed_in));
+  loop.RunFrame(0.1f);
+  loop.RunFrame(0.1f);
+  EXPECT_EQ(resumed_in, -1);
+  flag = true;
+  loop.RunFrame(0.1f);
+  EXPECT_EQ(resumed_in, 3);
+}
+
 engine::Routine StopsItself(engine::RoutineHandle* self, int* after) {
   co_await engine::NextFrame{};
   self->Stop();
