@@ -19,6 +19,13 @@ struct PointerEvent {
   bool from_touch = false;
 };
 
+// Keyboard entry for text fields: typed text (UTF-8), or an editing key.
+struct TextEvent {
+  enum class Kind { Text, Backspace, Submit };
+  Kind kind = Kind::Text;
+  std::string text;  // for Text
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -27,6 +34,8 @@ class Platform {
   [[nodiscard]] virtual Vector2 GetScreenSize() const = 0;
   // Collects this frame's pointer events; false once the user asked to quit.
   virtual bool PumpEvents(std::vector<PointerEvent>& events) = 0;
+  // Hands over the text entry gathered by the last PumpEvents.
+  virtual void TakeTextEvents(std::vector<TextEvent>& events) { (void)events; }
   // Seconds on a monotonic clock.
   [[nodiscard]] virtual double NowSeconds() const = 0;
   // Shows the rendered frame (and waits for vsync where there is one).
@@ -45,13 +54,19 @@ class PlatformService final : public WorldService {
   }
   // Pointer events of the current frame, in arrival order.
   [[nodiscard]] const std::vector<PointerEvent>& FrameEvents() const { return frame_events_; }
+  // Text entry of the current frame, in arrival order.
+  [[nodiscard]] const std::vector<TextEvent>& FrameTextEvents() const { return frame_text_; }
   [[nodiscard]] bool QuitRequested() const { return quit_requested_; }
 
   void OnPhase(FramePhase phase) override {
     if (phase == FramePhase::Events) {
       frame_events_.clear();
-      if (platform_ != nullptr && !platform_->PumpEvents(frame_events_)) {
-        quit_requested_ = true;
+      frame_text_.clear();
+      if (platform_ != nullptr) {
+        if (!platform_->PumpEvents(frame_events_)) {
+          quit_requested_ = true;
+        }
+        platform_->TakeTextEvents(frame_text_);
       }
     }
   }
@@ -59,6 +74,7 @@ class PlatformService final : public WorldService {
  private:
   Platform* platform_ = nullptr;
   std::vector<PointerEvent> frame_events_;
+  std::vector<TextEvent> frame_text_;
   bool quit_requested_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/platform/platform.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -322,6 +323,32 @@ InputField::InputField(const InputField& other)
       text_(other.text_) {}
 
 void InputField::Start() { Apply(text_, false); }
+
+void InputField::Update() {
+  if (!focused_) {
+    return;
+  }
+  const auto* platform = World::Get().FindService<PlatformService>();
+  if (platform == nullptr) {
+    return;
+  }
+  for (const TextEvent& event : platform->FrameTextEvents()) {
+    switch (event.kind) {
+      case TextEvent::Kind::Text:
+        InsertText(event.text);
+        break;
+      case TextEvent::Kind::Backspace:
+        Backspace();
+        break;
+      case TextEvent::Kind::Submit:
+        Submit();
+        break;
+    }
+    if (!focused_) {
+      break;  // submitted: the rest is not for this field
+    }
+  }
+}
 
 void InputField::RemapReferences(const CloneMap& map) {
   Selectable::RemapReferences(map);

@@ -168,6 +168,8 @@ class InputField final : public Selectable {
  protected:
   InputField(const InputField& other);
   void Start() override;
+  // Takes the platform's text entry while focused.
+  void Update() override;
   void RemapReferences(const CloneMap& map) override;
 
  private:

@@ -59,6 +59,36 @@ class UiInputE2E : public ::testing::Test {
   Canvas* canvas_ = nullptr;
 };
 
+TEST_F(UiInputE2E, ATappedTextFieldTakesTheKeyboardUntilSubmitted) {
+  UiImage* image = MakeImage("NameField", {0, 200}, {600, 120});
+  auto* field = image->gameObject()->AddComponent<InputField>();
+  std::vector<std::string> ended;
+  field->onEndEdit.AddListener([&ended](const std::string& text) { ended.push_back(text); });
+  platform_.InjectText("ignored");  // not focused yet
+  loop_.RunFrame(kFrame);
+  EXPECT_EQ(field->GetText(), "");
+
+  const Vector2 at = ScreenOfCanvas({0, 200});
+  platform_.InjectDown(at);
+  loop_.RunFrame(kFrame);
+  platform_.InjectUp(at);
+  loop_.RunFrame(kFrame);
+  ASSERT_TRUE(field->IsFocused());
+
+  platform_.InjectText("火炬");
+  platform_.InjectText("x");
+  platform_.InjectBackspace();
+  platform_.InjectText("!");
+  loop_.RunFrame(kFrame);
+  EXPECT_EQ(field->GetText(), "火炬!");
+  platform_.InjectSubmit();
+  platform_.InjectText("after");
+  loop_.RunFrame(kFrame);
+  EXPECT_FALSE(field->IsFocused());
+  EXPECT_EQ(ended, std::vector<std::string>{"火炬!"});
+  EXPECT_EQ(field->GetText(), "火炬!");
+}
+
 TEST_F(UiInputE2E, InjectedClickCallsTheButtonOnce) {
   for (int finger : {0, 1}) {
     UiImage* image = MakeImage("StartButton", {0, -300}, {400, 160});

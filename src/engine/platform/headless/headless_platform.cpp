@@ -8,4 +8,9 @@ bool HeadlessPlatform::PumpEvents(std::vector<PointerEvent>& events) {
   return !quit_;
 }
 
+void HeadlessPlatform::TakeTextEvents(std::vector<TextEvent>& events) {
+  events.insert(events.end(), pending_text_.begin(), pending_text_.end());
+  pending_text_.clear();
+}
+
 }  // namespace engine

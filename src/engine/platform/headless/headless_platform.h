@@ -2,6 +2,8 @@
 // No window, no audio device: a fixed screen size, a clock the caller advances, and pointer
 // events injected by tests and bots. Injected events arrive with the next frame.
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/platform.h"
@@ -31,12 +33,17 @@ class HeadlessPlatform final : public Platform {
   void InjectUp(Vector2 screen, int finger = 0) {
     Inject({PointerEvent::Kind::Up, finger, screen, finger > 0});
   }
+  void InjectText(std::string text) { pending_text_.push_back({TextEvent::Kind::Text, std::move(text)}); }
+  void InjectBackspace() { pending_text_.push_back({TextEvent::Kind::Backspace, {}}); }
+  void InjectSubmit() { pending_text_.push_back({TextEvent::Kind::Submit, {}}); }
+  void TakeTextEvents(std::vector<TextEvent>& events) override;
   void RequestQuit() { quit_ = true; }
 
  private:
   Vector2 screen_size_;
   double now_ = 0;
   std::vector<PointerEvent> pending_;
+  std::vector<TextEvent> pending_text_;
   bool quit_ = false;
 };
 

@@ -121,12 +121,19 @@ bool SdlPlatform::PumpEvents(std::vector<PointerEvent>& events) {
         const SDL_Keycode key = event.key.keysym.sym;
         if (key == SDLK_ESCAPE) {
           keep_running = false;
+        } else if (key == SDLK_BACKSPACE) {
+          text_events_.push_back({TextEvent::Kind::Backspace, {}});
+        } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) == 0) {
+          text_events_.push_back({TextEvent::Kind::Submit, {}});
         } else if (key == SDLK_F11 ||
                    (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0 && event.key.repeat == 0)) {
           ToggleFullscreen();
         }
         break;
       }
+      case SDL_TEXTINPUT:
+        text_events_.push_back({TextEvent::Kind::Text, event.text.text});
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
@@ -164,6 +171,11 @@ bool SdlPlatform::PumpEvents(std::vector<PointerEvent>& events) {
     }
   }
   return keep_running;
+}
+
+void SdlPlatform::TakeTextEvents(std::vector<TextEvent>& events) {
+  events.insert(events.end(), text_events_.begin(), text_events_.end());
+  text_events_.clear();
 }
 
 double SdlPlatform::NowSeconds() const {

@@ -34,6 +34,7 @@ class SdlPlatform final : public Platform {
 
   [[nodiscard]] Vector2 GetScreenSize() const override;
   bool PumpEvents(std::vector<PointerEvent>& events) override;
+  void TakeTextEvents(std::vector<TextEvent>& events) override;
   [[nodiscard]] double NowSeconds() const override;
   void Present() override;
   [[nodiscard]] bool IsHeadless() const override { return offscreen_; }
@@ -67,6 +68,7 @@ class SdlPlatform final : public Platform {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  std::vector<TextEvent> text_events_;
   bool offscreen_ = false;
   std::vector<class SdlRenderBackend*> backends_;
   int aspect_w_ = 9;
