@@ -10,6 +10,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/text/rich_text_label.h"
+#include "engine/text/text_mesh.h"
 #include "engine/tween/tweens.h"
 #include "game/core/res_mgr.h"
 #include "game/ui/ui_manager.h"
@@ -97,7 +98,26 @@ void DemoControlsPanel::ShowSlider(float value) {
   }
 }
 
+void FloatingTitle::Start() {
+  engine::Transform* placed = transform();
+  const engine::Vector3 home = placed->GetLocalPosition();
+  engine::tween::LocalMove(placed, home + engine::Vector3{0, rise, 0}, period)
+      ->SetEase(engine::Ease::InOutSine)
+      .SetLoops(-1, engine::LoopType::Yoyo);
+  if (auto* text = GetComponent<engine::TextMesh>()) {
+    const engine::Color warm = text->GetColor();
+    engine::tween::To([text] { return text->GetColor(); }, [text](engine::Color c) { text->SetColor(c); },
+                      engine::Color{1.0f, 0.85f, 0.55f, warm.a}, period * 0.7f)
+        ->SetEase(engine::Ease::InOutQuad)
+        .SetLoops(-1, engine::LoopType::Yoyo)
+        .SetLink(gameObject());
+  }
+}
+
 void RegisterDemoComponents(engine::ComponentRegistry& registry) {
+  registry.Add<FloatingTitle>()
+      .Property("rise", &FloatingTitle::rise)
+      .Property("period", &FloatingTitle::period);
   registry.Add<EngineDemo>()
       .Property("columns", &EngineDemo::columns)
       .Property("rows", &EngineDemo::rows)

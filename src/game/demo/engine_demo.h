@@ -42,6 +42,19 @@ class DemoControlsPanel : public BasePanel {
   int clicks_ = 0;
 };
 
+// Until the title view exists: the title drifts and glows like a torch, through tweens.
+class FloatingTitle : public engine::Component {
+  ENGINE_COMPONENT(FloatingTitle)
+
+ public:
+  FloatingTitle() = default;
+  float rise = 0.25f;
+  float period = 1.6f;
+
+ protected:
+  void Start() override;
+};
+
 namespace engine {
 class ComponentRegistry;
 }
