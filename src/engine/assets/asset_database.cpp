@@ -289,7 +289,7 @@ std::vector<SpritePtr> AssetDatabase::LoadImageSprites(const std::string& path,
     if (std::optional<std::vector<std::uint8_t>> bytes = source_->Read(file)) {
       try {
         sidecar = json::parse(bytes->begin(), bytes->end());
-      } catch (const json::parse_error& error) {
+      } catch (const json::exception& error) {  // syntax, or a number too large to hold
         Log::Error(file + ": invalid JSON: " + error.what());
         return {};
       }

@@ -166,7 +166,7 @@ std::string StripJsonPrefix(const char* what) {
 std::optional<json> ParseJson(std::string_view json_text, const std::string& file) {
   try {
     return json::parse(json_text);
-  } catch (const json::parse_error& error) {
+  } catch (const json::exception& error) {  // a syntax error, or a number too large to hold
     Log::Error(file + ": invalid JSON: " + StripJsonPrefix(error.what()));
     return std::nullopt;
   }

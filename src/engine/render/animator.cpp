@@ -108,7 +108,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::stri
   Json root;
   try {
     root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // syntax, or a number too large to hold
     error = source + ": not valid JSON: " + e.what();
     return nullptr;
   }

@@ -160,6 +160,8 @@ TEST_F(AssetsTest, BadTemplatesFailWithOneLineNamingFileAndPlace) {
       {"number out of range", R"({"components": [{"type": "Probe", "count": 4294967296}]})",
        "Bad.json: /components/0/count: the number 4294967296 is out of range"},
       {"invalid JSON", R"({"name": "X",})", "Bad.json: invalid JSON: parse error at line 1, column 14"},
+      {"a number too large for any type", R"({"transform": {"scale": 88e888}})",
+       "Bad.json: invalid JSON: number overflow parsing '88e888'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
