@@ -26,6 +26,12 @@ struct TextEvent {
   std::string text;  // for Text
 };
 
+// A turn of the mouse wheel (or a two-finger swipe on a touchpad) over a screen point.
+struct WheelEvent {
+  Vector2 screen{};  // where the pointer is, as in PointerEvent
+  Vector2 delta{};   // notches; +y away from the user (scroll up), +x to the right
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -36,6 +42,8 @@ class Platform {
   virtual bool PumpEvents(std::vector<PointerEvent>& events) = 0;
   // Hands over the text entry gathered by the last PumpEvents.
   virtual void TakeTextEvents(std::vector<TextEvent>& events) { (void)events; }
+  // Hands over the wheel turns gathered by the last PumpEvents.
+  virtual void TakeWheelEvents(std::vector<WheelEvent>& events) { (void)events; }
   // Seconds on a monotonic clock.
   [[nodiscard]] virtual double NowSeconds() const = 0;
   // Shows the rendered frame (and waits for vsync where there is one).
@@ -56,17 +64,21 @@ class PlatformService final : public WorldService {
   [[nodiscard]] const std::vector<PointerEvent>& FrameEvents() const { return frame_events_; }
   // Text entry of the current frame, in arrival order.
   [[nodiscard]] const std::vector<TextEvent>& FrameTextEvents() const { return frame_text_; }
+  // Wheel turns of the current frame, in arrival order.
+  [[nodiscard]] const std::vector<WheelEvent>& FrameWheelEvents() const { return frame_wheel_; }
   [[nodiscard]] bool QuitRequested() const { return quit_requested_; }
 
   void OnPhase(FramePhase phase) override {
     if (phase == FramePhase::Events) {
       frame_events_.clear();
       frame_text_.clear();
+      frame_wheel_.clear();
       if (platform_ != nullptr) {
         if (!platform_->PumpEvents(frame_events_)) {
           quit_requested_ = true;
         }
         platform_->TakeTextEvents(frame_text_);
+        platform_->TakeWheelEvents(frame_wheel_);
       }
     }
   }
@@ -75,6 +87,7 @@ class PlatformService final : public WorldService {
   Platform* platform_ = nullptr;
   std::vector<PointerEvent> frame_events_;
   std::vector<TextEvent> frame_text_;
+  std::vector<WheelEvent> frame_wheel_;
   bool quit_requested_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/platform.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas.h"
@@ -52,7 +53,8 @@ ScrollRect::ScrollRect(const ScrollRect& other)
       movementType(other.movementType),
       elasticity(other.elasticity),
       inertia(other.inertia),
-      decelerationRate(other.decelerationRate) {}
+      decelerationRate(other.decelerationRate),
+      scrollSensitivity(other.scrollSensitivity) {}
 
 void ScrollRect::RemapReferences(const CloneMap& map) {
   RemapRef(content, map);
@@ -197,6 +199,32 @@ void ScrollRect::OnDrag(const PointerEventData& data) {
 void ScrollRect::OnEndDrag(const PointerEventData& data) {
   (void)data;
   dragging_ = false;
+}
+
+void ScrollRect::Update() {
+  const auto* platform = World::Get().FindService<PlatformService>();
+  RectTransform* inner = content.Get();
+  const RectTransform* view = View();
+  if (platform == nullptr || inner == nullptr || view == nullptr || dragging_) {
+    return;
+  }
+  for (const WheelEvent& wheel : platform->FrameWheelEvents()) {
+    Vector2 local;
+    if (!PointerInView(wheel.screen, local) || !view->GetRect().Contains(local)) {
+      continue;
+    }
+    // Wheel up shows what lies above: the content moves down.
+    Vector2 delta{-wheel.delta.x * scrollSensitivity, -wheel.delta.y * scrollSensitivity};
+    if (vertical && !horizontal && delta.y == 0) {
+      delta.y = delta.x;  // a sideways swipe scrolls a view that only scrolls up and down
+    }
+    Vector2 position = inner->GetAnchoredPosition() + delta;
+    if (movementType != MovementType::Unrestricted) {
+      position += CalculateOffset(position - inner->GetAnchoredPosition());
+    }
+    velocity_ = {};
+    SetContentPosition(position);
+  }
 }
 
 void ScrollRect::LateUpdate() {

@@ -30,6 +30,7 @@ class ScrollRect final : public Component, public IPointerHandler {
   float elasticity = 0.1f;  // seconds the spring back takes, roughly
   bool inertia = true;
   float decelerationRate = 0.135f;  // share of the speed left after one second
+  float scrollSensitivity = 60;     // canvas units one wheel notch moves the content
   UiEvent<Vector2> onValueChanged;
 
   // 0 shows the left (bottom) end of the content, 1 the right (top) end.
@@ -50,6 +51,8 @@ class ScrollRect final : public Component, public IPointerHandler {
  protected:
   ScrollRect(const ScrollRect& other);
   void Awake() override;
+  // Turns of the mouse wheel over the view move the content.
+  void Update() override;
   void LateUpdate() override;
   void RemapReferences(const CloneMap& map) override;
 

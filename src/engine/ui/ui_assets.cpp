@@ -153,7 +153,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
           "movementType", [](ScrollRect& s, ScrollRect::MovementType v) { s.movementType = v; })
       .Property<float>("elasticity", [](ScrollRect& s, float v) { s.elasticity = v; })
       .Property<bool>("inertia", [](ScrollRect& s, bool v) { s.inertia = v; })
-      .Property<float>("decelerationRate", [](ScrollRect& s, float v) { s.decelerationRate = v; });
+      .Property<float>("decelerationRate", [](ScrollRect& s, float v) { s.decelerationRate = v; })
+      .Property<float>("scrollSensitivity", [](ScrollRect& s, float v) { s.scrollSensitivity = v; });
   registry.Add<EventTrigger>();
   registry.Add<EventSystem>().Property<float>("pixelDragThreshold",
                                               [](EventSystem& e, float v) { e.pixelDragThreshold = v; });

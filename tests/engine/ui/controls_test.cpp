@@ -204,6 +204,27 @@ TEST_F(ScrollTest, DragScrollsWithinBoundsAndCancelsTheClick) {
   EXPECT_EQ(clicks_, 1);
 }
 
+TEST_F(ScrollTest, TheWheelScrollsTheViewUnderThePointerWithinBounds) {
+  struct Case {
+    const char* name;
+    Vector2 at;
+    Vector2 notches;
+    float expected_y;
+  };
+  const Case cases[] = {
+      {"one notch down", {0, 0}, {0, -1}, 60},
+      {"three more down", {0, 0}, {0, -3}, 240},
+      {"a sideways swipe scrolls too", {0, 0}, {-1, 0}, 300},
+      {"outside the view: nothing", {0, 500}, {0, -1}, 300},
+      {"far up: stops at the top", {0, 0}, {0, 20}, 0},
+  };
+  for (const Case& c : cases) {
+    platform_.InjectWheel(Screen(c.at), c.notches);
+    Frame();
+    EXPECT_NEAR(content_->GetAnchoredPosition().y, c.expected_y, 1e-3f) << c.name;
+  }
+}
+
 TEST_F(ScrollTest, ElasticContentSpringsBack) {
   scroll_->movementType = ScrollRect::MovementType::Elastic;
   platform_.InjectDown(Screen({0, 0}), 1);

@@ -13,4 +13,9 @@ void HeadlessPlatform::TakeTextEvents(std::vector<TextEvent>& events) {
   pending_text_.clear();
 }
 
+void HeadlessPlatform::TakeWheelEvents(std::vector<WheelEvent>& events) {
+  events.insert(events.end(), pending_wheel_.begin(), pending_wheel_.end());
+  pending_wheel_.clear();
+}
+
 }  // namespace engine

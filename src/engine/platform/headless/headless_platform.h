@@ -37,6 +37,8 @@ class HeadlessPlatform final : public Platform {
   void InjectBackspace() { pending_text_.push_back({TextEvent::Kind::Backspace, {}}); }
   void InjectSubmit() { pending_text_.push_back({TextEvent::Kind::Submit, {}}); }
   void TakeTextEvents(std::vector<TextEvent>& events) override;
+  void InjectWheel(Vector2 screen, Vector2 delta) { pending_wheel_.push_back({screen, delta}); }
+  void TakeWheelEvents(std::vector<WheelEvent>& events) override;
   void RequestQuit() { quit_ = true; }
 
  private:
@@ -44,6 +46,7 @@ class HeadlessPlatform final : public Platform {
   double now_ = 0;
   std::vector<PointerEvent> pending_;
   std::vector<TextEvent> pending_text_;
+  std::vector<WheelEvent> pending_wheel_;
   bool quit_ = false;
 };
 

@@ -131,6 +131,18 @@ bool SdlPlatform::PumpEvents(std::vector<PointerEvent>& events) {
         }
         break;
       }
+      case SDL_MOUSEWHEEL: {
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) {
+          break;
+        }
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        wheel_events_.push_back({WindowToView(static_cast<float>(x), static_cast<float>(y)),
+                                 {event.wheel.preciseX * flip, event.wheel.preciseY * flip}});
+        break;
+      }
       case SDL_TEXTINPUT:
         text_events_.push_back({TextEvent::Kind::Text, event.text.text});
         break;
@@ -176,6 +188,11 @@ bool SdlPlatform::PumpEvents(std::vector<PointerEvent>& events) {
 void SdlPlatform::TakeTextEvents(std::vector<TextEvent>& events) {
   events.insert(events.end(), text_events_.begin(), text_events_.end());
   text_events_.clear();
+}
+
+void SdlPlatform::TakeWheelEvents(std::vector<WheelEvent>& events) {
+  events.insert(events.end(), wheel_events_.begin(), wheel_events_.end());
+  wheel_events_.clear();
 }
 
 double SdlPlatform::NowSeconds() const {

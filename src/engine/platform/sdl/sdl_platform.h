@@ -35,6 +35,7 @@ class SdlPlatform final : public Platform {
   [[nodiscard]] Vector2 GetScreenSize() const override;
   bool PumpEvents(std::vector<PointerEvent>& events) override;
   void TakeTextEvents(std::vector<TextEvent>& events) override;
+  void TakeWheelEvents(std::vector<WheelEvent>& events) override;
   [[nodiscard]] double NowSeconds() const override;
   void Present() override;
   [[nodiscard]] bool IsHeadless() const override { return offscreen_; }
@@ -69,6 +70,7 @@ class SdlPlatform final : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::vector<TextEvent> text_events_;
+  std::vector<WheelEvent> wheel_events_;
   bool offscreen_ = false;
   std::vector<class SdlRenderBackend*> backends_;
   int aspect_w_ = 9;
