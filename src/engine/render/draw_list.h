@@ -78,6 +78,8 @@ class DrawList {
   void AddLine(Vector2 from, Vector2 to, float width, Color color, const RectF* clip = nullptr);
 
   [[nodiscard]] const std::vector<DrawQuad>& Quads() const { return quads_; }
+  // The quad added last, for a drawer that adds material effects to it.
+  [[nodiscard]] DrawQuad& Back() { return quads_.back(); }
   [[nodiscard]] std::size_t Size() const { return quads_.size(); }
   void Clear() { quads_.clear(); }
 

@@ -50,21 +50,8 @@ SpriteFramePtr ToSpriteFrame(const SpritePtr& sprite) {
 
 namespace {
 
-// {"_Color": [r, g, b, a], "_OutlineColor": "#000000ff", "_OutlineWidth": 3}
 void ReadMaterial(SpriteRenderer& renderer, const nlohmann::json& value, TemplateContext& ctx) {
-  if (!value.is_object()) {
-    ctx.Fail("expected an object of material properties");
-  }
-  auto material = Material::Make();
-  for (const auto& [name, property] : value.items()) {
-    TemplateContext::Scope scope(ctx, name);
-    if (property.is_number()) {
-      material->SetFloat(name, property.get<float>());
-    } else {
-      material->SetColor(name, ReadProperty<Color>(property, ctx));
-    }
-  }
-  renderer.SetSharedMaterial(material);
+  renderer.SetSharedMaterial(ReadMaterialProperty(value, ctx));
 }
 
 void ReadController(Animator& animator, const nlohmann::json& value, TemplateContext& ctx) {
@@ -92,6 +79,22 @@ void ReadController(Animator& animator, const nlohmann::json& value, TemplateCon
 }
 
 }  // namespace
+
+std::shared_ptr<Material> ReadMaterialProperty(const nlohmann::json& value, TemplateContext& ctx) {
+  if (!value.is_object()) {
+    ctx.Fail("expected an object of material properties");
+  }
+  auto material = Material::Make();
+  for (const auto& [name, property] : value.items()) {
+    TemplateContext::Scope scope(ctx, name);
+    if (property.is_number()) {
+      material->SetFloat(name, property.get<float>());
+    } else {
+      material->SetColor(name, ReadProperty<Color>(property, ctx));
+    }
+  }
+  return material;
+}
 
 void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Add<Camera>()

@@ -3,6 +3,8 @@
 // frames over the same pixels (one texture per image, no copy), templates may name sprites
 // wherever a SpriteFramePtr is read, and the render components register their properties.
 
+#include <memory>
+
 #include "engine/assets/asset_types.h"
 #include "engine/assets/component_registry.h"
 #include "engine/render/sprite_frame.h"
@@ -21,6 +23,11 @@ struct PropertyReader<SpriteFramePtr> {
     return v.is_null() ? nullptr : ToSpriteFrame(ReadProperty<SpritePtr>(v, ctx));
   }
 };
+
+class Material;
+// A material written in a template: {"_Color": [r, g, b, a], "_OutlineColor": "#000000ff",
+// "_OutlineWidth": 3}, colours and floats by property name.
+std::shared_ptr<Material> ReadMaterialProperty(const nlohmann::json& value, TemplateContext& ctx);
 
 // Camera, SpriteRenderer, LineRenderer, ParticleSystem, Light2D and Animator, with the
 // properties listed in render_assets.cpp.

@@ -60,11 +60,32 @@ float UiImage::GetPreferredSize(int axis) const {
   return static_cast<float>(axis == 0 ? sprite->PixelWidth() : sprite->PixelHeight());
 }
 
+Material& UiImage::GetMaterial() {
+  if (!material_.is_private) {
+    material_.material =
+        material_.material ? std::make_shared<Material>(*material_.material) : Material::Make();
+    material_.is_private = true;
+  }
+  return *material_.material;
+}
+
+void UiImage::SetSharedMaterial(std::shared_ptr<Material> material) {
+  material_.material = std::move(material);
+  material_.is_private = false;
+}
+
+void UiImage::SetMaterialColor(std::string_view name, Color c) { GetMaterial().SetColor(name, c); }
+
+Color UiImage::GetMaterialColor(std::string_view name) const {
+  return material_.material ? material_.material->GetColor(name) : Color::Clear();
+}
+
 void UiImage::Draw(DrawList& list, const UiDrawContext& context) const {
   if (context.canvas == nullptr) {
     return;
   }
-  const Color tint = DrawColor(context.alpha);
+  const Material* material = material_.material.get();
+  const Color tint = material ? DrawColor(context.alpha) * material->Tint() : DrawColor(context.alpha);
   if (tint.a <= 0) {
     return;
   }
@@ -125,6 +146,12 @@ void UiImage::Draw(DrawList& list, const UiDrawContext& context) const {
     list.AddImage(sprite->texture, source, min, max, tint, context.clip);
   } else {
     list.AddRect(min, max, tint, context.clip);
+  }
+  if (material != nullptr) {
+    DrawQuad& quad = list.Back();
+    quad.emission = material->Emission() * context.alpha;
+    quad.outline = material->Outline();
+    quad.outline_width = material->OutlineWidth();
   }
 }
 

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/render/colorable.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/material.h"
 #include "engine/render/sprite_frame.h"
 #include "engine/scene/component.h"
 #include "engine/text/font.h"
@@ -59,7 +61,10 @@ class Graphic : public Component {
   Color state_tint_ = Color::White();
 };
 
-class UiImage final : public Graphic, public ILayoutElement {
+// A picture on a layout rectangle. Like a sprite renderer it may carry a material whose "_Color"
+// tints it, "_EmissionColor" adds a glow and "_OutlineColor" outlines it; the HP bar flashes
+// that way. Images share their template's material until one asks for a private copy.
+class UiImage final : public Graphic, public ILayoutElement, public Colorable {
   ENGINE_COMPONENT(UiImage)
 
  public:
@@ -80,6 +85,15 @@ class UiImage final : public Graphic, public ILayoutElement {
   // Sizes the rectangle to the sprite's pixels.
   void SetNativeSize();
 
+  [[nodiscard]] Color GetColor() const override { return color; }
+  void SetColor(Color c) override { color = c; }
+  // The image's own material (copied from the shared one, or made, on first use).
+  [[nodiscard]] Material& GetMaterial();
+  [[nodiscard]] const std::shared_ptr<Material>& GetSharedMaterial() const { return material_.material; }
+  void SetSharedMaterial(std::shared_ptr<Material> material);
+  void SetMaterialColor(std::string_view name, Color c) override;
+  [[nodiscard]] Color GetMaterialColor(std::string_view name) const override;
+
   void Draw(DrawList& list, const UiDrawContext& context) const override;
   [[nodiscard]] float GetPreferredSize(int axis) const override;
 
@@ -87,7 +101,20 @@ class UiImage final : public Graphic, public ILayoutElement {
   UiImage(const UiImage& other) = default;
 
  private:
+  // A copy (instantiate) shares the material again: only the image that asked owns a copy.
+  struct MaterialSlot {
+    std::shared_ptr<Material> material;  // null: none, plain tint
+    bool is_private = false;
+    MaterialSlot() = default;
+    MaterialSlot(const MaterialSlot& other) : material(other.material) {}
+    MaterialSlot& operator=(const MaterialSlot& other) {
+      material = other.material;
+      is_private = false;
+      return *this;
+    }
+  };
   float fill_amount_ = 1;
+  MaterialSlot material_;
 };
 
 enum class TextAnchor {

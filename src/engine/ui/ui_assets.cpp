@@ -87,7 +87,10 @@ void RegisterUiComponents(ComponentRegistry& registry) {
                                      [](UiImage& i, UiImage::FillMethod v) { i.fillMethod = v; })
       .Property<int>("fillOrigin", [](UiImage& i, int v) { i.fillOrigin = v; })
       .Property<float>("fillAmount", [](UiImage& i, float v) { i.SetFillAmount(v); })
-      .Property<bool>("preserveAspect", [](UiImage& i, bool v) { i.preserveAspect = v; });
+      .Property<bool>("preserveAspect", [](UiImage& i, bool v) { i.preserveAspect = v; })
+      .Custom("material", [](UiImage& i, const nlohmann::json& v, TemplateContext& ctx) {
+        i.SetSharedMaterial(ReadMaterialProperty(v, ctx));
+      });
   registry.Add<Text>()
       .Property<std::string>("text", [](Text& t, std::string v) { t.SetText(std::move(v)); })
       .Property<int>("fontSize", [](Text& t, int v) { t.SetFontSize(v); })

@@ -46,6 +46,26 @@ TEST_F(UiDrawTest, ImagesDrawInChildOrderScaledToTheScreen) {
   EXPECT_EQ(quads[1].size, (Vector2{50, 50}));
 }
 
+TEST_F(UiDrawTest, AMaterialTintsAndGlowsAndAPrivateCopyLeavesTheOthersAlone) {
+  auto shared = Material::Make();
+  shared->SetColor(kColorProperty, {0.5f, 1, 1, 1});
+  UiImage* first = MakeImage("first", {-200, 0}, {100, 100});
+  UiImage* second = MakeImage("second", {200, 0}, {100, 100});
+  first->SetSharedMaterial(shared);
+  second->SetSharedMaterial(shared);
+  // The HP bar's flash: its own copy, then a glow.
+  first->SetMaterialColor(kEmissionColorProperty, {0.25f, 0.25f, 0.25f, 1});
+
+  const std::vector<DrawQuad> quads = Draw();
+  ASSERT_EQ(quads.size(), 2u);
+  EXPECT_EQ(quads[0].tint, (Color{0.5f, 1, 1, 1})) << "the copy keeps the shared tint";
+  EXPECT_EQ(quads[0].emission, (Color{0.25f, 0.25f, 0.25f, 1}));
+  EXPECT_EQ(quads[1].emission, Color::Clear()) << "the other image shares the untouched material";
+  EXPECT_EQ(shared->GetColor(kEmissionColorProperty), Color::Clear());
+  EXPECT_NE(first->GetSharedMaterial(), shared);
+  EXPECT_EQ(second->GetSharedMaterial(), shared);
+}
+
 TEST_F(UiDrawTest, FillAmountCutsPictureAndSource) {
   struct Case {
     std::string name;

@@ -36,7 +36,8 @@ constexpr const char* kPanel = R"({
   "name": "SettingView",
   "transform": {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                 "offsetMin": [10, 20], "offsetMax": [-10, -20]},
-  "components": [{"type": "UiImage", "color": [0, 0, 0, 0.5], "raycastTarget": true},
+  "components": [{"type": "UiImage", "color": [0, 0, 0, 0.5], "raycastTarget": true,
+                  "material": {"_Color": [1, 0.5, 0.5, 1], "_EmissionColor": "#00000000"}},
                  {"type": "CanvasGroup", "alpha": 0.8},
                  {"type": "VerticalLayoutGroup", "padding": [1, 2, 3, 4], "spacing": 6, "childAlignment": 4,
                   "childControlWidth": true, "childForceExpandHeight": false}],
@@ -62,6 +63,7 @@ TEST_F(UiAssetsTest, TemplateBuildsControlsWithTheirReferences) {
   ASSERT_NE(rect, nullptr);
   EXPECT_EQ(rect->GetSize(), (Vector2{1080 - 20, 1920 - 40}));
   EXPECT_EQ(copy->GetComponent<UiImage>()->color, (Color{0, 0, 0, 0.5f}));
+  EXPECT_EQ(copy->GetComponent<UiImage>()->GetMaterialColor("_Color"), (Color{1, 0.5f, 0.5f, 1}));
   auto* group = copy->GetComponent<VerticalLayoutGroup>();
   EXPECT_EQ(group->padding.bottom, 4);
   EXPECT_EQ(group->childAlignment, TextAnchor::MiddleCenter);
