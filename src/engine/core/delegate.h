@@ -64,6 +64,15 @@ class Handler {
     identity_.method = detail::MethodBytes(method);
   }
 
+  // From a const member function of an object that outlives the registration.
+  template <class T, class R>
+  Handler(const T* object, R (T::*method)(Args...) const) {
+    function_ = [object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); };
+    identity_.object = object;
+    identity_.type = typeid(T);
+    identity_.method = detail::MethodBytes(method);
+  }
+
   // From a member function of a shared object; the handler keeps the object alive.
   template <class T, class R>
   Handler(std::shared_ptr<T> object, R (T::*method)(Args...)) {

@@ -13,6 +13,7 @@ struct Listener {
   std::string name;
   void OnEvent() { calls->push_back(name); }
   void OnOther() { calls->push_back(name + "-other"); }
+  void Report() const { calls->push_back(name + "-report"); }
 };
 
 TEST(Delegate, HandlersFromTheSameMethodOfTheSameObjectAreEqual) {
@@ -23,6 +24,8 @@ TEST(Delegate, HandlersFromTheSameMethodOfTheSameObjectAreEqual) {
   EXPECT_EQ(H(&a, &Listener::OnEvent), H(&a, &Listener::OnEvent));
   EXPECT_FALSE(H(&a, &Listener::OnEvent) == H(&b, &Listener::OnEvent));
   EXPECT_FALSE(H(&a, &Listener::OnEvent) == H(&a, &Listener::OnOther));
+  EXPECT_EQ(H(&a, &Listener::Report), H(&a, &Listener::Report)) << "const methods have identity too";
+  EXPECT_FALSE(H(&a, &Listener::Report) == H(&a, &Listener::OnEvent));
   const H lambda = [] {};
   const H copy = lambda;
   EXPECT_EQ(lambda, copy);
