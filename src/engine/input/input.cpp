@@ -238,6 +238,11 @@ Camera* GetCamera(const GameObject* object, Camera* preferred) {
 Vector2 GetPointerPosition() { return Service().GetPointerPosition(); }
 Vector3 ScreenToWorld(Vector2 screen, float depth) { return Service().ScreenToWorld(screen, depth); }
 Vector3 WorldToScreen(Vector3 world) { return Service().WorldToScreen(world); }
+
+bool GetKeyDown(Key key) {
+  const auto* platform = World::Get().FindService<PlatformService>();
+  return platform != nullptr && platform->WasKeyPressed(key);
+}
 }  // namespace Input
 
 }  // namespace engine

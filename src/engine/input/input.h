@@ -101,6 +101,8 @@ InputService& Service();
 [[nodiscard]] Vector2 GetPointerPosition();
 [[nodiscard]] Vector3 ScreenToWorld(Vector2 screen, float depth = 0);
 [[nodiscard]] Vector3 WorldToScreen(Vector3 world);
+// Whether `key` was pressed during this frame.
+[[nodiscard]] bool GetKeyDown(Key key);
 }  // namespace Input
 
 }  // namespace engine

@@ -26,6 +26,9 @@ struct TextEvent {
   std::string text;  // for Text
 };
 
+// The keys the game asks about by name; everything else arrives as Other.
+enum class Key { Space, Return, Backspace, Escape, Other };
+
 // A turn of the mouse wheel (or a two-finger swipe on a touchpad) over a screen point.
 struct WheelEvent {
   Vector2 screen{};  // where the pointer is, as in PointerEvent
@@ -42,6 +45,8 @@ class Platform {
   virtual bool PumpEvents(std::vector<PointerEvent>& events) = 0;
   // Hands over the text entry gathered by the last PumpEvents.
   virtual void TakeTextEvents(std::vector<TextEvent>& events) { (void)events; }
+  // Hands over the keys pressed (not repeats) since the last call.
+  virtual void TakeKeyPresses(std::vector<Key>& keys) { (void)keys; }
   // Hands over the wheel turns gathered by the last PumpEvents.
   virtual void TakeWheelEvents(std::vector<WheelEvent>& events) { (void)events; }
   // Seconds on a monotonic clock.
@@ -64,6 +69,16 @@ class PlatformService final : public WorldService {
   [[nodiscard]] const std::vector<PointerEvent>& FrameEvents() const { return frame_events_; }
   // Text entry of the current frame, in arrival order.
   [[nodiscard]] const std::vector<TextEvent>& FrameTextEvents() const { return frame_text_; }
+  // Keys pressed during the current frame, and whether `key` was among them.
+  [[nodiscard]] const std::vector<Key>& FrameKeyPresses() const { return frame_keys_; }
+  [[nodiscard]] bool WasKeyPressed(Key key) const {
+    for (Key pressed : frame_keys_) {
+      if (pressed == key) {
+        return true;
+      }
+    }
+    return false;
+  }
   // Wheel turns of the current frame, in arrival order.
   [[nodiscard]] const std::vector<WheelEvent>& FrameWheelEvents() const { return frame_wheel_; }
   [[nodiscard]] bool QuitRequested() const { return quit_requested_; }
@@ -73,12 +88,14 @@ class PlatformService final : public WorldService {
       frame_events_.clear();
       frame_text_.clear();
       frame_wheel_.clear();
+      frame_keys_.clear();
       if (platform_ != nullptr) {
         if (!platform_->PumpEvents(frame_events_)) {
           quit_requested_ = true;
         }
         platform_->TakeTextEvents(frame_text_);
         platform_->TakeWheelEvents(frame_wheel_);
+        platform_->TakeKeyPresses(frame_keys_);
       }
     }
   }
@@ -88,6 +105,7 @@ class PlatformService final : public WorldService {
   std::vector<PointerEvent> frame_events_;
   std::vector<TextEvent> frame_text_;
   std::vector<WheelEvent> frame_wheel_;
+  std::vector<Key> frame_keys_;
   bool quit_requested_ = false;
 };
 

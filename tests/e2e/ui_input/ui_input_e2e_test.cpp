@@ -89,6 +89,15 @@ TEST_F(UiInputE2E, ATappedTextFieldTakesTheKeyboardUntilSubmitted) {
   EXPECT_EQ(field->GetText(), "火炬!");
 }
 
+TEST_F(UiInputE2E, AKeyPressCountsInTheFrameItArrivesOnly) {
+  platform_.InjectKey(Key::Space);
+  loop_.RunFrame(kFrame);
+  EXPECT_TRUE(Input::GetKeyDown(Key::Space));
+  EXPECT_FALSE(Input::GetKeyDown(Key::Return));
+  loop_.RunFrame(kFrame);
+  EXPECT_FALSE(Input::GetKeyDown(Key::Space)) << "pressed once, seen once";
+}
+
 TEST_F(UiInputE2E, InjectedClickCallsTheButtonOnce) {
   for (int finger : {0, 1}) {
     UiImage* image = MakeImage("StartButton", {0, -300}, {400, 160});

@@ -18,4 +18,9 @@ void HeadlessPlatform::TakeWheelEvents(std::vector<WheelEvent>& events) {
   pending_wheel_.clear();
 }
 
+void HeadlessPlatform::TakeKeyPresses(std::vector<Key>& keys) {
+  keys.insert(keys.end(), pending_keys_.begin(), pending_keys_.end());
+  pending_keys_.clear();
+}
+
 }  // namespace engine

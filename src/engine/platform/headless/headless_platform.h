@@ -39,6 +39,8 @@ class HeadlessPlatform final : public Platform {
   void TakeTextEvents(std::vector<TextEvent>& events) override;
   void InjectWheel(Vector2 screen, Vector2 delta) { pending_wheel_.push_back({screen, delta}); }
   void TakeWheelEvents(std::vector<WheelEvent>& events) override;
+  void InjectKey(Key key) { pending_keys_.push_back(key); }
+  void TakeKeyPresses(std::vector<Key>& keys) override;
   void RequestQuit() { quit_ = true; }
 
  private:
@@ -47,6 +49,7 @@ class HeadlessPlatform final : public Platform {
   std::vector<PointerEvent> pending_;
   std::vector<TextEvent> pending_text_;
   std::vector<WheelEvent> pending_wheel_;
+  std::vector<Key> pending_keys_;
   bool quit_ = false;
 };
 

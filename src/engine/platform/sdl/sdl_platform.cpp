@@ -119,6 +119,13 @@ bool SdlPlatform::PumpEvents(std::vector<PointerEvent>& events) {
         break;
       case SDL_KEYDOWN: {
         const SDL_Keycode key = event.key.keysym.sym;
+        if (event.key.repeat == 0) {
+          key_presses_.push_back(key == SDLK_SPACE       ? Key::Space
+                                 : key == SDLK_RETURN    ? Key::Return
+                                 : key == SDLK_BACKSPACE ? Key::Backspace
+                                 : key == SDLK_ESCAPE    ? Key::Escape
+                                                         : Key::Other);
+        }
         if (key == SDLK_ESCAPE) {
           keep_running = false;
         } else if (key == SDLK_BACKSPACE) {
@@ -193,6 +200,11 @@ void SdlPlatform::TakeTextEvents(std::vector<TextEvent>& events) {
 void SdlPlatform::TakeWheelEvents(std::vector<WheelEvent>& events) {
   events.insert(events.end(), wheel_events_.begin(), wheel_events_.end());
   wheel_events_.clear();
+}
+
+void SdlPlatform::TakeKeyPresses(std::vector<Key>& keys) {
+  keys.insert(keys.end(), key_presses_.begin(), key_presses_.end());
+  key_presses_.clear();
 }
 
 double SdlPlatform::NowSeconds() const {

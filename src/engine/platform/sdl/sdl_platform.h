@@ -36,6 +36,7 @@ class SdlPlatform final : public Platform {
   bool PumpEvents(std::vector<PointerEvent>& events) override;
   void TakeTextEvents(std::vector<TextEvent>& events) override;
   void TakeWheelEvents(std::vector<WheelEvent>& events) override;
+  void TakeKeyPresses(std::vector<Key>& keys) override;
   [[nodiscard]] double NowSeconds() const override;
   void Present() override;
   [[nodiscard]] bool IsHeadless() const override { return offscreen_; }
@@ -71,6 +72,7 @@ class SdlPlatform final : public Platform {
   SDL_Renderer* renderer_ = nullptr;
   std::vector<TextEvent> text_events_;
   std::vector<WheelEvent> wheel_events_;
+  std::vector<Key> key_presses_;
   bool offscreen_ = false;
   std::vector<class SdlRenderBackend*> backends_;
   int aspect_w_ = 9;
