@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "engine/core/math.h"
+#include "game/tables/visit_fields.h"
 
 namespace attribute_rules {
 
@@ -71,14 +72,7 @@ class AttributeValue {
   }
 
   // The stored fields in file order; DataCurrent is derived and never stored.
-  template <class V>
-  void VisitFields(V& v) {
-    VisitFieldsOf(*this, v);
-  }
-  template <class V>
-  void VisitFields(V& v) const {
-    VisitFieldsOf(*this, v);
-  }
+  TABLE_VISIT_FIELDS
   template <class S, class V>
   static void VisitFieldsOf(S& s, V& v) {
     v("Data", s.Data);

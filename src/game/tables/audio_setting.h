@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "game/tables/visit_fields.h"
+
 struct AudioSetting {
   static constexpr std::string_view kName = "AudioSetting";
 
@@ -11,14 +13,7 @@ struct AudioSetting {
   float BGMAudio = 1.0f;
   float EffectAudio = 1.0f;
 
-  template <class V>
-  void VisitFields(V& v) {
-    VisitFieldsOf(*this, v);
-  }
-  template <class V>
-  void VisitFields(V& v) const {
-    VisitFieldsOf(*this, v);
-  }
+  TABLE_VISIT_FIELDS
   template <class S, class V>
   static void VisitFieldsOf(S& s, V& v) {
     v("GloBalAudio", s.GloBalAudio);

@@ -10,6 +10,7 @@
 
 #include "game/tables/game_enums.h"
 #include "game/tables/int_two.h"
+#include "game/tables/visit_fields.h"
 
 // One row: enemies, bosses and the player's own base row (row 1000).
 struct EnemyData {
@@ -58,14 +59,7 @@ struct EnemyData {
   // Copies every field; arrays get their own storage, so the copy may change freely.
   void ClassCopy(const EnemyData& Data) { *this = Data; }
 
-  template <class V>
-  void VisitFields(V& v) {
-    VisitFieldsOf(*this, v);
-  }
-  template <class V>
-  void VisitFields(V& v) const {
-    VisitFieldsOf(*this, v);
-  }
+  TABLE_VISIT_FIELDS
   template <class S, class V>
   static void VisitFieldsOf(S& s, V& v) {
     v("EnemyId", s.EnemyId);
@@ -140,14 +134,7 @@ struct EntryData {
   // Copies every field; arrays get their own storage, so the copy may change freely.
   void ClassCopy(const EntryData& Data) { *this = Data; }
 
-  template <class V>
-  void VisitFields(V& v) {
-    VisitFieldsOf(*this, v);
-  }
-  template <class V>
-  void VisitFields(V& v) const {
-    VisitFieldsOf(*this, v);
-  }
+  TABLE_VISIT_FIELDS
   template <class S, class V>
   static void VisitFieldsOf(S& s, V& v) {
     v("EntryId", s.EntryId);
@@ -187,14 +174,7 @@ struct LevelData {
   // Copies every field; arrays get their own storage, so the copy may change freely.
   void ClassCopy(const LevelData& Data) { *this = Data; }
 
-  template <class V>
-  void VisitFields(V& v) {
-    VisitFieldsOf(*this, v);
-  }
-  template <class V>
-  void VisitFields(V& v) const {
-    VisitFieldsOf(*this, v);
-  }
+  TABLE_VISIT_FIELDS
   template <class S, class V>
   static void VisitFieldsOf(S& s, V& v) {
     v("LevelId", s.LevelId);
@@ -221,14 +201,7 @@ struct NodeData {
   // Copies every field; arrays get their own storage, so the copy may change freely.
   void ClassCopy(const NodeData& Data) { *this = Data; }
 
-  template <class V>
-  void VisitFields(V& v) {
-    VisitFieldsOf(*this, v);
-  }
-  template <class V>
-  void VisitFields(V& v) const {
-    VisitFieldsOf(*this, v);
-  }
+  TABLE_VISIT_FIELDS
   template <class S, class V>
   static void VisitFieldsOf(S& s, V& v) {
     v("NodeId", s.NodeId);
@@ -257,14 +230,7 @@ struct PlayerData {
   // Copies every field; arrays get their own storage, so the copy may change freely.
   void ClassCopy(const PlayerData& Data) { *this = Data; }
 
-  template <class V>
-  void VisitFields(V& v) {
-    VisitFieldsOf(*this, v);
-  }
-  template <class V>
-  void VisitFields(V& v) const {
-    VisitFieldsOf(*this, v);
-  }
+  TABLE_VISIT_FIELDS
   template <class S, class V>
   static void VisitFieldsOf(S& s, V& v) {
     v("PlayerId", s.PlayerId);
@@ -310,14 +276,7 @@ struct PropData {
   // Copies every field; arrays get their own storage, so the copy may change freely.
   void ClassCopy(const PropData& Data) { *this = Data; }
 
-  template <class V>
-  void VisitFields(V& v) {
-    VisitFieldsOf(*this, v);
-  }
-  template <class V>
-  void VisitFields(V& v) const {
-    VisitFieldsOf(*this, v);
-  }
+  TABLE_VISIT_FIELDS
   template <class S, class V>
   static void VisitFieldsOf(S& s, V& v) {
     v("EnemyId", s.EnemyId);
@@ -360,14 +319,7 @@ struct QualityData {
   // Copies every field; arrays get their own storage, so the copy may change freely.
   void ClassCopy(const QualityData& Data) { *this = Data; }
 
-  template <class V>
-  void VisitFields(V& v) {
-    VisitFieldsOf(*this, v);
-  }
-  template <class V>
-  void VisitFields(V& v) const {
-    VisitFieldsOf(*this, v);
-  }
+  TABLE_VISIT_FIELDS
   template <class S, class V>
   static void VisitFieldsOf(S& s, V& v) {
     v("QualityId", s.QualityId);
@@ -433,14 +385,7 @@ struct WeaponData {
   // Copies every field; arrays get their own storage, so the copy may change freely.
   void ClassCopy(const WeaponData& Data) { *this = Data; }
 
-  template <class V>
-  void VisitFields(V& v) {
-    VisitFieldsOf(*this, v);
-  }
-  template <class V>
-  void VisitFields(V& v) const {
-    VisitFieldsOf(*this, v);
-  }
+  TABLE_VISIT_FIELDS
   template <class S, class V>
   static void VisitFieldsOf(S& s, V& v) {
     v("WeaponId", s.WeaponId);
