@@ -118,7 +118,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::stri
       Fail("", "expected an object");
     }
     static const char* kFields[] = {"default", "triggers", "bools", "states", "transitions"};
-    for (const auto& [key, value] : root.items()) {
+    for (const auto& item : root.items()) {
+      const std::string& key = item.key();  // a plain name: clang 14 can't capture a binding
       if (std::find_if(std::begin(kFields), std::end(kFields), [&](const char* f) { return key == f; }) ==
           std::end(kFields)) {
         Fail(key, "unknown field");
