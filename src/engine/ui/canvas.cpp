@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/platform.h"
@@ -160,6 +161,18 @@ void Canvas::OnDisable() {
     }
   }
   drawer_ = 0;
+}
+
+RectF Canvas::ScreenRectOf(const RectTransform& rect) const {
+  const auto corners = rect.GetWorldCorners();
+  Vector2 lo = WorldToScreen(corners[0]);
+  Vector2 hi = lo;
+  for (const Vector3& corner : corners) {
+    const Vector2 s = WorldToScreen(corner);
+    lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
+    hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+  }
+  return RectF::FromMinMax(lo, hi);
 }
 
 }  // namespace engine

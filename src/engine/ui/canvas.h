@@ -12,6 +12,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 
@@ -49,6 +50,8 @@ class Canvas final : public Component {
 
   // World point of an element of this canvas to screen pixels, and back onto the canvas plane.
   [[nodiscard]] Vector2 WorldToScreen(Vector3 world) const;
+  // The screen pixels a layout rectangle on this canvas covers (its corners' bounding box).
+  [[nodiscard]] RectF ScreenRectOf(const RectTransform& rect) const;
   [[nodiscard]] Vector3 ScreenToWorld(Vector2 screen) const;
 
   // Sizes a screen canvas to the screen; the UI service calls it every frame.

@@ -31,15 +31,7 @@ RectF Graphic::ScreenRect(const Canvas& canvas) const {
   if (rect == nullptr) {
     return {};
   }
-  const auto corners = rect->GetWorldCorners();
-  Vector2 lo = canvas.WorldToScreen(corners[0]);
-  Vector2 hi = lo;
-  for (const Vector3& corner : corners) {
-    const Vector2 s = canvas.WorldToScreen(corner);
-    lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
-    hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
-  }
-  return RectF::FromMinMax(lo, hi);
+  return canvas.ScreenRectOf(*rect);
 }
 
 // --- UiImage -------------------------------------------------------------------------------

@@ -265,25 +265,18 @@ void ScrollRect::LateUpdate() {
   previous_position_ = inner->GetAnchoredPosition();
 }
 
-float ScrollRect::GetHorizontalNormalizedPosition() const {
+float ScrollRect::GetNormalized(int axis) const {
   const Bounds view = ViewBounds();
   const Bounds inner = ContentBounds();
-  const float span = (inner.max.x - inner.min.x) - (view.max.x - view.min.x);
+  const float span = (At(inner.max, axis) - At(inner.min, axis)) - (At(view.max, axis) - At(view.min, axis));
   if (span <= 0.001f) {
-    return view.min.x > inner.min.x ? 1.0f : 0.0f;
+    return At(view.min, axis) > At(inner.min, axis) ? 1.0f : 0.0f;
   }
-  return (view.min.x - inner.min.x) / span;
+  return (At(view.min, axis) - At(inner.min, axis)) / span;
 }
 
-float ScrollRect::GetVerticalNormalizedPosition() const {
-  const Bounds view = ViewBounds();
-  const Bounds inner = ContentBounds();
-  const float span = (inner.max.y - inner.min.y) - (view.max.y - view.min.y);
-  if (span <= 0.001f) {
-    return view.min.y > inner.min.y ? 1.0f : 0.0f;
-  }
-  return (view.min.y - inner.min.y) / span;
-}
+float ScrollRect::GetHorizontalNormalizedPosition() const { return GetNormalized(0); }
+float ScrollRect::GetVerticalNormalizedPosition() const { return GetNormalized(1); }
 
 void ScrollRect::SetNormalized(int axis, float value) {
   RectTransform* inner = content.Get();

@@ -68,6 +68,7 @@ class ScrollRect final : public Component, public IPointerHandler {
   [[nodiscard]] Vector2 CalculateOffset(Vector2 delta) const;
   [[nodiscard]] bool PointerInView(Vector2 screen, Vector2& local) const;
   void SetContentPosition(Vector2 position);
+  [[nodiscard]] float GetNormalized(int axis) const;
   void SetNormalized(int axis, float value);
 
   bool dragging_ = false;

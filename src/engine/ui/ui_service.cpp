@@ -87,16 +87,7 @@ void Visit(const GameObject& object, const Canvas& root, const RectF* clip, floa
   RectF own_clip;
   if (const auto* mask = object.GetComponent<RectMask2D>(); mask != nullptr && mask->GetEnabled()) {
     if (const auto* graphic_rect = dynamic_cast<const RectTransform*>(object.transform())) {
-      // The mask's screen rectangle, from its corners on the canvas.
-      const auto corners = graphic_rect->GetWorldCorners();
-      Vector2 lo = root.WorldToScreen(corners[0]);
-      Vector2 hi = lo;
-      for (const Vector3& corner : corners) {
-        const Vector2 s = root.WorldToScreen(corner);
-        lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
-        hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
-      }
-      own_clip = RectF::FromMinMax(lo, hi);
+      own_clip = root.ScreenRectOf(*graphic_rect);
       if (clip != nullptr) {
         own_clip = own_clip.Intersect(*clip);
       }
