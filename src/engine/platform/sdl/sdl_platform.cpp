@@ -228,14 +228,6 @@ void SdlPlatform::BeginFrame(Color clear_color) {
   SDL_RenderFillRect(renderer_, &rect);
 }
 
-void SdlPlatform::FillRect(Vector2 min, Vector2 max, Color color) {
-  const ViewRect view = GetViewRect();
-  const SDL_FRect rect{static_cast<float>(view.x) + min.x, static_cast<float>(view.y + view.h) - max.y,
-                       max.x - min.x, max.y - min.y};
-  SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
-  SDL_RenderFillRectF(renderer_, &rect);
-}
-
 void SdlPlatform::Present() { SDL_RenderPresent(renderer_); }
 
 void SdlPlatform::ToggleFullscreen() {

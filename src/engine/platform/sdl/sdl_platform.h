@@ -44,8 +44,6 @@ class SdlPlatform final : public Platform {
 
   // Starts a frame: clears the window and the letterbox bars.
   void BeginFrame(Color clear_color);
-  // A filled rectangle in view pixels (origin bottom left).
-  void FillRect(Vector2 min, Vector2 max, Color color);
   void ToggleFullscreen();
   // Writes the rendered view (letterbox bars excluded) as PNG; false (with a log line) on
   // failure. Call it after the frame is rendered and before Present.
