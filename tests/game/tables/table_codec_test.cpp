@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "allocation_probe.h"
 #include "engine/core/log.h"
 #include "game/tables/containers.h"
 #include "test_bytes.h"
@@ -328,4 +329,131 @@ TEST(TableCodec, CorruptInputsEachGiveTheirError) {
   EXPECT_EQ(
       DecodeError<QualityDataContainer>(TestBytes().I(0).S("EntryCount").Get()),
       "t: header: key field \"EntryCount\" of QualityData does not fit the keys of QualityDataContainer");
+}
+
+TEST(TableCodec, EnumerationValuesThatNameNoMemberAreRefusedWithTheirPlace) {
+  struct Case {
+    const char* name;
+    std::string error;
+    std::string expected;
+  };
+  const auto prop_with_type = [](std::int32_t type) {
+    return TestBytes().I(1).S("EnemyId").I(7).S("箱").S("").I(type).Raw(std::string(200, '\0')).Get();
+  };
+  const auto weapon_with_type = [](std::int32_t type) {
+    return TestBytes()
+        .I(1)
+        .S("WeaponId")
+        .I(7)
+        .S("剑")
+        .S("")
+        .I(0)
+        .I(0)
+        .I(0)
+        .I(1)
+        .I(type)
+        .Raw(std::string(200, '\0'))
+        .Get();
+  };
+  const auto all_with_qualities = [](std::int32_t second) {
+    return TestBytes()
+        .I(1)
+        .S("Id")
+        .I(1)
+        .F(0)
+        .B(0)
+        .S("")
+        .I(0)
+        .I(0)
+        .I(0)
+        .I(0)
+        .F(0)
+        .F(0)
+        .I(0)
+        .I(0)
+        .I(0)
+        .I(0)
+        .F(0)
+        .F(0)
+        .F(0)
+        .F(0)
+        .B(0)
+        .F(0)  // FD
+        .F(0)
+        .F(0)
+        .F(0)
+        .F(0)
+        .B(0)
+        .F(0)  // TD
+        .I(0)
+        .F(0)
+        .I(0)
+        .I(0)
+        .B(0)
+        .I(0)  // ID
+        .F(0)
+        .F(0)
+        .F(0)
+        .F(0)
+        .F(0)
+        .F(0)
+        .F(0)
+        .F(0)
+        .B(0)
+        .F(0)
+        .F(0)  // VD
+        .I(0)  // Bl
+        .I(0)  // Blts
+        .I(2)
+        .I(4)
+        .I(second)  // Qs
+        .I(0)       // WT
+        .Get();
+  };
+  const std::vector<Case> cases = {
+      {"a prop's node type", DecodeError<PropDataContainer>(prop_with_type(99)),
+       "t: row 1, field Node_Type: value 99 is not a member of NodeType (0 to 4)"},
+      {"a negative node type", DecodeError<PropDataContainer>(prop_with_type(-1)),
+       "t: row 1, field Node_Type: value -1 is not a member of NodeType (0 to 4)"},
+      {"one past the last weapon type", DecodeError<WeaponDataContainer>(weapon_with_type(3)),
+       "t: row 1, field Type: value 3 is not a member of WeaponType (0 to 2)"},
+      {"a quality key",
+       DecodeError<QualityDataContainer>(TestBytes().I(1).S("QualityId").I(5).I(0).I(1).Get()),
+       "t: row 1, field QualityId: value 5 is not a member of WeaponQuality (0 to 4)"},
+      {"an element of an array", DecodeError<AllTypesContainer>(all_with_qualities(99)),
+       "t: row 1, field Qs: element 2: value 99 is not a member of WeaponQuality (0 to 4)"},
+      {"the last member of each still loads", DecodeError<AllTypesContainer>(all_with_qualities(4)),
+       "(loaded)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.error, c.expected) << c.name;
+  }
+}
+
+// A row count far beyond what the bytes hold once reserved room for every row it asked for:
+// gigabytes for a file of a few megabytes.
+TEST(TableCodec, ARowCountPastTheBytesReservesOnlyWhatTheBytesCouldHold) {
+  auto bytes = TestBytes().I(0x7FFFFFFF).S("EnemyId").Get();
+  bytes.resize(bytes.size() + 8 * 1024 * 1024);
+  std::string error;
+  std::size_t largest = 0;
+  {
+    const AllocationWatch watch(64 * 1024 * 1024);
+    error = DecodeError<EnemyDataContainer>(bytes);
+    largest = watch.Largest();
+  }
+  EXPECT_EQ(error, "t: row 2, field EnemyId: duplicate key 0");  // rows of zeros, all keyed 0
+  EXPECT_LT(largest, 8 * bytes.size()) << "bytes in the largest single request";
+}
+
+TEST(TableCodec, RunningOutOfMemoryIsAFormatErrorWithThePlace) {
+  const std::string name(2 * 1024 * 1024, 'x');
+  const auto bytes = TestBytes().I(1).S("PlayerId").I(1).S(name).I(1).I(2).I(3).I(4).Get();
+  std::string error;
+  {
+    const AllocationWatch watch(1024 * 1024);
+    error = DecodeError<PlayerDataContainer>(bytes);
+  }
+  EXPECT_EQ(error, "t: row 1, field PlayerName: not enough memory to load it");
+  EXPECT_EQ(DecodeError<PlayerDataContainer>(bytes), "(loaded)");
 }
