@@ -144,7 +144,8 @@ int RunSession(const Options& options) {
   if (sound) {
     engine::sdl::ShutdownAudioDevice();
   }
-  return 0;
+  // The tables are saved as the app quits; a save that failed has said why in the log.
+  return BinaryDataMgr::GetInstance()->QuitSaveFailed() ? 1 : 0;
 }
 
 }  // namespace app
