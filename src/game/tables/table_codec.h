@@ -269,15 +269,21 @@ std::unique_ptr<C> DecodeTable(std::span<const std::byte> bytes, std::string_vie
                              std::string(C::kName));
     }
   }
-  // Room is reserved only for the rows that the bytes left could hold, so a corrupt count
-  // costs nothing up front and fails at the first row that runs out.
+  // A row count that the bytes left could not hold even at the smallest row is refused before
+  // anything is read or reserved, so a corrupt count costs nothing whatever the file's size;
+  // the reservation below is then bounded by the bytes left.
   const auto rows = static_cast<std::size_t>(rows_in_file);
-  const std::size_t rows_that_fit = r.Remaining() / MinRowSize<Record>();
+  const std::size_t min_row = MinRowSize<Record>();
+  if (rows > r.Remaining() / min_row) {
+    throw TableFormatError(src + ": header: row count " + std::to_string(rows) + " needs at least " +
+                           std::to_string(rows * min_row) + " bytes, " + std::to_string(r.Remaining()) +
+                           " left");
+  }
   auto container = std::make_unique<C>();
   std::size_t row_number = 0;
   const char* current = "";
   try {
-    container->dataDic.reserve(std::min(rows, rows_that_fit));
+    container->dataDic.reserve(rows);
     for (; row_number < rows; ++row_number) {
       Record row{};
       current = "";

@@ -171,7 +171,7 @@ TEST_F(BinaryDataMgrTest, ABrokenPersistentCopyIsSetAsideAndTheBuiltInTableLoads
   };
   const std::vector<Case> cases = {
       {"cut short", [&] { SavedCopy("NodeData", TestBytes().I(2).S("NodeId").I(1).Get()); },
-       "row 1, field NodePos: file ends before a 32-bit integer at byte 18"},
+       "header: row count 2 needs at least 16 bytes, 4 left"},
       {"a key field that does not fit", [&] { SavedCopy("NodeData", TestBytes().I(0).S("NodePos").Get()); },
        "header: key field \"NodePos\" of NodeData does not fit the keys of NodeDataContainer"},
       {"a folder where the file should be",

@@ -294,14 +294,13 @@ TEST(TableCodec, CorruptInputsEachGiveTheirError) {
       {"empty file", {}, "t: header: file ends before a 32-bit integer at byte 0"},
       {"cut after the row count", cut(4), "t: header: file ends before a 32-bit integer at byte 4"},
       {"cut inside the key name", cut(10), "t: header: string length 6 is past the end, 2 bytes left"},
-      {"cut after the header", cut(14),
-       "t: row 1, field NodeId: file ends before a 32-bit integer at byte 14"},
-      {"cut after the key", cut(18), "t: row 1, field NodePos: file ends before a 32-bit integer at byte 18"},
+      {"cut after the header", cut(14), "t: header: row count 1 needs at least 8 bytes, 0 left"},
+      {"cut after the key", cut(18), "t: header: row count 1 needs at least 8 bytes, 4 left"},
       {"cut inside the pairs", cut(30), "t: row 1, field NodePos: count 2 needs at least 16 bytes, 8 left"},
       {"cut one byte short", cut(37), "t: row 1, field NodePos: count 2 needs at least 16 bytes, 15 left"},
       {"negative row count", with_int(0, -1), "t: header: negative count -1"},
       {"huge row count", with_int(0, 0x7FFFFFFF),
-       "t: row 2, field NodeId: file ends before a 32-bit integer at byte 38"},
+       "t: header: row count 2147483647 needs at least 17179869176 bytes, 24 left"},
       {"more rows than there are", with_int(0, 2),
        "t: row 2, field NodeId: file ends before a 32-bit integer at byte 38"},
       {"negative name length", with_int(4, -1), "t: header: negative string length -1"},
@@ -323,9 +322,9 @@ TEST(TableCodec, CorruptInputsEachGiveTheirError) {
     EXPECT_EQ(DecodeError<NodeDataContainer>(c.bytes), c.error) << c.name;
   }
 
-  EXPECT_EQ(
-      DecodeError<PlayerDataContainer>(TestBytes().I(1).S("PlayerId").I(1).I(0x7FFFFFFF).Raw("ab").Get()),
-      "t: row 1, field PlayerName: string length 2147483647 is past the end, 2 bytes left");
+  EXPECT_EQ(DecodeError<PlayerDataContainer>(
+                TestBytes().I(1).S("PlayerId").I(1).I(0x7FFFFFFF).Raw(std::string(20, 'a')).Get()),
+            "t: row 1, field PlayerName: string length 2147483647 is past the end, 20 bytes left");
   EXPECT_EQ(
       DecodeError<QualityDataContainer>(TestBytes().I(0).S("EntryCount").Get()),
       "t: header: key field \"EntryCount\" of QualityData does not fit the keys of QualityDataContainer");
@@ -431,8 +430,8 @@ TEST(TableCodec, EnumerationValuesThatNameNoMemberAreRefusedWithTheirPlace) {
 }
 
 // A row count far beyond what the bytes hold once reserved room for every row it asked for:
-// gigabytes for a file of a few megabytes.
-TEST(TableCodec, ARowCountPastTheBytesReservesOnlyWhatTheBytesCouldHold) {
+// gigabytes for a file of a few megabytes, and an abort.
+TEST(TableCodec, ARowCountPastTheBytesIsRefusedBeforeAnythingIsReserved) {
   auto bytes = TestBytes().I(0x7FFFFFFF).S("EnemyId").Get();
   bytes.resize(bytes.size() + 8 * 1024 * 1024);
   std::string error;
@@ -442,8 +441,8 @@ TEST(TableCodec, ARowCountPastTheBytesReservesOnlyWhatTheBytesCouldHold) {
     error = DecodeError<EnemyDataContainer>(bytes);
     largest = watch.Largest();
   }
-  EXPECT_EQ(error, "t: row 2, field EnemyId: duplicate key 0");  // rows of zeros, all keyed 0
-  EXPECT_LT(largest, 8 * bytes.size()) << "bytes in the largest single request";
+  EXPECT_TRUE(error.starts_with("t: header: row count 2147483647 needs at least ")) << error;
+  EXPECT_LT(largest, 64u * 1024) << "bytes in the largest single request";
 }
 
 TEST(TableCodec, RunningOutOfMemoryIsAFormatErrorWithThePlace) {
