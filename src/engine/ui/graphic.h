@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/enum_range.h"
 #include "engine/core/math.h"
 #include "engine/render/colorable.h"
 #include "engine/render/draw_list.h"
@@ -116,6 +117,8 @@ class UiImage final : public Graphic, public ILayoutElement, public Colorable {
   float fill_amount_ = 1;
   MaterialSlot material_;
 };
+ENGINE_ENUM_RANGE(UiImage::Type, Simple, Filled)
+ENGINE_ENUM_RANGE(UiImage::FillMethod, Horizontal, Vertical)
 
 enum class TextAnchor {
   UpperLeft,
@@ -128,6 +131,7 @@ enum class TextAnchor {
   LowerCenter,
   LowerRight
 };
+ENGINE_ENUM_RANGE(TextAnchor, UpperLeft, LowerRight)
 
 // The plain text label of the UI. It lays its text out with the text module (the default
 // font unless given its own), in canvas units, wrapping at its rectangle's width. Rich-text
