@@ -475,3 +475,39 @@ TEST(AddMapGap, LooksAtTenRowsOnlyAndLetsTheBoardFallWhenNothingIsFree) {
   EXPECT_EQ(placement.Falls, (std::vector<NodeFall>{{KeyOf(board, "f"), {2, 11}, {2, 10}, 1}}));
   ExpectSound(board.Board, "full scan rows");
 }
+
+TEST(AnimationQueue, OneMoveLastsActionSpeedTimesEightTenths) {
+  EXPECT_FLOAT_EQ(NodeMoveSeconds(TweenQueueData{}), 0.8f);
+  EXPECT_FLOAT_EQ(NodeMoveSeconds(TweenQueueData{2.0f, 0.5f}), 1.6f);
+}
+
+// A fixed seed and a fixed list of actions give the same board every time; a change in how the
+// column search draws or how the board falls shows here as a different drawing.
+TEST(SeededBoard, TwelveEntriesAndTwoRemovalsGiveTheStoredBoard) {
+  SeedDraws(1);
+  const std::vector<std::vector<IntTwo>> shapes = {
+      {{0, 0}}, {{0, 0}, {1, 0}}, {{0, 0}, {0, 1}}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}};
+  BoardState board(7, 10);
+  for (std::int32_t key = 0; key < 12; ++key) {
+    const Placement placement =
+        AddSoldierinMap(board, NodeWith(key, shapes[static_cast<std::size_t>(key) % shapes.size()], key + 1));
+    EXPECT_TRUE(placement.Placed) << "entry " << key;
+    ExpectSound(board, "after an entry");
+  }
+  for (const std::int32_t key : {2, 5}) {
+    ASSERT_TRUE(RemoveMap(board, key));
+    MapDown(board);
+    ExpectSound(board, "after a removal");
+  }
+  EXPECT_EQ(DrawBoard(board),
+            ". . . . . . .\n"
+            ". . . . . . .\n"
+            ". . . . . . .\n"
+            ". . . . . . .\n"
+            ". 12 12 . . 11 .\n"
+            ". 12 12 . . 11 .\n"
+            ". . 9 . 8 8 7\n"
+            ". . 5 . 8 8 7\n"
+            ". . 2 2 . 4 4\n"
+            "10 10 1 . . 4 4\n");
+}

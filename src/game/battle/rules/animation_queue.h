@@ -8,6 +8,17 @@
 #include <optional>
 #include <utility>
 
+// The queue's settings, shared by the whole battle.
+struct TweenQueueData {
+  // Scales every node move.
+  float ActionSpeed = 1.0f;
+  // Seconds a finger rests on a node before a long press; given to nodes with a long-press script.
+  float LongClickTime = 0.5f;
+};
+
+// How long one node move (a whole fall, whatever its depth) lasts.
+inline float NodeMoveSeconds(const TweenQueueData& queueData) { return queueData.ActionSpeed * 0.8f; }
+
 template <class T>
 class AnimationQueue {
  public:

@@ -12,12 +12,20 @@
 
 #include "game/tables/int_two.h"
 #include "game/tables/records.h"
+#include "game/tables/visit_fields.h"
 
 // One weapon's own values: its private row copy (rolled stats, Quality, LevelLv, the name with
 // its entry prefixes) and its rolled entries, each a private copy of an entry row.
 struct WeaponState {
   WeaponData m_Data;
   std::vector<EntryData> l_EntryDatas;
+
+  TABLE_VISIT_FIELDS
+  template <class S, class V>
+  static void VisitFieldsOf(S& s, V& v) {
+    v("m_Data", s.m_Data);
+    v("l_EntryDatas", s.l_EntryDatas);
+  }
 
   friend bool operator==(const WeaponState&, const WeaponState&) = default;
 };
