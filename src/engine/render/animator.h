@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/render/sprite_frame.h"
+#include "engine/picture/sprite.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -92,7 +92,7 @@ class Animator final : public Component {
   void SetController(std::shared_ptr<const AnimatorController> controller);
   [[nodiscard]] const std::shared_ptr<const AnimatorController>& GetController() const { return controller_; }
   // Pictures that "frames" tracks index into.
-  void SetFrames(std::vector<SpriteFramePtr> frames) { frames_ = std::move(frames); }
+  void SetFrames(std::vector<SpritePtr> frames) { frames_ = std::move(frames); }
 
   // Set until a transition uses it. Unknown names are logged once and ignored.
   void SetTrigger(std::string_view name);
@@ -118,7 +118,7 @@ class Animator final : public Component {
   void CaptureBase();
 
   std::shared_ptr<const AnimatorController> controller_;
-  std::vector<SpriteFramePtr> frames_;
+  std::vector<SpritePtr> frames_;
   std::vector<std::string> triggers_set_;
   std::map<std::string, bool, std::less<>> bools_;
   std::string current_;

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/picture/sprite.h"
 #include "engine/render/renderer2d.h"
-#include "engine/render/sprite_frame.h"
 
 namespace engine {
 
@@ -43,8 +43,8 @@ class ParticleSystem final : public Renderer2D {
 
   [[nodiscard]] Settings& GetSettings() { return settings_; }
   void SetSettings(const Settings& settings) { settings_ = settings; }
-  [[nodiscard]] const SpriteFramePtr& GetSprite() const { return sprite_; }
-  void SetSprite(SpriteFramePtr sprite) { sprite_ = std::move(sprite); }
+  [[nodiscard]] const SpritePtr& GetSprite() const { return sprite_; }
+  void SetSprite(SpritePtr sprite) { sprite_ = std::move(sprite); }
 
   // Emits a burst now (and keeps emitting when looping).
   void Play();
@@ -73,7 +73,7 @@ class ParticleSystem final : public Renderer2D {
   void Emit();
 
   Settings settings_;
-  SpriteFramePtr sprite_;
+  SpritePtr sprite_;
   std::vector<Particle> particles_;
   bool playing_ = false;
   float emit_timer_ = 0;

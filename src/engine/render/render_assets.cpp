@@ -1,8 +1,5 @@
 #include "engine/render/render_assets.h"
 
-#include <mutex>
-#include <unordered_map>
-
 #include "engine/assets/asset_database.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
@@ -12,41 +9,6 @@
 #include "engine/render/sprite_renderer.h"
 
 namespace engine {
-
-TexturePtr TextureOf(const ImagePtr& image) {
-  if (!image) {
-    return nullptr;
-  }
-  // Keyed by the image's id (never reused); the texture keeps the image's pixels alive.
-  static std::unordered_map<std::uint64_t, std::weak_ptr<const Texture>> cache;
-  static std::mutex guard;
-  std::lock_guard lock(guard);
-  auto it = cache.find(image->Id());
-  if (it != cache.end()) {
-    if (auto alive = it->second.lock()) {
-      return alive;
-    }
-  }
-  if (cache.size() > 256) {
-    std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
-  }
-  TexturePtr texture = Texture::Wrap(image->Width(), image->Height(), image->Pixels().data(), image);
-  cache[image->Id()] = texture;
-  return texture;
-}
-
-SpriteFramePtr ToSpriteFrame(const SpritePtr& sprite) {
-  if (!sprite) {
-    return nullptr;
-  }
-  auto frame = std::make_shared<SpriteFrame>();
-  frame->texture = TextureOf(sprite->image);
-  frame->rect = {sprite->rect.x, sprite->rect.y, sprite->rect.w, sprite->rect.h};
-  frame->pivot = sprite->pivot;
-  frame->pixels_per_unit = sprite->pixels_per_unit > 0 ? sprite->pixels_per_unit : 100;
-  frame->name = sprite->name;
-  return frame;
-}
 
 namespace {
 
@@ -103,8 +65,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
       .Property<bool>("isMain", [](Camera& c, bool v) { c.SetIsMain(v); });
 
   registry.Add<SpriteRenderer>()
-      .Property<SpriteFramePtr>("sprite",
-                                [](SpriteRenderer& r, SpriteFramePtr s) { r.SetSprite(std::move(s)); })
+      .Property<SpritePtr>("sprite", [](SpriteRenderer& r, SpritePtr s) { r.SetSprite(std::move(s)); })
       .Property<Color>("color", [](SpriteRenderer& r, Color c) { r.SetColor(c); })
       .Property<int>("sortingOrder", [](SpriteRenderer& c, int v) { c.SetSortingOrder(v); })
       .Property<bool>("flipX", [](SpriteRenderer& c, bool v) { c.SetFlipX(v); })
@@ -148,7 +109,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
       .Property<bool>("loop", [](P& p, bool v) { p.GetSettings().loop = v; })
       .Property<float>("duration", [](P& p, float v) { p.GetSettings().duration = v; })
       .Property<bool>("additive", [](P& p, bool v) { p.GetSettings().additive = v; })
-      .Property<SpriteFramePtr>("sprite", [](P& p, SpriteFramePtr s) { p.SetSprite(std::move(s)); })
+      .Property<SpritePtr>("sprite", [](P& p, SpritePtr s) { p.SetSprite(std::move(s)); })
       .Property<int>("sortingOrder", [](ParticleSystem& c, int v) { c.SetSortingOrder(v); });
 
   registry.Add<Light2D>()
@@ -168,8 +129,8 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
 
   registry.Add<Animator>()
       .Custom("controller", ReadController)
-      .Property<std::vector<SpriteFramePtr>>(
-          "frames", [](Animator& a, std::vector<SpriteFramePtr> f) { a.SetFrames(std::move(f)); });
+      .Property<std::vector<SpritePtr>>(
+          "frames", [](Animator& a, std::vector<SpritePtr> f) { a.SetFrames(std::move(f)); });
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/text/text_assets.h"
 
-#include "engine/text/rich_text_label.h"
 #include "engine/text/text_mesh.h"
+#include "engine/ui/rich_text_label.h"
 
 namespace engine {
 

@@ -11,6 +11,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/remap.h"
+#include "engine/ui/rich_text_label.h"
 
 namespace engine {
 
@@ -385,7 +386,7 @@ void InputField::Apply(std::string text, bool notify) {
   }
   const bool changed = text != text_;
   text_ = std::move(text);
-  if (Text* label = textComponent.Get()) {
+  if (RichTextLabel* label = textComponent.Get()) {
     label->SetText(text_);
   }
   if (Graphic* hint = placeholder.Get()) {

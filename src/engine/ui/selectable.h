@@ -14,7 +14,7 @@ namespace engine {
 
 class Graphic;
 class RectTransform;
-class Text;
+class RichTextLabel;
 
 struct ColorBlock {
   Color normalColor = Color::White();
@@ -145,7 +145,7 @@ class InputField final : public Selectable {
  public:
   InputField() = default;
 
-  Ref<Text> textComponent;
+  Ref<RichTextLabel> textComponent;
   Ref<Graphic> placeholder;  // shown while the text is empty
   int characterLimit = 0;    // 0: no limit; counted in characters, not bytes
   UiEvent<const std::string&> onValueChanged;

@@ -7,6 +7,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/rich_text_label.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 
@@ -79,7 +80,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
       .Property<bool>("ignoreParentGroups", [](CanvasGroup& g, bool v) { g.ignoreParentGroups = v; });
 
   registry.Add<UiImage>()
-      .Property<SpriteFramePtr>("sprite", [](UiImage& i, SpriteFramePtr v) { i.sprite = std::move(v); })
+      .Property<SpritePtr>("sprite", [](UiImage& i, SpritePtr v) { i.sprite = std::move(v); })
       .Property<Color>("color", [](UiImage& i, Color v) { i.color = v; })
       .Property<bool>("raycastTarget", [](UiImage& i, bool v) { i.raycastTarget = v; })
       .Property<UiImage::Type>("imageType", [](UiImage& i, UiImage::Type v) { i.type = v; })
@@ -91,14 +92,6 @@ void RegisterUiComponents(ComponentRegistry& registry) {
       .Custom("material", [](UiImage& i, const nlohmann::json& v, TemplateContext& ctx) {
         i.SetSharedMaterial(ReadMaterialProperty(v, ctx));
       });
-  registry.Add<Text>()
-      .Property<std::string>("text", [](Text& t, std::string v) { t.SetText(std::move(v)); })
-      .Property<int>("fontSize", [](Text& t, int v) { t.SetFontSize(v); })
-      .Property<Color>("color", [](Text& t, Color v) { t.color = v; })
-      .Property<TextAnchor>("alignment", [](Text& t, TextAnchor v) { t.alignment = v; })
-      .Property<bool>("wrap", [](Text& t, bool v) { t.wrap = v; })
-      .Property<bool>("supportRichText", [](Text& t, bool v) { t.supportRichText = v; })
-      .Property<bool>("raycastTarget", [](Text& t, bool v) { t.raycastTarget = v; });
   registry.Add<RectMask2D>();
 
   registry.Add<LayoutElement>()

@@ -6,7 +6,7 @@
 namespace engine {
 
 // RectTransform (as "transform": {"type": "RectTransform", ...}), Canvas, CanvasGroup, UiImage,
-// Text, RectMask2D, LayoutElement, HorizontalLayoutGroup, VerticalLayoutGroup,
+// RectMask2D, LayoutElement, HorizontalLayoutGroup, VerticalLayoutGroup,
 // ContentSizeFitter, Button, Toggle, Slider, ScrollRect, InputField, EventTrigger, EventSystem.
 // "type" names the component in a template, so an image's simple or filled kind is "imageType".
 void RegisterUiComponents(ComponentRegistry& registry);

@@ -41,7 +41,7 @@ class SceneLoadView : public BasePanel {
 
   engine::Ref<engine::UiImage> BgImage;
   engine::Ref<engine::UiImage> ImageVolume;
-  engine::Ref<engine::Component> LoadText;
+  engine::Ref<engine::RichTextLabel> LoadText;
 
   // Fill width = background width x Percentage; the label reads AddStr then "50.00%".
   void SliderRefresh(float Percentage, const std::optional<std::string>& AddStr = std::nullopt);

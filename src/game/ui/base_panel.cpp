@@ -17,7 +17,6 @@ void BasePanel::OnCreate() {
   }
   FindChildrenControl<engine::Button>();
   FindChildrenControl<engine::UiImage>();
-  FindChildrenControl<engine::Text>();
   FindChildrenControl<engine::Toggle>();
   FindChildrenControl<engine::Slider>();
   FindChildrenControl<engine::ScrollRect>();

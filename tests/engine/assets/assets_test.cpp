@@ -212,13 +212,13 @@ TEST_F(AssetsTest, SvgIsRenderedAtTheSidecarSize) {
                 R"({"width": 64, "height": 32, "pixelsPerUnit": 32, "pivot": [0.5, 0]})");
   engine::SpritePtr sprite = engine::Resources().Load<engine::Sprite>("Sprite/攻击");
   ASSERT_TRUE(sprite);
-  EXPECT_EQ(sprite->image->Width(), 64);
-  EXPECT_EQ(sprite->image->Height(), 32);
+  EXPECT_EQ(sprite->texture->Width(), 64);
+  EXPECT_EQ(sprite->texture->Height(), 32);
   EXPECT_EQ(sprite->WorldSize(), (engine::Vector2{2, 1}));
   EXPECT_EQ(sprite->pivot, (engine::Vector2{0.5f, 0}));
   EXPECT_EQ(sprite->name, "攻击");
   // Red, opaque, in RGBA order.
-  const auto& px = sprite->image->Pixels();
+  const std::uint8_t* px = sprite->texture->Pixels();
   EXPECT_EQ(px[0], 255);
   EXPECT_EQ(px[1], 0);
   EXPECT_EQ(px[3], 255);
@@ -231,7 +231,9 @@ TEST_F(AssetsTest, SheetsAndNumberedFoldersLoadInOrder) {
   ASSERT_EQ(strip.size(), 4u);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(strip[static_cast<std::size_t>(i)]->name, "Strip_" + std::to_string(i));
-    EXPECT_EQ(strip[static_cast<std::size_t>(i)]->rect, (engine::ImageRect{i * 10, 0, 10, 10}));
+    EXPECT_EQ(strip[static_cast<std::size_t>(i)]->rect, (engine::PixelRect{i * 10, 0, 10, 10}));
+    EXPECT_EQ(strip[static_cast<std::size_t>(i)]->texture, strip[0]->texture)
+        << "the sprites of a sheet share one texture";
   }
 
   for (int n : {10, 2, 0, 1}) {
@@ -244,7 +246,7 @@ TEST_F(AssetsTest, SheetsAndNumberedFoldersLoadInOrder) {
     names.push_back(s->name);
   }
   EXPECT_EQ(names, (std::vector<std::string>{"0", "1", "2", "10"}));
-  EXPECT_EQ(floor[3]->image->Width(), 11);
+  EXPECT_EQ(floor[3]->texture->Width(), 11);
 }
 
 TEST_F(AssetsTest, BadSheetNamesTheSidecarAndPlace) {
