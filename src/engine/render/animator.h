@@ -87,7 +87,12 @@ class Animator final : public Component {
 
  public:
   Animator() = default;
-  Animator(const Animator& other);
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(Field("controller", &Animator::controller_, &Animator::SetController));
+    v(Field("frames", &Animator::frames_));
+  }
 
   void SetController(std::shared_ptr<const AnimatorController> controller);
   [[nodiscard]] const std::shared_ptr<const AnimatorController>& GetController() const { return controller_; }

@@ -39,7 +39,6 @@ class ParticleSystem final : public Renderer2D {
   };
 
   ParticleSystem() = default;
-  ParticleSystem(const ParticleSystem& other);
 
   [[nodiscard]] Settings& GetSettings() { return settings_; }
   void SetSettings(const Settings& settings) { settings_ = settings; }
@@ -57,6 +56,29 @@ class ParticleSystem final : public Renderer2D {
   // Moves the particles on by `dt` seconds (Update does it with the frame time).
   void Simulate(float dt);
   void Submit(DrawList& list, const Camera& camera) override;
+
+  // The settings are written flat in templates, one key per setting.
+  template <class V>
+  static void VisitFields(V& v) {
+    Renderer2D::VisitFields(v);
+    v(Field("burstCount", &ParticleSystem::settings_, &Settings::burstCount));
+    v(Field("lifetimeMin", &ParticleSystem::settings_, &Settings::lifetimeMin));
+    v(Field("lifetimeMax", &ParticleSystem::settings_, &Settings::lifetimeMax));
+    v(Field("speedMin", &ParticleSystem::settings_, &Settings::speedMin));
+    v(Field("speedMax", &ParticleSystem::settings_, &Settings::speedMax));
+    v(Field("direction", &ParticleSystem::settings_, &Settings::direction));
+    v(Field("spreadAngle", &ParticleSystem::settings_, &Settings::spreadAngle));
+    v(Field("startColor", &ParticleSystem::settings_, &Settings::startColor));
+    v(Field("endColor", &ParticleSystem::settings_, &Settings::endColor));
+    v(Field("startSize", &ParticleSystem::settings_, &Settings::startSize));
+    v(Field("endSize", &ParticleSystem::settings_, &Settings::endSize));
+    v(Field("gravity", &ParticleSystem::settings_, &Settings::gravity));
+    v(Field("playOnAwake", &ParticleSystem::settings_, &Settings::playOnAwake));
+    v(Field("loop", &ParticleSystem::settings_, &Settings::loop));
+    v(Field("duration", &ParticleSystem::settings_, &Settings::duration));
+    v(Field("additive", &ParticleSystem::settings_, &Settings::additive));
+    v(Field("sprite", &ParticleSystem::sprite_));
+  }
 
  protected:
   void Awake() override;

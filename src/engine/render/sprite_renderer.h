@@ -16,7 +16,17 @@ class SpriteRenderer final : public Renderer2D, public Colorable {
 
  public:
   SpriteRenderer();
-  SpriteRenderer(const SpriteRenderer& other);
+
+  // A copy shares the template's material until it asks for its own.
+  template <class V>
+  static void VisitFields(V& v) {
+    Renderer2D::VisitFields(v);
+    v(Field("sprite", &SpriteRenderer::sprite_));
+    v(Field("color", &SpriteRenderer::color_));
+    v(Field("flipX", &SpriteRenderer::flip_x_));
+    v(Field("flipY", &SpriteRenderer::flip_y_));
+    v(Field("material", &SpriteRenderer::GetSharedMaterial, &SpriteRenderer::SetSharedMaterial));
+  }
 
   [[nodiscard]] const SpritePtr& GetSprite() const { return sprite_; }
   void SetSprite(SpritePtr sprite) { sprite_ = std::move(sprite); }

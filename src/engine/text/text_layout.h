@@ -96,6 +96,7 @@ class TextBlock {
   void SetWrapWidth(float width);
   [[nodiscard]] float GetWrapWidth() const { return wrap_width_; }
   void SetLineSpacing(float spacing);
+  [[nodiscard]] float GetLineSpacing() const { return line_spacing_; }
   void SetFont(std::shared_ptr<FontProvider> font);
   void SetSpriteAsset(std::shared_ptr<const TextSpriteAsset> sprites);
   [[nodiscard]] const std::shared_ptr<const TextSpriteAsset>& GetSpriteAsset() const { return sprites_; }

@@ -53,30 +53,30 @@ float UiImage::GetPreferredSize(int axis) const {
 }
 
 Material& UiImage::GetMaterial() {
-  if (!material_.is_private) {
-    material_.material =
-        material_.material ? std::make_shared<Material>(*material_.material) : Material::Make();
-    material_.is_private = true;
+  if (!material_private_) {
+    material_ =
+        material_ ? std::make_shared<Material>(*material_) : Material::Make();
+    material_private_ = true;
   }
-  return *material_.material;
+  return *material_;
 }
 
 void UiImage::SetSharedMaterial(std::shared_ptr<Material> material) {
-  material_.material = std::move(material);
-  material_.is_private = false;
+  material_ = std::move(material);
+  material_private_ = false;
 }
 
 void UiImage::SetMaterialColor(std::string_view name, Color c) { GetMaterial().SetColor(name, c); }
 
 Color UiImage::GetMaterialColor(std::string_view name) const {
-  return material_.material ? material_.material->GetColor(name) : Color::Clear();
+  return material_ ? material_->GetColor(name) : Color::Clear();
 }
 
 void UiImage::Draw(DrawList& list, const UiDrawContext& context) const {
   if (context.canvas == nullptr) {
     return;
   }
-  const Material* material = material_.material.get();
+  const Material* material = material_.get();
   const Color tint = material ? DrawColor(context.alpha) * material->Tint() : DrawColor(context.alpha);
   if (tint.a <= 0) {
     return;

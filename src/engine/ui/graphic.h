@@ -48,13 +48,15 @@ class Graphic : public Component {
 
   virtual void Draw(DrawList& /*list*/, const UiDrawContext& /*context*/) const {}
 
+  // The state tint is the selectable's business at run time, so a copy starts untinted.
+  template <class V>
+  static void VisitFields(V& v) {
+    v(Field("color", &Graphic::color));
+    v(Field("raycastTarget", &Graphic::raycastTarget));
+  }
+
  protected:
   Graphic() = default;
-  Graphic(const Graphic& other)
-      : Component(other),
-        color(other.color),
-        raycastTarget(other.raycastTarget),
-        state_tint_(other.state_tint_) {}
 
  private:
   Color state_tint_ = Color::White();
@@ -88,7 +90,7 @@ class UiImage final : public Graphic, public ILayoutElement, public Colorable {
   void SetColor(Color c) override { color = c; }
   // The image's own material (copied from the shared one, or made, on first use).
   [[nodiscard]] Material& GetMaterial();
-  [[nodiscard]] const std::shared_ptr<Material>& GetSharedMaterial() const { return material_.material; }
+  [[nodiscard]] const std::shared_ptr<Material>& GetSharedMaterial() const { return material_; }
   void SetSharedMaterial(std::shared_ptr<Material> material);
   void SetMaterialColor(std::string_view name, Color c) override;
   [[nodiscard]] Color GetMaterialColor(std::string_view name) const override;
@@ -96,24 +98,23 @@ class UiImage final : public Graphic, public ILayoutElement, public Colorable {
   void Draw(DrawList& list, const UiDrawContext& context) const override;
   [[nodiscard]] float GetPreferredSize(int axis) const override;
 
- protected:
-  UiImage(const UiImage& other) = default;
+  // A copy shares the template's material again: only the image that asked owns a copy.
+  template <class V>
+  static void VisitFields(V& v) {
+    Graphic::VisitFields(v);
+    v(Field("sprite", &UiImage::sprite));
+    v(Field("imageType", &UiImage::type));
+    v(Field("fillMethod", &UiImage::fillMethod));
+    v(Field("fillOrigin", &UiImage::fillOrigin));
+    v(Field("fillAmount", &UiImage::fill_amount_, &UiImage::SetFillAmount));
+    v(Field("preserveAspect", &UiImage::preserveAspect));
+    v(Field("material", &UiImage::GetSharedMaterial, &UiImage::SetSharedMaterial));
+  }
 
  private:
-  // A copy (instantiate) shares the material again: only the image that asked owns a copy.
-  struct MaterialSlot {
-    std::shared_ptr<Material> material;  // null: none, plain tint
-    bool is_private = false;
-    MaterialSlot() = default;
-    MaterialSlot(const MaterialSlot& other) : material(other.material) {}
-    MaterialSlot& operator=(const MaterialSlot& other) {
-      material = other.material;
-      is_private = false;
-      return *this;
-    }
-  };
   float fill_amount_ = 1;
-  MaterialSlot material_;
+  std::shared_ptr<Material> material_;  // null: none, plain tint
+  bool material_private_ = false;
 };
 
 enum class TextAnchor {
@@ -134,9 +135,6 @@ class RectMask2D final : public Component {
 
  public:
   RectMask2D() = default;
-
- protected:
-  RectMask2D(const RectMask2D&) = default;
 };
 
 }  // namespace engine

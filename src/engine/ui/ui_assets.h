@@ -2,8 +2,15 @@
 // The UI components that templates and scenes may name, with their properties.
 
 #include "engine/assets/component_registry.h"
+#include "engine/ui/layout.h"
 
 namespace engine {
+
+// A layout group's padding: [left, right, top, bottom].
+template <>
+struct PropertyReader<RectOffset> {
+  static RectOffset Read(const nlohmann::json& value, TemplateContext& ctx);
+};
 
 // RectTransform (as "transform": {"type": "RectTransform", ...}), Canvas, CanvasGroup, UiImage,
 // RectMask2D, LayoutElement, HorizontalLayoutGroup, VerticalLayoutGroup,

@@ -72,13 +72,6 @@ void SceneLoadView::OnCreate() {
   LoadText = GetControl<engine::RichTextLabel>("LoadStr");
 }
 
-void SceneLoadView::RemapReferences(const engine::CloneMap& map) {
-  BasePanel::RemapReferences(map);
-  BgImage.Remap(map);
-  ImageVolume.Remap(map);
-  LoadText.Remap(map);
-}
-
 void SceneLoadView::SliderRefresh(float Percentage, const std::optional<std::string>& AddStr) {
   if (BgImage && ImageVolume) {
     auto* background = dynamic_cast<engine::RectTransform*>(BgImage->transform());

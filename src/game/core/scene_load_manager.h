@@ -39,6 +39,7 @@ class SceneLoadView : public BasePanel {
  public:
   SceneLoadView() = default;
 
+  // Found in the creation hook, so a copy finds its own.
   engine::Ref<engine::UiImage> BgImage;
   engine::Ref<engine::UiImage> ImageVolume;
   engine::Ref<engine::RichTextLabel> LoadText;
@@ -52,9 +53,7 @@ class SceneLoadView : public BasePanel {
   void OnHideTweenAct() override;
 
  protected:
-  SceneLoadView(const SceneLoadView&) = default;
   void OnCreate() override;
-  void RemapReferences(const engine::CloneMap& map) override;
 };
 
 // Loads the scene `LoadID` behind the loading panel when its first frame starts.
@@ -64,6 +63,11 @@ class SceneloadStartLoad : public engine::Component {
  public:
   SceneloadStartLoad() = default;
   int LoadID = 1;
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(engine::Field("LoadID", &SceneloadStartLoad::LoadID));
+  }
 
  protected:
   void Start() override;

@@ -115,12 +115,7 @@ void FloatingTitle::Start() {
 }
 
 void RegisterDemoComponents(engine::ComponentRegistry& registry) {
-  registry.Add<FloatingTitle>()
-      .Property("rise", &FloatingTitle::rise)
-      .Property("period", &FloatingTitle::period);
-  registry.Add<EngineDemo>()
-      .Property("columns", &EngineDemo::columns)
-      .Property("rows", &EngineDemo::rows)
-      .Property("cellSize", &EngineDemo::cellSize);
+  registry.Add<FloatingTitle>();
+  registry.Add<EngineDemo>();
   registry.Add<DemoControlsPanel>();
 }

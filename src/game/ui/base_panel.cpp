@@ -6,9 +6,6 @@
 #include "engine/ui/rect_transform.h"
 #include "game/ui/effects/ui_effect_base.h"
 
-// A copy starts unregistered: its controls are its own, found again in its creation hook.
-BasePanel::BasePanel(const BasePanel& other) : engine::Component(other), UIEffect(other.UIEffect) {}
-
 BasePanel::~BasePanel() = default;
 
 void BasePanel::OnCreate() {

@@ -56,8 +56,6 @@ class BasePanel : public engine::Component {
   }
 
  protected:
-  BasePanel(const BasePanel& other);
-
   void Awake() override { OnCreate(); }
   // Registers the controls once; again on demand from OnStart when the panel was inactive.
   virtual void OnCreate();
