@@ -71,6 +71,12 @@ void OpenRunLog() {
   }
 }
 
+void LogRunStart(const Options& options, const std::string& program) {
+  engine::Log::Info("run: " + CommandLineFor(program, options.args, {}));
+  engine::Log::Info("resources: " + engine::Paths::AssetRoot().string() +
+                    "; data: " + engine::Paths::PersistentDataPath().string());
+}
+
 // Holds the frame rate at the game's target when it sets one; vsync paces the rest.
 void PaceFrame(const engine::Platform& platform, double frame_start) {
   const int target = engine::Application::GetTargetFrameRate();
@@ -109,6 +115,7 @@ int RunSession(const Options& options, const std::string& program) {
     first_scene = *index;
   }
   OpenRunLog();
+  LogRunStart(options, program);
   engine::sdl::InstallImageDecoder();
   // Text is measured the same with or without a window, so the font is needed in every mode.
   std::string font_error;

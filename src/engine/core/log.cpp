@@ -16,6 +16,7 @@ struct LogFile {
   std::FILE* file = nullptr;
   std::filesystem::path path;
   std::uintmax_t written = 0;
+  std::uintmax_t largest = Log::kLargestFile;
   bool full = false;
 };
 
@@ -48,7 +49,7 @@ void WriteToFile(const LogLine& line) {
   }
   const std::string text =
       TimeOfDay() + " [" + std::string(Log::LevelName(line.level)) + "] " + line.text + "\n";
-  if (log.written + text.size() > Log::kLargestFile) {
+  if (log.written + text.size() > log.largest) {
     std::fprintf(log.file,
                  "[warning] the log file is full at %ju bytes; later lines go to standard error only\n",
                  log.written);
@@ -107,7 +108,7 @@ Log::Sink Log::SetSink(Sink sink) {
 
 void Log::SetStderrLevel(LogLevel level) { g_stderr_level = level; }
 
-bool Log::OpenFile(const std::filesystem::path& path, std::string& error) {
+bool Log::OpenFile(const std::filesystem::path& path, std::string& error, std::uintmax_t largest) {
   CloseFile();
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) {
@@ -130,6 +131,7 @@ bool Log::OpenFile(const std::filesystem::path& path, std::string& error) {
   log.file = file;
   log.path = path;
   log.written = 0;
+  log.largest = largest;
   log.full = false;
   return true;
 }

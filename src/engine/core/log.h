@@ -41,14 +41,14 @@ void SetStderrLevel(LogLevel level);
 
 // From now on every line goes to `path` too. A file already there (the previous run's log)
 // is first renamed to `<path>.1`, replacing an older one. False, with `error` naming the file
-// and the reason, when it cannot be opened; the previous log is then left where it is.
-bool OpenFile(const std::filesystem::path& path, std::string& error);
+// and the reason, when it cannot be opened; the previous log is then left where it is. The
+// file stops growing at `largest` bytes, with a last line that says so.
+inline constexpr std::uintmax_t kLargestFile = 64u << 20;
+bool OpenFile(const std::filesystem::path& path, std::string& error, std::uintmax_t largest = kLargestFile);
 // Closes the log file, if one is open.
 void CloseFile();
 // The open log file, if any.
 std::optional<std::filesystem::path> FilePath();
-// A log file stops growing at this size, with a last line that says so.
-inline constexpr std::uintmax_t kLargestFile = 64u << 20;
 
 }  // namespace Log
 

@@ -4,11 +4,61 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TORCHFALL_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TORCHFALL_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(TORCHFALL_LEAK_CHECKED)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/platform/sdl/sdl_render_backend.h"
 
 namespace engine {
+namespace {
+
+#if defined(TORCHFALL_LEAK_CHECKED)
+// Sanitizer builds only. SDL loads drivers (the GL driver above all) while the window opens
+// and unloads them at SDL_Quit, with their caches still pointed to from their own globals.
+// LeakSanitizer scans at exit, no longer sees those globals, and reports the caches as leaks
+// from an "unknown module", which no suppression can name. Keeping those libraries mapped
+// until exit shows the caches as what they are: reachable.
+std::set<std::string> LoadedLibraries() {
+  std::set<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+          static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
+        }
+        return 0;
+      },
+      &names);
+  return names;
+}
+
+void KeepLoadedUntilExit(const std::set<std::string>& loaded_before) {
+  for (const std::string& name : LoadedLibraries()) {
+    if (loaded_before.count(name) == 0) {
+      // RTLD_NOLOAD: no new library, only this one marked never to be unloaded. The handle is
+      // kept on purpose.
+      (void)dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+  }
+}
+#else
+std::set<std::string> LoadedLibraries() { return {}; }
+void KeepLoadedUntilExit(const std::set<std::string>&) {}
+#endif
+
+}  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& options, std::string& error) {
   if (options.offscreen) {
@@ -23,6 +73,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
   // Touches are reported as fingers; the mouse copies SDL would synthesize are dropped below.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  const std::set<std::string> loaded_before = LoadedLibraries();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -45,6 +96,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(platform->renderer_, SDL_BLENDMODE_BLEND);
+  KeepLoadedUntilExit(loaded_before);
   return platform;
 }
 
