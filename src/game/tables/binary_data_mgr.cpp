@@ -149,9 +149,8 @@ std::optional<std::vector<std::byte>> BinaryDataMgr::FindFileBytes(std::string_v
 }
 
 void BinaryDataMgr::Warn(std::string_view text) {
-  // The log has no level between information and error yet; a warning goes out as an error
-  // line so that a player sees it.
-  engine::Log::Error("warning: " + std::string(text));
+  // Warnings reach standard error by default, so a player sees that a copy was set aside.
+  engine::Log::Warning("warning: " + std::string(text));
 }
 
 std::string BinaryDataMgr::BuiltinDigest(std::span<const std::byte> bytes) {
