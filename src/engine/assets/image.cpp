@@ -7,11 +7,6 @@ namespace engine {
 
 namespace {
 std::atomic<std::uint64_t> g_next_image_id{1};
-
-std::shared_ptr<ImageDecoder>& InstalledDecoder() {
-  static std::shared_ptr<ImageDecoder> decoder;
-  return decoder;
-}
 }  // namespace
 
 Image::Image(int width, int height, std::vector<std::uint8_t> rgba)
@@ -19,7 +14,6 @@ Image::Image(int width, int height, std::vector<std::uint8_t> rgba)
   pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
 }
 
-void InstallImageDecoder(std::shared_ptr<ImageDecoder> decoder) { InstalledDecoder() = std::move(decoder); }
-ImageDecoder* CurrentImageDecoder() { return InstalledDecoder().get(); }
+ImageDecoder* CurrentImageDecoder() { return Installation<ImageDecoder>::Current(); }
 
 }  // namespace engine

@@ -57,6 +57,7 @@ class BasePanel : public engine::Component {
 
  protected:
   BasePanel(const BasePanel& other);
+  void RemapReferences(const engine::CloneMap& map) override;
 
   void Awake() override { OnCreate(); }
   // Registers the controls once; again on demand from OnStart when the panel was inactive.

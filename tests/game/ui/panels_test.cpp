@@ -5,18 +5,21 @@
 #include <fstream>
 #include <string>
 
+#include "app/game_setup.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/paths.h"
+#include "engine/core/log.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl/sdl_image.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/frame_loop.h"
 #include "engine/tween/tweens.h"
-#include "game/core/game_components.h"
 #include "game/core/mono_mgr.h"
 #include "game/core/res_mgr.h"
 #include "game/core/scene_load_manager.h"
+#include "game/ui/effects/ui_effect_base.h"
+#include "game/ui/scene_load_view.h"
 #include "game/ui/ui_manager.h"
 
 namespace {
@@ -85,20 +88,14 @@ class PanelTest : public ::testing::Test {
  protected:
   PanelTest() {
     platform_service.Attach(&platform);
-    engine::sdl::InstallImageDecoder();
     engine::Paths::SetAssetRoot(asset_root);
-    InstallComponentRegistry([](engine::ComponentRegistry& registry) { registry.Add<CountingPanel>(); });
-    UIManager::ResetInstanceForTests();
-    MonoMgr::ResetInstanceForTests();
   }
-  ~PanelTest() override {
-    UIManager::ResetInstanceForTests();
-    MonoMgr::ResetInstanceForTests();
-    fs::remove_all(asset_root);
-  }
+  ~PanelTest() override { fs::remove_all(asset_root); }
 
   fs::path asset_root = MakeAssetRoot();
-  engine::World world;
+  engine::Installation<engine::ImageDecoder> decoder{engine::sdl::MakeImageDecoder()};
+  app::GameInstallation game{[](engine::ComponentRegistry& registry) { registry.Add<CountingPanel>(); }};
+  engine::World world;  // a new game: a new UI manager and update hub
   engine::FrameLoop loop{world};
   engine::HeadlessPlatform platform;
   engine::PlatformService& platform_service = world.Service<engine::PlatformService>();
@@ -245,8 +242,8 @@ TEST(SceneLoadView, SliderRefreshWritesTwoDecimalsAfterItsPrefix) {
   };
   const Case cases[] = {
       {0.5f, std::nullopt, "50.00%"}, {0.123f, "加载中 ", "加载中 12.30%"}, {1.0f, "", "100.00%"}};
+  const app::GameInstallation game;
   engine::World world;
-  InstallComponentRegistry();
   for (const Case& test : cases) {
     engine::GameObject* object = engine::GameObject::Create("LoadStr");
     object->AddComponent<engine::RichTextLabel>();
