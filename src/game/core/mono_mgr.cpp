@@ -61,8 +61,9 @@ MonoController* MonoMgr::Controller() {
 }
 
 void MonoMgr::AddUpdateListener(engine::Handler<> fun) {
+  MonoController* live = Controller();  // first: a controller made again takes the earlier ones
   listeners_.Add(fun);
-  if (MonoController* live = Controller()) {
+  if (live != nullptr) {
     live->AddUpdateListener(std::move(fun));
   }
 }
