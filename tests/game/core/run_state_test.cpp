@@ -65,7 +65,8 @@ TEST(RunState, EveryNewWorldStartsANewGame) {
     RunManager::GetInstance()->moves = 7;
     engine::GameObject::Create("placed")->AddComponent<PlacedSingleton>();
     engine::GameObject* prototype = engine::GameObject::Create("Damage");
-    InsManager::GetInstance()->DisGameObject(prototype, InsManager::GetInstance()->InsGameObject(prototype, nullptr));
+    InsManager::GetInstance()->DisGameObject(prototype,
+                                             InsManager::GetInstance()->InsGameObject(prototype, nullptr));
     SceneLoadManager::MainStartVolume() = 0.7f;
     SceneLoadManager::CallBackAction() += [] {};
     engine::Random::SetSeed(static_cast<std::uint64_t>(run) + 5);
