@@ -12,11 +12,15 @@
 #include "engine/assets/asset_database.h"
 #include "engine/assets/asset_source.h"
 #include "engine/assets/component_registry.h"
+#include "engine/core/enum_range.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 
 namespace {
+
+enum class Side { Left, Right, Both };
+ENGINE_ENUM_RANGE(Side, Left, Both)
 
 // One property of every kind the registry reads by itself, and a reference.
 class Probe : public engine::Component {
@@ -33,11 +37,24 @@ class Probe : public engine::Component {
   engine::Color tint{};
   std::vector<int> steps;
   std::vector<std::string> names;
+  Side side = Side::Left;
   engine::Ref<engine::GameObject> target;
   engine::Ref<Probe> buddy;
-  void RemapReferences(const engine::CloneMap& map) override {
-    target.Remap(map);
-    buddy.Remap(map);
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(engine::Field("flag", &Probe::flag));
+    v(engine::Field("count", &Probe::count));
+    v(engine::Field("speed", &Probe::speed));
+    v(engine::Field("label", &Probe::label));
+    v(engine::Field("size", &Probe::size));
+    v(engine::Field("offset", &Probe::offset));
+    v(engine::Field("tint", &Probe::tint));
+    v(engine::Field("steps", &Probe::steps));
+    v(engine::Field("names", &Probe::names));
+    v(engine::Field("side", &Probe::side));
+    v(engine::Field("target", &Probe::target));
+    v(engine::Field("buddy", &Probe::buddy));
   }
 };
 
@@ -56,18 +73,7 @@ class NoFiles final : public engine::AssetSource {
 std::shared_ptr<engine::ComponentRegistry> MakeRegistry() {
   auto registry = std::make_shared<engine::ComponentRegistry>();
   engine::RegisterAssetComponents(*registry);
-  registry->Add<Probe>()
-      .Property("flag", &Probe::flag)
-      .Property("count", &Probe::count)
-      .Property("speed", &Probe::speed)
-      .Property("label", &Probe::label)
-      .Property("size", &Probe::size)
-      .Property("offset", &Probe::offset)
-      .Property("tint", &Probe::tint)
-      .Property("steps", &Probe::steps)
-      .Property("names", &Probe::names)
-      .Reference("target", &Probe::target)
-      .Reference("buddy", &Probe::buddy);
+  registry->Add<Probe>();
   return registry;
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/installation.h"
-#include "engine/render/texture.h"
+#include "engine/picture/texture.h"
 
 namespace engine {
 

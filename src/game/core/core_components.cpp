@@ -6,6 +6,6 @@
 
 void RegisterCoreComponents(engine::ComponentRegistry& registry) {
   registry.Add<SceneLoadManager>();
-  registry.Add<SceneloadStartLoad>().Property("LoadID", &SceneloadStartLoad::LoadID);
+  registry.Add<SceneloadStartLoad>();
   registry.Add<Abload>();
 }

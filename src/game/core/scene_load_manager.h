@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/delegate.h"
+#include "engine/scene/fields.h"
 #include "engine/time/routine.h"
 #include "game/core/singleton_mono.h"
 
@@ -38,6 +39,11 @@ class SceneloadStartLoad : public engine::Component {
  public:
   SceneloadStartLoad() = default;
   int LoadID = 1;
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(engine::Field("LoadID", &SceneloadStartLoad::LoadID));
+  }
 
  protected:
   void Start() override;

@@ -6,23 +6,6 @@
 #include "engine/ui/rect_transform.h"
 #include "game/ui/effects/ui_effect_base.h"
 
-// A copy starts unregistered: its controls are its own, found again in its creation hook.
-// Its effects are copies too: the template's effects stay the template's.
-BasePanel::BasePanel(const BasePanel& other) : engine::Component(other) {
-  UIEffect.reserve(other.UIEffect.size());
-  for (const std::shared_ptr<UIEffectBase>& effect : other.UIEffect) {
-    UIEffect.push_back(effect ? effect->Clone() : nullptr);
-  }
-}
-
-void BasePanel::RemapReferences(const engine::CloneMap& map) {
-  for (const std::shared_ptr<UIEffectBase>& effect : UIEffect) {
-    if (effect) {
-      effect->RemapReferences(map);
-    }
-  }
-}
-
 BasePanel::~BasePanel() = default;
 
 void BasePanel::OnCreate() {
@@ -31,7 +14,6 @@ void BasePanel::OnCreate() {
   }
   FindChildrenControl<engine::Button>();
   FindChildrenControl<engine::UiImage>();
-  FindChildrenControl<engine::Text>();
   FindChildrenControl<engine::Toggle>();
   FindChildrenControl<engine::Slider>();
   FindChildrenControl<engine::ScrollRect>();

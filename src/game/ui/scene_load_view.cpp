@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/text/rich_text_label.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -12,18 +11,7 @@ void SceneLoadView::OnCreate() {
   BasePanel::OnCreate();
   BgImage = GetControl<engine::UiImage>("LoadImageBg");
   ImageVolume = GetControl<engine::UiImage>("LoadImage");
-  if (auto* rich = GetControl<engine::RichTextLabel>("LoadStr")) {
-    LoadText = rich;
-  } else {
-    LoadText = GetControl<engine::Text>("LoadStr");
-  }
-}
-
-void SceneLoadView::RemapReferences(const engine::CloneMap& map) {
-  BasePanel::RemapReferences(map);
-  BgImage.Remap(map);
-  ImageVolume.Remap(map);
-  LoadText.Remap(map);
+  LoadText = GetControl<engine::RichTextLabel>("LoadStr");
 }
 
 void SceneLoadView::SliderRefresh(float Percentage, const std::optional<std::string>& AddStr) {
@@ -37,22 +25,12 @@ void SceneLoadView::SliderRefresh(float Percentage, const std::optional<std::str
     }
   }
   const std::string text = AddStr.value_or("") + fmt::format("{:.2f}%", Percentage * 100.0f);
-  if (auto* rich = dynamic_cast<engine::RichTextLabel*>(LoadText.Get())) {
-    rich->SetText(text);
-  } else if (auto* plain = dynamic_cast<engine::Text*>(LoadText.Get())) {
-    plain->SetText(text);
+  if (LoadText) {
+    LoadText->SetText(text);
   }
 }
 
-std::string SceneLoadView::GetLoadText() const {
-  if (auto* rich = dynamic_cast<engine::RichTextLabel*>(LoadText.Get())) {
-    return rich->GetText();
-  }
-  if (auto* plain = dynamic_cast<engine::Text*>(LoadText.Get())) {
-    return plain->GetText();
-  }
-  return {};
-}
+std::string SceneLoadView::GetLoadText() const { return LoadText ? LoadText->GetText() : std::string(); }
 
 namespace {
 

@@ -15,9 +15,10 @@ class SceneLoadView : public BasePanel {
  public:
   SceneLoadView() = default;
 
+  // Found in the creation hook, so a copy finds its own.
   engine::Ref<engine::UiImage> BgImage;
   engine::Ref<engine::UiImage> ImageVolume;
-  engine::Ref<engine::Component> LoadText;
+  engine::Ref<engine::RichTextLabel> LoadText;
 
   // Fill width = background width x Percentage; the label reads AddStr then "50.00%".
   void SliderRefresh(float Percentage, const std::optional<std::string>& AddStr = std::nullopt);
@@ -28,9 +29,7 @@ class SceneLoadView : public BasePanel {
   void OnHideTweenAct() override;
 
  protected:
-  SceneLoadView(const SceneLoadView&) = default;
   void OnCreate() override;
-  void RemapReferences(const engine::CloneMap& map) override;
 };
 
 // The panel "SceneLoadView" on the top layer of the current run's UI manager, hidden with

@@ -8,6 +8,7 @@
 #include "engine/assets/asset_fixture.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/paths.h"
+#include "engine/core/enum_range.h"
 #include "engine/core/log.h"
 #include "engine/platform/sdl/sdl_image.h"
 #include "engine/scene/game_object.h"
@@ -25,7 +26,15 @@ class Marker : public engine::Component {
   Marker() = default;
   void SetId(int value) { id = value; }
   int id = 0;
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(engine::Field("id", &Marker::id, &Marker::SetId));
+  }
 };
+
+enum class Side { Left, Right, Both };
+ENGINE_ENUM_RANGE(Side, Left, Both)
 
 // A component with one property of each kind the registry reads, and two references.
 class Probe : public engine::Component {
@@ -38,11 +47,20 @@ class Probe : public engine::Component {
   std::string label;
   engine::Color tint;
   engine::Vector3 offset;
+  Side side = Side::Left;
   engine::Ref<GameObject> target;
   engine::Ref<Marker> marker;
-  void RemapReferences(const engine::CloneMap& map) override {
-    target.Remap(map);
-    marker.Remap(map);
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(engine::Field("count", &Probe::count));
+    v(engine::Field("speed", &Probe::speed));
+    v(engine::Field("label", &Probe::label));
+    v(engine::Field("tint", &Probe::tint));
+    v(engine::Field("offset", &Probe::offset));
+    v(engine::Field("side", &Probe::side));
+    v(engine::Field("target", &Probe::target));
+    v(engine::Field("marker", &Probe::marker));
   }
 };
 
@@ -53,6 +71,11 @@ class Holder : public engine::Component {
  public:
   Holder() = default;
   engine::SpritePtr sprite;
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(engine::Field("sprite", &Holder::sprite));
+  }
 };
 
 // Names another template.
@@ -62,20 +85,18 @@ class Nested : public engine::Component {
  public:
   Nested() = default;
   engine::TemplatePtr inner;
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(engine::Field("inner", &Nested::inner));
+  }
 };
 
 std::shared_ptr<engine::ComponentRegistry> MakeRegistry() {
   auto registry = std::make_shared<engine::ComponentRegistry>();
   engine::RegisterAssetComponents(*registry);
-  registry->Add<Marker>().Property("id", &Marker::SetId);
-  registry->Add<Probe>()
-      .Property("count", &Probe::count)
-      .Property("speed", &Probe::speed)
-      .Property("label", &Probe::label)
-      .Property("tint", &Probe::tint)
-      .Property<engine::Vector3>("offset", [](Probe& p, engine::Vector3 v) { p.offset = v; })
-      .Reference("target", &Probe::target)
-      .Reference("marker", &Probe::marker);
+  registry->Add<Marker>();
+  registry->Add<Probe>();
   return registry;
 }
 
@@ -91,7 +112,7 @@ constexpr const char* kBar = R"({
   "name": "Bar",
   "transform": {"position": [1, 2], "scale": 2},
   "components": [{"type": "Probe", "count": 3, "speed": 1.5, "label": "血条", "tint": "#ff000080",
-                  "offset": [0, 1, 2], "target": "Fill", "marker": "Fill/Glow"}],
+                  "offset": [0, 1, 2], "side": 2, "target": "Fill", "marker": "Fill/Glow"}],
   "children": [{"name": "Fill", "children": [{"name": "Glow", "components": [{"type": "Marker", "id": 7}]}]}]
 })";
 
@@ -113,6 +134,7 @@ TEST_F(AssetsTest, TemplateReadsPropertiesAndEveryCopyPointsAtItsOwnParts) {
   EXPECT_EQ(probe->label, "血条");
   EXPECT_FLOAT_EQ(probe->tint.a, 128.0f / 255.0f);
   EXPECT_EQ(probe->offset, (engine::Vector3{0, 1, 2}));
+  EXPECT_EQ(probe->side, Side::Both);
   EXPECT_EQ(bar->transform()->GetLocalPosition(), (engine::Vector3{1, 2, 0}));
   EXPECT_EQ(bar->transform()->GetLocalScale(), (engine::Vector3{2, 2, 2}));
 
@@ -130,11 +152,32 @@ TEST_F(AssetsTest, TemplateReadsPropertiesAndEveryCopyPointsAtItsOwnParts) {
   EXPECT_EQ(engine::Resources().Load<GameObject>("UI/Bar"), bar);
 }
 
+// `depth` objects, each the only child of the one before.
+std::string NestedChildren(int depth) {
+  std::string json;
+  for (int i = 1; i < depth; ++i) {
+    json += R"({"children": [)";
+  }
+  json += "{}";
+  for (int i = 1; i < depth; ++i) {
+    json += "]}";
+  }
+  return json;
+}
+
+std::string ChildPath(int levels) {
+  std::string path;
+  for (int i = 0; i < levels; ++i) {
+    path += "/children/0";
+  }
+  return path;
+}
+
 TEST_F(AssetsTest, BadTemplatesFailWithOneLineNamingFileAndPlace) {
   struct Case {
     const char* name;
-    const char* json;
-    const char* expected;  // the line, from the file name on
+    std::string json;
+    std::string expected;  // the line, from the file name on
   };
   const std::vector<Case> cases = {
       {"unknown type", R"({"components": [{"type": "Nope"}]})",
@@ -158,6 +201,20 @@ TEST_F(AssetsTest, BadTemplatesFailWithOneLineNamingFileAndPlace) {
       {"invalid JSON", R"({"name": "X",})", "Bad.json: invalid JSON: parse error at line 1, column 14"},
       {"a number too large for any type", R"({"transform": {"scale": 88e888}})",
        "Bad.json: invalid JSON: number overflow parsing '88e888'"},
+      {"enum value above its last member", R"({"components": [{"type": "Probe", "side": 9}]})",
+       "Bad.json: /components/0/side: the enumeration value 9 is out of range (an enumeration value from 0 "
+       "to 2)"},
+      {"enum value below its first member", R"({"components": [{"type": "Probe", "side": -1}]})",
+       "Bad.json: /components/0/side: the enumeration value -1 is out of range"},
+      {"enum value past every integer type",
+       R"({"components": [{"type": "Probe", "side": 18446744073709551615}]})",
+       "Bad.json: /components/0/side: the enumeration value 18446744073709551615 is out of range"},
+      {"enum value as a name", R"({"components": [{"type": "Probe", "side": "Both"}]})",
+       "Bad.json: /components/0/side: expected a whole number (an enumeration value from 0 to 2)"},
+      {"children nested thousands deep", NestedChildren(5000),
+       "Bad.json: " + ChildPath(128) + ": objects are nested more than 128 levels deep"},
+      {"children nested one level too deep", NestedChildren(129),
+       "Bad.json: " + ChildPath(128) + ": objects are nested more than 128 levels deep"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -168,6 +225,18 @@ TEST_F(AssetsTest, BadTemplatesFailWithOneLineNamingFileAndPlace) {
     EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
     EXPECT_TRUE(log.Lines()[0].text.starts_with(c.expected)) << log.Lines()[0].text;
   }
+}
+
+TEST_F(AssetsTest, TemplatesAsDeepAsTheLimitLoadAndCopy) {
+  engine::LogCapture log;
+  engine::TemplatePtr deep = engine::Resources().ParseTemplate(NestedChildren(128), "Deep.json", "Deep");
+  ASSERT_TRUE(deep) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+  GameObject* copy = engine::Instantiate(*deep);
+  int depth = 1;
+  for (engine::Transform* t = copy->transform(); t->ChildCount() > 0; t = t->GetChild(0)) {
+    ++depth;
+  }
+  EXPECT_EQ(depth, 128);
 }
 
 TEST_F(AssetsTest, PathsOutsideTheRootAreRefusedAndMissingOnesAreQuiet) {
@@ -208,13 +277,13 @@ TEST_F(AssetsTest, SvgIsRenderedAtTheSidecarSize) {
                 R"({"width": 64, "height": 32, "pixelsPerUnit": 32, "pivot": [0.5, 0]})");
   engine::SpritePtr sprite = engine::Resources().Load<engine::Sprite>("Sprite/攻击");
   ASSERT_TRUE(sprite);
-  EXPECT_EQ(sprite->image->Width(), 64);
-  EXPECT_EQ(sprite->image->Height(), 32);
+  EXPECT_EQ(sprite->texture->Width(), 64);
+  EXPECT_EQ(sprite->texture->Height(), 32);
   EXPECT_EQ(sprite->WorldSize(), (engine::Vector2{2, 1}));
   EXPECT_EQ(sprite->pivot, (engine::Vector2{0.5f, 0}));
   EXPECT_EQ(sprite->name, "攻击");
   // Red, opaque, in RGBA order.
-  const auto& px = sprite->image->Pixels();
+  const std::uint8_t* px = sprite->texture->Pixels();
   EXPECT_EQ(px[0], 255);
   EXPECT_EQ(px[1], 0);
   EXPECT_EQ(px[3], 255);
@@ -227,7 +296,9 @@ TEST_F(AssetsTest, SheetsAndNumberedFoldersLoadInOrder) {
   ASSERT_EQ(strip.size(), 4u);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(strip[static_cast<std::size_t>(i)]->name, "Strip_" + std::to_string(i));
-    EXPECT_EQ(strip[static_cast<std::size_t>(i)]->rect, (engine::ImageRect{i * 10, 0, 10, 10}));
+    EXPECT_EQ(strip[static_cast<std::size_t>(i)]->rect, (engine::PixelRect{i * 10, 0, 10, 10}));
+    EXPECT_EQ(strip[static_cast<std::size_t>(i)]->texture, strip[0]->texture)
+        << "the sprites of a sheet share one texture";
   }
 
   for (int n : {10, 2, 0, 1}) {
@@ -240,7 +311,7 @@ TEST_F(AssetsTest, SheetsAndNumberedFoldersLoadInOrder) {
     names.push_back(s->name);
   }
   EXPECT_EQ(names, (std::vector<std::string>{"0", "1", "2", "10"}));
-  EXPECT_EQ(floor[3]->image->Width(), 11);
+  EXPECT_EQ(floor[3]->texture->Width(), 11);
 }
 
 TEST_F(AssetsTest, BadSheetNamesTheSidecarAndPlace) {
@@ -256,7 +327,7 @@ TEST_F(AssetsTest, BadSheetNamesTheSidecarAndPlace) {
 TEST_F(AssetsTest, TemplatePropertiesMayNameOtherResources) {
   assets_.Write("Sprite/Dot.svg", test_assets::SquareSvg(4, 4));
   auto registry = MakeRegistry();
-  registry->Add<Holder>().Property("sprite", &Holder::sprite);
+  registry->Add<Holder>();
   const engine::Installation<const engine::ComponentRegistry> with_holder(registry);
   engine::TemplatePtr ok = engine::Resources().ParseTemplate(
       R"({"components": [{"type": "Holder", "sprite": "Sprite/Dot"}]})", "Ok.json", "Ok");
@@ -270,7 +341,7 @@ TEST_F(AssetsTest, TemplatePropertiesMayNameOtherResources) {
 
 TEST_F(AssetsTest, ATemplateThatNamesItselfFailsInsteadOfRecursing) {
   auto registry = MakeRegistry();
-  registry->Add<Nested>().Property("inner", &Nested::inner);
+  registry->Add<Nested>();
   const engine::Installation<const engine::ComponentRegistry> with_nested(registry);
   assets_.Write("A.json", R"({"components": [{"type": "Nested", "inner": "B"}]})");
   assets_.Write("B.json", R"({"components": [{"type": "Nested", "inner": "A"}]})");

@@ -32,6 +32,11 @@ class Panel : public engine::Component {
  public:
   Panel() = default;
   std::string title;
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(engine::Field("title", &Panel::title));
+  }
 };
 
 class ResourcesTest : public ::testing::Test {
@@ -39,7 +44,7 @@ class ResourcesTest : public ::testing::Test {
   static std::shared_ptr<const engine::ComponentRegistry> MakeRegistry() {
     auto registry = std::make_shared<engine::ComponentRegistry>();
     engine::RegisterAssetComponents(*registry);
-    registry->Add<Panel>().Property("title", &Panel::title);
+    registry->Add<Panel>();
     return registry;
   }
   void SetUp() override {

@@ -22,7 +22,6 @@
 #include "game/core/mono_mgr.h"
 #include "game/core/res_mgr.h"
 #include "game/core/scene_load_manager.h"
-#include "game/ui/effects/ui_effect_base.h"
 #include "game/ui/scene_load_view.h"
 #include "game/ui/ui_manager.h"
 
@@ -51,7 +50,6 @@ class CountingPanel : public BasePanel {
   using BasePanel::GetControl;
 
  protected:
-  CountingPanel(const CountingPanel&) = default;
   void OnClick(const std::string& btnName) override { clicks.push_back(btnName); }
 };
 
@@ -266,45 +264,6 @@ TEST_F(PanelTest, AnAsyncShowOfAResourceWithoutThePanelClassLeavesNothingBehind)
   EXPECT_EQ(ui->GetLayerFather(E_UI_Layer::Top)->ChildCount(), 0) << "the copy is gone from the layer";
   EXPECT_EQ(engine::GameObject::Find("PauseView(Clone)"), nullptr) << "and from the scene";
   EXPECT_EQ(ui->panelDic.count("PauseView"), 0u);
-}
-
-// A transition effect with settings and a reference to a part of its panel.
-class MarkEffect : public UIEffectBase {
- public:
-  float strength = 0;
-  engine::Ref<engine::GameObject> part;
-  BasePanel* awoken_on = nullptr;
-  void OnAwake(BasePanel* panel) override { awoken_on = panel; }
-  [[nodiscard]] std::shared_ptr<UIEffectBase> Clone() const override {
-    return std::make_shared<MarkEffect>(*this);
-  }
-  void RemapReferences(const engine::CloneMap& map) override { part.Remap(map); }
-};
-
-TEST(BasePanelCopies, EachCopyOwnsItsTransitionEffects) {
-  engine::World world;
-  std::unique_ptr<engine::GameObject> prototype = engine::GameObject::CreateTemplate("Panel");
-  engine::GameObject* glow = prototype->CreateTemplateChild("Glow");
-  auto* original = static_cast<BasePanel*>(prototype->AttachComponent(std::make_unique<BasePanel>()));
-  auto effect = std::make_shared<MarkEffect>();
-  effect->strength = 0.5f;
-  effect->part = glow;
-  original->UIEffect.push_back(effect);
-
-  BasePanel* first = engine::Instantiate(*original);
-  BasePanel* second = engine::Instantiate(*original);
-  for (BasePanel* copy : {first, second}) {
-    ASSERT_EQ(copy->UIEffect.size(), 1u);
-    auto* own = dynamic_cast<MarkEffect*>(copy->UIEffect[0].get());
-    ASSERT_NE(own, nullptr);
-    EXPECT_NE(own, effect.get()) << "not the template's effect";
-    EXPECT_EQ(own->strength, 0.5f);
-    EXPECT_EQ(own->part.Get(), copy->gameObject()->FindChild("Glow")) << "points into its own copy";
-    copy->OnStart();
-    EXPECT_EQ(own->awoken_on, copy);
-  }
-  EXPECT_NE(first->UIEffect[0], second->UIEffect[0]);
-  EXPECT_EQ(effect->awoken_on, nullptr) << "the template's effect is never started by a copy";
 }
 
 TEST_F(PanelTest, AsyncShowHandsThePanelToTheCallbackBeforeItStarts) {
