@@ -8,8 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/game_setup.h"
 #include "app/startup_scene.h"
 #include "engine/assets/paths.h"
+#include "engine/core/installation.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
@@ -23,7 +25,6 @@
 #include "engine/scene/world.h"
 #include "engine/time/frame_loop.h"
 #include "engine/time/time.h"
-#include "game/core/game_components.h"
 #include "game/tables/binary_data_mgr.h"
 #include "game/tables/builtin_bytes.h"
 
@@ -93,12 +94,12 @@ void PaceFrame(const engine::Platform& platform, double frame_start) {
 
 int RunSession(const Options& options, const std::string& program) {
   engine::Log::SetStderrLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
-  if (options.seed) {
-    engine::Random::SetSeed(*options.seed);
-  }
-  engine::sdl::InstallPrefPath();
+  // What the process shares, held for the whole run and let go in reverse order at its end.
+  const engine::Installation<engine::Paths::PrefFolder> pref_folder(engine::sdl::MakePrefFolder());
+  const engine::Installation<engine::ImageDecoder> image_decoder(engine::sdl::MakeImageDecoder());
+  // The command line is checked against the resource folder before anything opens. The world
+  // made below configures its own paths the same way; these serve the checks and the log.
   engine::Paths::Configure(options.assets_dir, options.data_dir);
-  // The command line is checked against the resource folder before anything opens.
   if (const std::string problem = CheckAssetRoot(engine::Paths::AssetRoot(), options.assets_dir.has_value());
       !problem.empty()) {
     std::fprintf(stderr, "torchfall: %s\n", problem.c_str());
@@ -116,17 +117,15 @@ int RunSession(const Options& options, const std::string& program) {
   }
   OpenRunLog();
   LogRunStart(options, program);
-  engine::sdl::InstallImageDecoder();
   // Text is measured the same with or without a window, so the font is needed in every mode.
   std::string font_error;
-  if (!engine::InstallChineseFont(font_error)) {
+  std::shared_ptr<engine::FontProvider> font = engine::OpenChineseFont(font_error);
+  if (!font) {
     std::fprintf(stderr, "torchfall: %s\n", font_error.c_str());
     return kRunFailed;
   }
-  InstallComponentRegistry();
-  // Tables: built-in copies from the asset root, the player's copies in the persistent folder.
-  SetBuiltinAssetRoot(engine::Paths::AssetRoot());
-  BinaryDataMgr::SetPersistentDataPath(engine::Paths::PersistentDataPath());
+  const engine::Installation<engine::FontProvider> font_installed(std::move(font));
+  const GameInstallation game;
 
   std::unique_ptr<engine::HeadlessPlatform> headless;
   std::unique_ptr<engine::SdlPlatform> sdl;
@@ -154,9 +153,18 @@ int RunSession(const Options& options, const std::string& program) {
   }
   engine::Platform& platform = headless ? static_cast<engine::Platform&>(*headless) : *sdl;
 
-  const bool sound = !options.headless && engine::sdl::InstallAudioDevice();
+  const engine::Installation<engine::AudioDevice> sound(options.headless ? nullptr
+                                                                         : engine::sdl::OpenAudioDevice());
 
+  // The run itself: its seed, its folders and its tables' paths belong to its world.
   engine::World world;
+  if (options.seed) {
+    engine::Random::SetSeed(*options.seed);
+  }
+  engine::Paths::Configure(options.assets_dir, options.data_dir);
+  // Tables: built-in copies from the asset root, the player's copies in the persistent folder.
+  SetBuiltinAssetRoot(engine::Paths::AssetRoot());
+  BinaryDataMgr::SetPersistentDataPath(engine::Paths::PersistentDataPath());
   engine::FrameLoop loop(world);
   auto& platform_service = world.Service<engine::PlatformService>();
   platform_service.Attach(&platform);
@@ -194,11 +202,8 @@ int RunSession(const Options& options, const std::string& program) {
     }
   }
   loop.Quit();
-  if (sound) {
-    engine::sdl::ShutdownAudioDevice();
-  }
   // The tables are saved as the app quits; a save that failed has said why in the log.
-  return BinaryDataMgr::GetInstance()->QuitSaveFailed() ? 1 : 0;
+  return BinaryDataMgr::GetInstance()->QuitSaveFailed() ? kRunFailed : 0;
 }
 
 }  // namespace app

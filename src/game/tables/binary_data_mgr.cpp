@@ -46,7 +46,7 @@ std::string RemoveAll(std::string text, std::string_view what) {
 using Digests = std::map<std::string, std::string, std::less<>>;
 
 std::filesystem::path DigestFile() {
-  return BinaryDataMgr::SAVE_PATH + std::string(BinaryDataMgr::kBuiltinDigestFile);
+  return BinaryDataMgr::GetInstance()->SAVE_PATH + std::string(BinaryDataMgr::kBuiltinDigestFile);
 }
 
 // A missing or unreadable record is no record: every copy then gives way to its built-in
@@ -54,7 +54,7 @@ std::filesystem::path DigestFile() {
 Digests ReadDigests() {
   Digests digests;
   std::error_code ec;
-  if (BinaryDataMgr::SAVE_PATH.empty() || !std::filesystem::exists(DigestFile(), ec)) {
+  if (BinaryDataMgr::GetInstance()->SAVE_PATH.empty() || !std::filesystem::exists(DigestFile(), ec)) {
     return digests;
   }
   const auto bytes = ReadWholeFile(DigestFile(), nullptr);
@@ -112,13 +112,14 @@ std::string UtcStamp() {
 }  // namespace
 
 void BinaryDataMgr::SetPersistentDataPath(const std::filesystem::path& folder) {
+  BinaryDataMgr& mgr = *GetInstance();
   if (folder.empty()) {
-    SAVE_PATH.clear();
-    SAVE_PATHSETTING.clear();
+    mgr.SAVE_PATH.clear();
+    mgr.SAVE_PATHSETTING.clear();
     return;
   }
-  SAVE_PATH = (folder / "Data").string() + "/";
-  SAVE_PATHSETTING = (folder / "Setting").string() + "/";
+  mgr.SAVE_PATH = (folder / "Data").string() + "/";
+  mgr.SAVE_PATHSETTING = (folder / "Setting").string() + "/";
 }
 
 std::optional<std::vector<std::byte>> BinaryDataMgr::FindFileBytes(std::string_view name, bool is_manifest,
@@ -164,7 +165,7 @@ std::string BinaryDataMgr::BuiltinDigest(std::span<const std::byte> bytes) {
 }
 
 std::filesystem::path BinaryDataMgr::CopyPath(std::string_view name) {
-  return SAVE_PATH + std::string(name) + ".txt";
+  return GetInstance()->SAVE_PATH + std::string(name) + ".txt";
 }
 
 BinaryDataMgr::TableBytes BinaryDataMgr::FindTableBytes(std::string_view name) const {

@@ -109,7 +109,7 @@ TEST_F(BinaryDataMgrTest, ABadEntryStopsLoadingAndKeepsTheTablesBeforeIt) {
        "resource Binary/QualityData: row 1, field RangeAttribute: count 2 needs at least 8 bytes, 4 left"},
   };
   for (const auto& c : cases) {
-    BinaryDataMgr::ResetInstanceForTests();
+    NewRun();
     Builtin("Binary/BinaryCon",
             Manifest({{"NodeData", "NodeDataContainer"}, c.bad, {"PlayerData", "PlayerDataContainer"}}));
     engine::LogCapture log;
@@ -146,7 +146,7 @@ TEST_F(BinaryDataMgrTest, AManifestThatEndsEarlyOrRunsOnIsAnError) {
       {"trailing byte", long_manifest, "resource Binary/BinaryCon: 1 bytes after the last entry"},
   };
   for (const auto& c : cases) {
-    BinaryDataMgr::ResetInstanceForTests();
+    NewRun();
     Builtin("Binary/BinaryCon", c.manifest);
     engine::LogCapture log;
     EXPECT_FALSE(BinaryDataMgr::GetInstance()->LoadInsConfigure()) << c.name;
@@ -183,7 +183,7 @@ TEST_F(BinaryDataMgrTest, ABrokenPersistentCopyIsSetAsideAndTheBuiltInTableLoads
        "cannot read: Is a directory"},
   };
   for (const auto& c : cases) {
-    BinaryDataMgr::ResetInstanceForTests();
+    NewRun();
     std::filesystem::remove_all(dir_ / "Data");
     SavedCopy("PlayerData", Players());
     c.break_copy();
@@ -254,7 +254,7 @@ TEST_F(BinaryDataMgrTest, SavedTablesMatchTheBuiltInOnesAndLoadBackEqual) {
     ASSERT_TRUE(mgr->SaveTable());
     EXPECT_TRUE(log.Contains("存在路径"));
   }
-  BinaryDataMgr::ResetInstanceForTests();
+  NewRun();
   auto* next = BinaryDataMgr::GetInstance();
   ASSERT_TRUE(next->LoadInsConfigure());
   EXPECT_EQ(next->GetTable<PlayerDataContainer>()->dataDic.Find(1)->Atk, 77);
@@ -282,7 +282,7 @@ TEST_F(BinaryDataMgrTest, AnInterruptedSaveLeavesTheOldOrTheNewFileBothLoadable)
   for (auto step : {AtomicWriteStep::CreateTemp, AtomicWriteStep::WriteData, AtomicWriteStep::SyncFile,
                     AtomicWriteStep::Rename, AtomicWriteStep::SyncFolder}) {
     const auto label = ::testing::PrintToString(static_cast<int>(step));
-    BinaryDataMgr::ResetInstanceForTests();
+    NewRun();
     SavedCopy("PlayerData", old_bytes);
     auto* mgr = BinaryDataMgr::GetInstance();
     ASSERT_TRUE((mgr->LoadTable<PlayerDataContainer, PlayerData>())) << label;
@@ -294,7 +294,7 @@ TEST_F(BinaryDataMgrTest, AnInterruptedSaveLeavesTheOldOrTheNewFileBothLoadable)
     }
     SetAtomicWriteFaultForTests({});
     EXPECT_TRUE(StrayFiles("Data").empty()) << label;
-    BinaryDataMgr::ResetInstanceForTests();
+    NewRun();
     auto* next = BinaryDataMgr::GetInstance();
     ASSERT_TRUE((next->LoadTable<PlayerDataContainer, PlayerData>())) << label;
     const int atk = next->GetTable<PlayerDataContainer>()->dataDic.Find(1)->Atk;
@@ -391,7 +391,7 @@ TEST_F(BinaryDataMgrTest, AChangedBuiltInRowReachesTheNextRunAndTheCopyIsRewritt
 
   // Between the two runs a designer changes one row of the built-in player table.
   Builtin("Binary/PlayerData", PlayerWithAtk(6));
-  BinaryDataMgr::ResetInstanceForTests();
+  NewRun();
   auto* second = BinaryDataMgr::GetInstance();
   {
     engine::LogCapture log;
@@ -408,7 +408,7 @@ TEST_F(BinaryDataMgrTest, AChangedBuiltInRowReachesTheNextRunAndTheCopyIsRewritt
   // The rule stands: with the built-in table as it was, the copy is read first, changes and all.
   second->GetTable<NodeDataContainer>()->dataDic.Find(1)->NodePos = {{0, 0}, {1, 0}};
   ASSERT_TRUE(second->SaveTable());
-  BinaryDataMgr::ResetInstanceForTests();
+  NewRun();
   auto* third = BinaryDataMgr::GetInstance();
   engine::LogCapture log;
   ASSERT_TRUE(third->LoadInsConfigure());
@@ -437,7 +437,7 @@ TEST_F(BinaryDataMgrTest, ACopyWithNoRecordOfItsBuiltInTableGivesWayToIt) {
   for (const auto& c : cases) {
     std::filesystem::remove_all(dir_ / "Data");
     c.place();
-    BinaryDataMgr::ResetInstanceForTests();
+    NewRun();
     auto* mgr = BinaryDataMgr::GetInstance();
     ASSERT_TRUE((mgr->LoadTable<PlayerDataContainer, PlayerData>())) << c.name;
     EXPECT_EQ(mgr->GetTable<PlayerDataContainer>()->dataDic.Find(1)->Atk, 5) << c.name;
@@ -464,7 +464,7 @@ TEST_F(BinaryDataMgrTest, AQuitThatChangedNothingWritesNothing) {
     ASSERT_TRUE(mgr->SaveTable());
     EXPECT_EQ(again.Writes(), 0);
   }
-  BinaryDataMgr::ResetInstanceForTests();
+  NewRun();
   auto* next = BinaryDataMgr::GetInstance();
   ASSERT_TRUE(next->LoadInsConfigure());
   next->GetTable<NodeDataContainer>()->dataDic.Find(2)->NodePos.push_back({0, 1});
@@ -498,7 +498,7 @@ TEST_F(BinaryDataMgrTest, AFolderThatCannotBeMadeIsNamedWithTheSystemsReason) {
                      "tables not saved: cannot create the folder /sys/torchfall-test: ", nullptr});
   }
   for (const auto& c : cases) {
-    BinaryDataMgr::ResetInstanceForTests();
+    NewRun();
     BinaryDataMgr::SetPersistentDataPath(dir_);
     auto* mgr = BinaryDataMgr::GetInstance();
     ASSERT_TRUE((mgr->LoadTable<NodeDataContainer, NodeData>())) << c.name;

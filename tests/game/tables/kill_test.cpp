@@ -21,12 +21,15 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/run_state.h"
 #include "game/tables/binary_data_mgr.h"
 #include "game/tables/builtin_bytes.h"
 
@@ -53,9 +56,31 @@ std::vector<std::byte> GenerationBytes(std::int32_t g) {
   return table_codec::EncodeTable(Generation(g), "PlayerId");
 }
 
-[[noreturn]] void Writer(int announce) {
+// One start of the game: a run state of its own (a fresh table manager), reading the built-in
+// generation 0 and the persistent folder `dir`.
+class Start {
+ public:
+  explicit Start(const std::filesystem::path& dir) : previous_(engine::RunState::MakeCurrent(&state_)) {
+    SetBuiltinBytesLoader([](std::string_view path) -> std::optional<std::vector<std::byte>> {
+      if (path == "Binary/PlayerData") {
+        return GenerationBytes(0);
+      }
+      return std::nullopt;
+    });
+    BinaryDataMgr::SetPersistentDataPath(dir);
+  }
+  ~Start() { engine::RunState::MakeCurrent(previous_); }
+  Start(const Start&) = delete;
+  Start& operator=(const Start&) = delete;
+
+ private:
+  engine::RunState state_;
+  engine::RunState* previous_;
+};
+
+[[noreturn]] void Writer(int announce, const std::filesystem::path& dir) {
   engine::Log::SetSink([](const engine::LogLine&) {});
-  BinaryDataMgr::ResetInstanceForTests();
+  const Start start(dir);
   auto* mgr = BinaryDataMgr::GetInstance();
   if (!mgr->LoadTable<PlayerDataContainer, PlayerData>()) {
     std::_Exit(3);
@@ -114,14 +139,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::filesystem::path dir = pattern;
-  const auto builtin = GenerationBytes(0);
-  SetBuiltinBytesLoader([builtin](std::string_view path) -> std::optional<std::vector<std::byte>> {
-    if (path == "Binary/PlayerData") {
-      return builtin;
-    }
-    return std::nullopt;
-  });
-  BinaryDataMgr::SetPersistentDataPath(dir);
   engine::Log::SetSink([](const engine::LogLine&) {});
 
   auto fail = [&dir](const std::string& why) {
@@ -131,6 +148,7 @@ int main(int argc, char** argv) {
 
   // The first run: the built-in table, saved as the game does at quit.
   {
+    const Start start(dir);
     auto* mgr = BinaryDataMgr::GetInstance();
     if (!mgr->LoadTable<PlayerDataContainer, PlayerData>() || !mgr->SaveTable()) {
       return fail("the first save failed");
@@ -153,7 +171,7 @@ int main(int argc, char** argv) {
     }
     if (child == 0) {
       ::close(pipe_fds[0]);
-      Writer(pipe_fds[1]);
+      Writer(pipe_fds[1], dir);
     }
     ::close(pipe_fds[1]);
     std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
@@ -172,7 +190,7 @@ int main(int argc, char** argv) {
     ::close(pipe_fds[0]);
 
     // The next start.
-    BinaryDataMgr::ResetInstanceForTests();
+    const Start start(dir);
     engine::LogCapture log;
     auto* mgr = BinaryDataMgr::GetInstance();
     const std::string place = "kill " + std::to_string(kill) + " (seed " + std::to_string(options.seed) + ")";
@@ -198,7 +216,7 @@ int main(int argc, char** argv) {
   }
 
   // A writer that comes after clears what the killed ones left.
-  BinaryDataMgr::ResetInstanceForTests();
+  const Start start(dir);
   auto* mgr = BinaryDataMgr::GetInstance();
   if (!mgr->LoadTable<PlayerDataContainer, PlayerData>()) {
     return fail("the last load failed");
