@@ -6,8 +6,10 @@
 #include <memory>
 #include <thread>
 
+#include "app/startup_log.h"
 #include "app/startup_scene.h"
 #include "engine/assets/paths.h"
+#include "engine/assets/scene_loader.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
@@ -24,6 +26,7 @@
 #include "game/core/game_components.h"
 #include "game/tables/binary_data_mgr.h"
 #include "game/tables/builtin_bytes.h"
+#include "game/ui/ui_manager.h"
 
 namespace app {
 namespace {
@@ -59,9 +62,17 @@ void PaceFrame(const engine::Platform& platform, double frame_start) {
   }
 }
 
+// The title takes input once its scene is active and the loading panel has been dismissed.
+bool TitleIsInteractive() {
+  const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+  return scene != nullptr && scene->GetBuildIndex() == 1 &&
+         UIManager::GetInstance()->GetPanel<BasePanel>("SceneLoadView") == nullptr;
+}
+
 }  // namespace
 
 int RunSession(const Options& options) {
+  const StartupLog startup_log;
   if (options.seed) {
     engine::Random::SetSeed(*options.seed);
   }
@@ -116,6 +127,7 @@ int RunSession(const Options& options) {
   }
 
   long frame = 0;
+  bool title_interactive = false;
   double last = platform.NowSeconds();
   while (!engine::Application::IsQuitRequested() && !platform_service.QuitRequested()) {
     if (options.frames && frame >= *options.frames) {
@@ -136,10 +148,20 @@ int RunSession(const Options& options) {
       return 1;
     }
     platform.Present();
+    if (startup_log.Enabled()) {
+      if (frame == 1) {
+        startup_log.Note("first-frame-presented", frame);
+      }
+      if (!title_interactive && TitleIsInteractive()) {
+        title_interactive = true;
+        startup_log.Note("title-interactive", frame);
+      }
+    }
     if (!options.headless) {
       PaceFrame(platform, last);
     }
   }
+  startup_log.Note("quit-begin", frame);
   loop.Quit();
   if (sound) {
     engine::sdl::ShutdownAudioDevice();
