@@ -35,9 +35,20 @@ class Probe : public engine::Component {
   std::vector<std::string> names;
   engine::Ref<engine::GameObject> target;
   engine::Ref<Probe> buddy;
-  void RemapReferences(const engine::CloneMap& map) override {
-    target.Remap(map);
-    buddy.Remap(map);
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(engine::Field("flag", &Probe::flag));
+    v(engine::Field("count", &Probe::count));
+    v(engine::Field("speed", &Probe::speed));
+    v(engine::Field("label", &Probe::label));
+    v(engine::Field("size", &Probe::size));
+    v(engine::Field("offset", &Probe::offset));
+    v(engine::Field("tint", &Probe::tint));
+    v(engine::Field("steps", &Probe::steps));
+    v(engine::Field("names", &Probe::names));
+    v(engine::Field("target", &Probe::target));
+    v(engine::Field("buddy", &Probe::buddy));
   }
 };
 
@@ -56,18 +67,7 @@ class NoFiles final : public engine::AssetSource {
 std::shared_ptr<engine::ComponentRegistry> MakeRegistry() {
   auto registry = std::make_shared<engine::ComponentRegistry>();
   engine::RegisterAssetComponents(*registry);
-  registry->Add<Probe>()
-      .Property("flag", &Probe::flag)
-      .Property("count", &Probe::count)
-      .Property("speed", &Probe::speed)
-      .Property("label", &Probe::label)
-      .Property("size", &Probe::size)
-      .Property("offset", &Probe::offset)
-      .Property("tint", &Probe::tint)
-      .Property("steps", &Probe::steps)
-      .Property("names", &Probe::names)
-      .Reference("target", &Probe::target)
-      .Reference("buddy", &Probe::buddy);
+  registry->Add<Probe>();
   return registry;
 }
 

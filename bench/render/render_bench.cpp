@@ -59,9 +59,9 @@ struct Scene {
     InstallSdlRenderer(*world, *platform);
     GameObject::Create("camera")->AddComponent<Camera>()->SetOrthographicSize(5);
 
-    std::vector<SpriteFramePtr> frames;
+    std::vector<SpritePtr> frames;
     for (int i = 0; i < 8; ++i) {
-      auto frame = std::make_shared<SpriteFrame>();
+      auto frame = std::make_shared<Sprite>();
       frame->texture =
           Checker(64, static_cast<std::uint8_t>(60 + i * 24), 120, static_cast<std::uint8_t>(200 - i * 20));
       frame->pixels_per_unit = 100;

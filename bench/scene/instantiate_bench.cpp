@@ -22,7 +22,12 @@ class Payload : public engine::Component {
   Payload() = default;
   int value = 0;
   engine::Ref<engine::GameObject> sibling;
-  void RemapReferences(const engine::CloneMap& map) override { sibling.Remap(map); }
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(engine::Field("value", &Payload::value));
+    v(engine::Field("sibling", &Payload::sibling));
+  }
 };
 
 constexpr int kColumns = 7;

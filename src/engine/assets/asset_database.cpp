@@ -338,15 +338,15 @@ std::vector<SpritePtr> AssetDatabase::LoadImageSprites(const std::string& path,
     }
     std::string error;
     const std::string format = EndsWith(image_file, ".svg") ? "svg" : "png";
-    std::shared_ptr<Image> image = decoder->Decode(*bytes, format, width, height, error);
+    std::shared_ptr<Texture> image = decoder->Decode(*bytes, format, width, height, error);
     if (!image) {
       Log::Error(image_file + ": cannot be read as a picture: " + error);
       return {};
     }
     const std::string stem(Stem(path));
-    auto make = [&](std::string name, ImageRect rect, Vector2 sprite_pivot) {
+    auto make = [&](std::string name, PixelRect rect, Vector2 sprite_pivot) {
       auto sprite = std::make_shared<Sprite>();
-      sprite->image = image;
+      sprite->texture = image;
       sprite->rect = rect;
       sprite->pivot = sprite_pivot;
       sprite->pixels_per_unit = ppu;

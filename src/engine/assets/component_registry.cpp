@@ -152,6 +152,15 @@ const PropertyInfo* ComponentTypeInfo::FindProperty(std::string_view property) c
   return nullptr;
 }
 
+PropertyInfo* ComponentTypeInfo::FindListedProperty(std::string_view property) {
+  for (std::size_t i = 0; i < listed_count && i < properties.size(); ++i) {
+    if (properties[i].name == property) {
+      return &properties[i];
+    }
+  }
+  return nullptr;
+}
+
 ComponentTypeInfo& ComponentRegistry::AddType(std::string name,
                                               std::function<Component*(GameObject&)> attach) {
   if (types_.contains(name)) {
@@ -330,14 +339,10 @@ nlohmann::json WriteProperty<Color>(const Color& v) {
 }
 
 void RegisterAssetComponents(ComponentRegistry& registry) {
-  // Placement is read by the loader for every transform kind ("position", "rotation",
-  // "scale"), so RectTransform and friends need not repeat it.
+  // The loader reads the placement ("position", "rotation", "scale") of every transform kind
+  // itself, with its short forms; RectTransform and friends inherit the listed keys.
   registry.Add<Transform>();
-  registry.Add<AudioSource>()
-      .Property<ClipPtr>("clip", [](AudioSource& s, ClipPtr clip) { s.SetClip(std::move(clip)); })
-      .Property<float>("volume", [](AudioSource& s, float v) { s.SetVolume(v); })
-      .Property<bool>("loop", [](AudioSource& s, bool v) { s.SetLoop(v); })
-      .Property<bool>("playOnAwake", [](AudioSource& s, bool v) { s.SetPlayOnAwake(v); });
+  registry.Add<AudioSource>();
 }
 
 }  // namespace engine

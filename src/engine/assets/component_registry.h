@@ -1,18 +1,16 @@
 #pragma once
 // The component types that templates and scenes may name, with the properties each one reads.
-// Every module registers its components once, from a function the program calls while it
-// builds its registry at start-up (no static initialisers: static libraries drop them):
+// A component's properties are its listed fields (T::VisitFields, see engine/scene/fields.h),
+// under the keys the list gives them. Every module registers its components once, from a
+// function the program calls while it builds its registry at start-up (no static initialisers:
+// static libraries drop them):
 //
 //   void RegisterRenderComponents(engine::ComponentRegistry& registry) {
-//     registry.Add<SpriteRenderer>()
-//         .Property("color", &SpriteRenderer::color)                 // a data member
-//         .Property("sortingOrder", &SpriteRenderer::SetSortingOrder) // a setter taking the value
-//         .Property<engine::SpritePtr>("sprite", [](SpriteRenderer& r, engine::SpritePtr s) {
-//           r.SetSprite(std::move(s));
-//         })
-//         .Reference("target", &SpriteRenderer::target)  // Ref<T> member: a relative object path
-//         .Custom("points", [](SpriteRenderer& r, const nlohmann::json& value,
-//                              engine::TemplateContext& ctx) { /* read it yourself, ctx.Fail(...) */ });
+//     registry.Add<SpriteRenderer>();  // every listed field: "sprite", "color", "flipX", ...
+//     registry.Add<LineRenderer>()
+//         .Property<float>("width", [](LineRenderer& l, float w) { l.SetWidth(w); })  // not a field
+//         .Custom("positions", [](LineRenderer& l, const nlohmann::json& value,
+//                                 engine::TemplateContext& ctx) { /* read it yourself, ctx.Fail(...) */ });
 //   }
 //
 //   auto registry = std::make_shared<engine::ComponentRegistry>();
@@ -23,20 +21,21 @@
 // A second Add of the same type name throws std::logic_error at once, so the program stops at
 // start-up instead of loading with whichever registration came last.
 //
-// References: a Ref<T> property is written as a path relative to the object that holds the
+// References: a Ref<T> field is written as a path relative to the object that holds the
 // component ("Bar/Fill", ".." for the parent, "." for itself, "/Top/Child" from the template
 // root). It is resolved once the whole template is built, so it points at the template's own
-// part; instantiate then remaps it to the copy's part, which is why every component with Ref
-// fields overrides RemapReferences (the engine's rule for copies). T = GameObject gives the
+// part; instantiate then remaps every listed Ref to the copy's part. T = GameObject gives the
 // object, any component type gives that object's first component of the type.
 //
 // Property values the registry reads by itself: bool, int, float, double, std::string,
 // Vector2 ([x, y]), Vector3 ([x, y] or [x, y, z]), Color ([r, g, b] or [r, g, b, a], 0..1, or
-// "#rrggbb" / "#rrggbbaa"), std::vector of any of these, enums (as their integer), SpritePtr
-// and ClipPtr (a resource path; "Sprite/Floor#2" or "Sprite/Floor#Floor_2" picks one sprite of
-// a sheet), and TemplatePtr (a resource path of another template). Give a type of your own a
-// reader by specialising engine::PropertyReader<V>.
+// "#rrggbb" / "#rrggbbaa"), std::vector and std::array of any of these, enums (as their
+// integer), SpritePtr and ClipPtr (a resource path; "Sprite/Floor#2" or "Sprite/Floor#Floor_2"
+// picks one sprite of a sheet), and TemplatePtr (a resource path of another template). Give a
+// type of your own a reader by specialising engine::PropertyReader<V>; a field whose type has
+// no reader does not compile.
 
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -52,6 +51,7 @@
 
 #include "engine/assets/asset_types.h"
 #include "engine/core/math.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
@@ -149,35 +149,26 @@ struct ComponentTypeInfo {
   std::string name;
   // Adds a fresh component to `object` (a Transform kind replaces the object's transform).
   std::function<Component*(GameObject&)> attach;
+  // The listed fields first (in list order), then the inputs the registration added.
   std::vector<PropertyInfo> properties;
+  std::size_t listed_count = 0;
   [[nodiscard]] const PropertyInfo* FindProperty(std::string_view property) const;
+  [[nodiscard]] PropertyInfo* FindListedProperty(std::string_view property);
 };
 
 class ComponentRegistry;
 
-// The chainable registration of one component type T.
+// The chainable registration of one component type T. Add<T>() already reads every field T
+// lists (T::VisitFields); the builder adds what a field list cannot say: template inputs that
+// are not fields (a setter such as LineRenderer's "width"), and readers of their own for a
+// listed key (a padding list, an offset applied after build).
 template <class T>
 class ComponentTypeBuilder {
  public:
   ComponentTypeBuilder(ComponentRegistry& registry, ComponentTypeInfo& info)
       : registry_(registry), info_(info) {}
 
-  // A data member of a readable type.
-  template <class V>
-  requires(!std::is_function_v<V>) ComponentTypeBuilder& Property(std::string name, V T::*member) {
-    PropertyInfo property{std::move(name),
-                          [member](Component& c, const nlohmann::json& v, TemplateContext& ctx) {
-                            static_cast<T&>(c).*member = ReadProperty<V>(v, ctx);
-                          },
-                          {}};
-    if constexpr (JsonWritable<V>) {
-      property.write = [member](const Component& c) {
-        return WriteProperty<V>(static_cast<const T&>(c).*member);
-      };
-    }
-    return Add(std::move(property));
-  }
-  // A setter of T taking the value (by value or const reference).
+  // A template input that is not a field: a setter of T taking the value.
   template <class V, class R, class Owner>
   requires std::derived_from<T, Owner> ComponentTypeBuilder& Property(std::string name,
                                                                       R (Owner::*setter)(V)) {
@@ -188,7 +179,7 @@ class ComponentTypeBuilder {
                 },
                 {}});
   }
-  // Any callable taking (T&, V).
+  // A template input that is not a field: any callable taking (T&, V).
   template <class V, class F>
   requires std::invocable<F&, T&, V> ComponentTypeBuilder& Property(std::string name, F apply) {
     return Add({std::move(name),
@@ -197,49 +188,19 @@ class ComponentTypeBuilder {
                 },
                 {}});
   }
-  // A Ref<U> member written as a relative object path; a path that finds nothing (or an object
-  // without a U) fails the load.
-  template <class U>
-  ComponentTypeBuilder& Reference(std::string name, Ref<U> T::*member) {
-    return Add({std::move(name),
-                [member](Component& c, const nlohmann::json& v, TemplateContext& ctx) {
-                  if (v.is_null()) {
-                    (static_cast<T&>(c).*member).Reset();
-                    return;
-                  }
-                  if (!v.is_string()) {
-                    ctx.Fail("expected a relative object path (a string)");
-                  }
-                  GameObject* holder = ctx.Object();
-                  std::string path = v.get<std::string>();
-                  T* self = &static_cast<T&>(c);
-                  ctx.AfterBuild([self, holder, path, member, &ctx] {
-                    GameObject* target = ctx.FindRelative(*holder, path);
-                    if (target == nullptr) {
-                      ctx.Fail("reference \"" + path + "\" finds no object");
-                    }
-                    if constexpr (std::is_same_v<U, GameObject>) {
-                      self->*member = target;
-                    } else {
-                      U* part = target->GetComponent<U>();
-                      if (part == nullptr) {
-                        ctx.Fail("reference \"" + path + "\" finds an object without the component it needs");
-                      }
-                      self->*member = part;
-                    }
-                  });
-                },
-                {}});
-  }
-  // Reads the raw JSON value itself.
+  // Reads the raw JSON value itself: replaces the reader of a listed field of that key, or adds
+  // an input that is not a field.
   template <class F>
   requires std::invocable<F&, T&, const nlohmann::json&, TemplateContext&> ComponentTypeBuilder& Custom(
       std::string name, F read) {
-    return Add({std::move(name),
-                [read](Component& c, const nlohmann::json& v, TemplateContext& ctx) mutable {
-                  read(static_cast<T&>(c), v, ctx);
-                },
-                {}});
+    auto reader = [read](Component& c, const nlohmann::json& v, TemplateContext& ctx) mutable {
+      read(static_cast<T&>(c), v, ctx);
+    };
+    if (PropertyInfo* listed = info_.FindListedProperty(name)) {
+      listed->read = std::move(reader);
+      return *this;
+    }
+    return Add({std::move(name), std::move(reader), {}});
   }
 
  private:
@@ -247,6 +208,69 @@ class ComponentTypeBuilder {
   ComponentRegistry& registry_;
   ComponentTypeInfo& info_;
 };
+
+namespace detail {
+
+// A Ref<U> written as a relative object path, resolved once the whole template is built; a path
+// that finds nothing (or an object without a U) fails the load.
+template <class U, class Assign>
+void ReadReference(GameObject* holder, const nlohmann::json& v, TemplateContext& ctx, Assign assign) {
+  if (v.is_null()) {
+    assign(nullptr);
+    return;
+  }
+  if (!v.is_string()) {
+    ctx.Fail("expected a relative object path (a string)");
+  }
+  std::string path = v.get<std::string>();
+  ctx.AfterBuild([holder, path, assign, &ctx] {
+    GameObject* target = ctx.FindRelative(*holder, path);
+    if (target == nullptr) {
+      ctx.Fail("reference \"" + path + "\" finds no object");
+    }
+    if constexpr (std::is_same_v<U, GameObject>) {
+      assign(target);
+    } else {
+      U* part = target->GetComponent<U>();
+      if (part == nullptr) {
+        ctx.Fail("reference \"" + path + "\" finds an object without the component it needs");
+      }
+      assign(part);
+    }
+  });
+}
+
+// Turns each listed field of T into a property: its reader, and its writer where the value
+// has a JSON form.
+template <class T>
+struct FieldPropertyMaker {
+  std::vector<PropertyInfo>& out;
+  template <class F>
+  void operator()(const F& field) {
+    using V = typename F::Value;
+    using C = typename F::Owner;
+    PropertyInfo property{std::string(field.key), {}, {}};
+    if constexpr (IsRef<V>::value) {
+      using U = typename IsRef<V>::Target;
+      property.read = [field](Component& c, const nlohmann::json& v, TemplateContext& ctx) {
+        C* self = &static_cast<T&>(c);
+        ReadReference<U>(ctx.Object(), v, ctx, [field, self](U* target) { field.Set(*self, V(target)); });
+      };
+    } else {
+      property.read = [field](Component& c, const nlohmann::json& v, TemplateContext& ctx) {
+        field.Set(static_cast<T&>(c), ReadProperty<V>(v, ctx));
+      };
+      if constexpr (JsonWritable<V>) {
+        property.write = [field](const Component& c) {
+          return WriteProperty<V>(field.Get(static_cast<const T&>(c)));
+        };
+      }
+    }
+    out.push_back(std::move(property));
+  }
+};
+
+}  // namespace detail
 
 class ComponentRegistry {
  public:
@@ -264,6 +288,13 @@ class ComponentRegistry {
         return object.AddComponent<T>();
       }
     });
+    std::vector<PropertyInfo> listed;
+    detail::FieldPropertyMaker<T> maker{listed};
+    T::VisitFields(maker);
+    for (PropertyInfo& property : listed) {
+      AddProperty(info, std::move(property));
+    }
+    info.listed_count = info.properties.size();
     return ComponentTypeBuilder<T>(*this, info);
   }
 
@@ -384,6 +415,21 @@ struct PropertyReader<std::vector<V>> {
     for (std::size_t i = 0; i < v.size(); ++i) {
       TemplateContext::Scope scope(ctx, std::to_string(i));
       out.push_back(ReadProperty<V>(v[i], ctx));
+    }
+    return out;
+  }
+};
+
+template <class V, std::size_t N>
+struct PropertyReader<std::array<V, N>> {
+  static std::array<V, N> Read(const nlohmann::json& v, TemplateContext& ctx) {
+    if (!v.is_array() || v.size() != N) {
+      ctx.Fail("expected a list of " + std::to_string(N));
+    }
+    std::array<V, N> out{};
+    for (std::size_t i = 0; i < N; ++i) {
+      TemplateContext::Scope scope(ctx, std::to_string(i));
+      out[i] = ReadProperty<V>(v[i], ctx);
     }
     return out;
   }

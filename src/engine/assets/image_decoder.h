@@ -17,8 +17,8 @@ class ImageDecoder {
   virtual ~ImageDecoder() = default;
   // `format` is "png" or "svg". An SVG is rendered at width x height (0: its own size); a PNG
   // keeps its own size. Null with `error` set when the bytes are no such picture.
-  virtual std::shared_ptr<Image> Decode(std::span<const std::uint8_t> bytes, std::string_view format,
-                                        int width, int height, std::string& error) = 0;
+  virtual std::shared_ptr<Texture> Decode(std::span<const std::uint8_t> bytes, std::string_view format,
+                                          int width, int height, std::string& error) = 0;
 };
 
 void InstallImageDecoder(std::shared_ptr<ImageDecoder> decoder);

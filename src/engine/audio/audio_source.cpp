@@ -15,13 +15,6 @@ double Now() {
 }
 }  // namespace
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Component(other),
-      clip_(other.clip_),
-      volume_(other.volume_),
-      loop_(other.loop_),
-      play_on_awake_(other.play_on_awake_) {}
-
 AudioSource::~AudioSource() { StopDevice(); }
 
 void AudioSource::SetClip(ClipPtr clip) {

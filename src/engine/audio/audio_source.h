@@ -16,8 +16,6 @@ class AudioSource : public Component {
  public:
   AudioSource() = default;
   // A copy has the settings (clip, volume, loop) and is silent.
-  AudioSource(const AudioSource& other);
-  AudioSource& operator=(const AudioSource&) = delete;
   ~AudioSource() override;
 
   [[nodiscard]] const ClipPtr& GetClip() const { return clip_; }
@@ -39,6 +37,14 @@ class AudioSource : public Component {
   [[nodiscard]] float GetTime() const;
   // The clip's length in seconds, 0 without a clip.
   [[nodiscard]] float GetClipLength() const { return clip_ ? clip_->GetLength() : 0.0f; }
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(Field("clip", &AudioSource::clip_, &AudioSource::SetClip));
+    v(Field("volume", &AudioSource::volume_, &AudioSource::SetVolume));
+    v(Field("loop", &AudioSource::loop_));
+    v(Field("playOnAwake", &AudioSource::play_on_awake_));
+  }
 
  protected:
   void OnEnable() override;

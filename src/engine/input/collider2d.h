@@ -18,9 +18,13 @@ class Collider2D : public Component {
   // Whether the world point lies inside (edges included).
   [[nodiscard]] virtual bool OverlapPoint(Vector2 world_point) const = 0;
 
+  template <class V>
+  static void VisitFields(V& v) {
+    v(Field("offset", &Collider2D::offset));
+  }
+
  protected:
   Collider2D() = default;
-  Collider2D(const Collider2D& other) : Component(other), offset(other.offset) {}
   void OnEnable() override;
   void OnDisable() override;
 };
@@ -31,10 +35,13 @@ class BoxCollider2D final : public Collider2D {
  public:
   BoxCollider2D() = default;
   Vector2 size{1, 1};
-  [[nodiscard]] bool OverlapPoint(Vector2 world_point) const override;
 
- protected:
-  BoxCollider2D(const BoxCollider2D& other) = default;
+  template <class V>
+  static void VisitFields(V& v) {
+    Collider2D::VisitFields(v);
+    v(Field("size", &BoxCollider2D::size));
+  }
+  [[nodiscard]] bool OverlapPoint(Vector2 world_point) const override;
 };
 
 class CircleCollider2D final : public Collider2D {
@@ -44,10 +51,13 @@ class CircleCollider2D final : public Collider2D {
   CircleCollider2D() = default;
   // Scaled by the larger of the object's two world scales.
   float radius = 0.5f;
-  [[nodiscard]] bool OverlapPoint(Vector2 world_point) const override;
 
- protected:
-  CircleCollider2D(const CircleCollider2D& other) = default;
+  template <class V>
+  static void VisitFields(V& v) {
+    Collider2D::VisitFields(v);
+    v(Field("radius", &CircleCollider2D::radius));
+  }
+  [[nodiscard]] bool OverlapPoint(Vector2 world_point) const override;
 };
 
 namespace Physics2D {

@@ -6,14 +6,6 @@
 
 namespace engine {
 
-// Listeners belong to whoever added them at run time, so a copy starts with none.
-TouchSelectable::TouchSelectable(const TouchSelectable& other)
-    : Component(other),
-      selectOn(other.selectOn),
-      holdTime(other.holdTime),
-      deselectOnUp(other.deselectOnUp),
-      ignoreStartedOverGui(other.ignoreStartedOverGui) {}
-
 void TouchSelectable::OnEnable() { Input::Service().AddSelectable(this); }
 
 void TouchSelectable::OnDisable() {

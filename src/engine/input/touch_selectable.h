@@ -30,6 +30,15 @@ class TouchSelectable : public Component {
   Delegate<const Finger&> OnFingerUp;
   Delegate<> OnDeselected;
 
+  // Listeners belong to whoever added them at run time, so a copy starts with none.
+  template <class V>
+  static void VisitFields(V& v) {
+    v(Field("selectOn", &TouchSelectable::selectOn));
+    v(Field("holdTime", &TouchSelectable::holdTime));
+    v(Field("deselectOnUp", &TouchSelectable::deselectOnUp));
+    v(Field("ignoreStartedOverGui", &TouchSelectable::ignoreStartedOverGui));
+  }
+
   [[nodiscard]] bool IsSelected() const { return selected_; }
   // Index of the finger that selected it, -1 when none.
   [[nodiscard]] int SelectingFinger() const { return selected_ ? finger_ : -1; }
@@ -41,7 +50,6 @@ class TouchSelectable : public Component {
   [[nodiscard]] bool Reaches(const Finger& finger, Vector2 screen, Vector2 world) const;
 
  protected:
-  TouchSelectable(const TouchSelectable& other);
   void OnEnable() override;
   void OnDisable() override;
 

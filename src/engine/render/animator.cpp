@@ -262,9 +262,6 @@ bool AnimatorController::HasBool(std::string_view name) const {
   return std::find(bools_.begin(), bools_.end(), name) != bools_.end();
 }
 
-Animator::Animator(const Animator& other)
-    : Component(other), controller_(other.controller_), frames_(other.frames_), bools_(other.bools_) {}
-
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   controller_ = std::move(controller);
   current_.clear();

@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/render/sprite_frame.h"
+#include "engine/picture/sprite.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -87,12 +87,17 @@ class Animator final : public Component {
 
  public:
   Animator() = default;
-  Animator(const Animator& other);
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(Field("controller", &Animator::controller_, &Animator::SetController));
+    v(Field("frames", &Animator::frames_));
+  }
 
   void SetController(std::shared_ptr<const AnimatorController> controller);
   [[nodiscard]] const std::shared_ptr<const AnimatorController>& GetController() const { return controller_; }
   // Pictures that "frames" tracks index into.
-  void SetFrames(std::vector<SpriteFramePtr> frames) { frames_ = std::move(frames); }
+  void SetFrames(std::vector<SpritePtr> frames) { frames_ = std::move(frames); }
 
   // Set until a transition uses it. Unknown names are logged once and ignored.
   void SetTrigger(std::string_view name);
@@ -118,7 +123,7 @@ class Animator final : public Component {
   void CaptureBase();
 
   std::shared_ptr<const AnimatorController> controller_;
-  std::vector<SpriteFramePtr> frames_;
+  std::vector<SpritePtr> frames_;
   std::vector<std::string> triggers_set_;
   std::map<std::string, bool, std::less<>> bools_;
   std::string current_;

@@ -32,7 +32,12 @@ class Camera final : public Component {
   [[nodiscard]] float PixelsPerUnit() const;
   [[nodiscard]] Vector2 ViewSize() const;
 
-  Camera(const Camera&) = default;
+  template <class V>
+  static void VisitFields(V& v) {
+    v(Field("orthographicSize", &Camera::orthographic_size_, &Camera::SetOrthographicSize));
+    v(Field("backgroundColor", &Camera::background_));
+    v(Field("isMain", &Camera::is_main_));
+  }
 
  protected:
   void OnEnable() override;

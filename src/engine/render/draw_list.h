@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/render/texture.h"
+#include "engine/picture/texture.h"
 
 namespace engine {
 
@@ -38,15 +38,6 @@ struct RectF {
   // The overlap of two rectangles (zero size when they do not touch).
   [[nodiscard]] RectF Intersect(const RectF& other) const;
   friend bool operator==(const RectF&, const RectF&) = default;
-};
-
-// Part of a texture in its own pixels, origin at the TOP left as images are stored.
-struct PixelRect {
-  int x = 0;
-  int y = 0;
-  int w = 0;  // 0: the whole texture
-  int h = 0;
-  friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
 enum class BlendMode { Alpha, Additive };

@@ -10,14 +10,6 @@ namespace engine {
 
 Light2D::Light2D() { SetSortingOrder(1000); }
 
-Light2D::Light2D(const Light2D& other)
-    : Renderer2D(other),
-      falloff_(other.falloff_),
-      shape_size_(other.shape_size_),
-      darkness_(other.darkness_),
-      dark_area_(other.dark_area_),
-      intensity_(other.intensity_) {}
-
 float Light2D::LitAmount(Vector2 world) const {
   const Vector2 centre = transform()->GetPosition().xy();
   const float dx = std::max(0.0f, std::fabs(world.x - centre.x) - shape_size_.x * 0.5f);

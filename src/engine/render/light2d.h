@@ -14,7 +14,6 @@ class Light2D final : public Renderer2D {
 
  public:
   Light2D();
-  Light2D(const Light2D& other);
 
   [[nodiscard]] float GetShapeLightFalloffSize() const { return falloff_; }
   void SetShapeLightFalloffSize(float size) { falloff_ = size < 0 ? 0 : size; }
@@ -32,6 +31,16 @@ class Light2D final : public Renderer2D {
   [[nodiscard]] float LitAmount(Vector2 world) const;
 
   void Submit(DrawList& list, const Camera& camera) override;
+
+  template <class V>
+  static void VisitFields(V& v) {
+    Renderer2D::VisitFields(v);
+    v(Field("shapeLightFalloffSize", &Light2D::falloff_, &Light2D::SetShapeLightFalloffSize));
+    v(Field("shapeSize", &Light2D::shape_size_));
+    v(Field("darkness", &Light2D::darkness_));
+    v(Field("darkArea", &Light2D::dark_area_));
+    v(Field("intensity", &Light2D::intensity_));
+  }
 
  private:
   void RebuildMask();

@@ -2,6 +2,8 @@
 // A straight line between two points (world space, or local to the transform when
 // useWorldSpace is off), with a width in world units and a colour from start to end.
 
+#include <array>
+
 #include "engine/render/renderer2d.h"
 
 namespace engine {
@@ -11,7 +13,6 @@ class LineRenderer final : public Renderer2D {
 
  public:
   LineRenderer() = default;
-  LineRenderer(const LineRenderer&) = default;
 
   [[nodiscard]] int GetPositionCount() const { return 2; }
   // Index 0 or 1; other indices are ignored (a line has exactly two points).
@@ -32,8 +33,20 @@ class LineRenderer final : public Renderer2D {
 
   void Submit(DrawList& list, const Camera& camera) override;
 
+  // Templates may also write "width" and "color", which set both ends.
+  template <class V>
+  static void VisitFields(V& v) {
+    Renderer2D::VisitFields(v);
+    v(Field("positions", &LineRenderer::points_));
+    v(Field("startWidth", &LineRenderer::start_width_));
+    v(Field("endWidth", &LineRenderer::end_width_));
+    v(Field("startColor", &LineRenderer::start_color_));
+    v(Field("endColor", &LineRenderer::end_color_));
+    v(Field("useWorldSpace", &LineRenderer::use_world_space_));
+  }
+
  private:
-  Vector3 points_[2]{};
+  std::array<Vector3, 2> points_{};
   float start_width_ = 0.1f;
   float end_width_ = 0.1f;
   Color start_color_ = Color::White();

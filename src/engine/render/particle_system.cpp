@@ -30,9 +30,6 @@ const TexturePtr& SoftDot() {
 }
 }  // namespace
 
-ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Renderer2D(other), settings_(other.settings_), sprite_(other.sprite_) {}
-
 void ParticleSystem::Awake() {
   rng_ = static_cast<std::uint32_t>(GetInstanceID()) * 2654435761u + 1u;
   if (settings_.playOnAwake) {

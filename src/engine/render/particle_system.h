@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/picture/sprite.h"
 #include "engine/render/renderer2d.h"
-#include "engine/render/sprite_frame.h"
 
 namespace engine {
 
@@ -39,12 +39,11 @@ class ParticleSystem final : public Renderer2D {
   };
 
   ParticleSystem() = default;
-  ParticleSystem(const ParticleSystem& other);
 
   [[nodiscard]] Settings& GetSettings() { return settings_; }
   void SetSettings(const Settings& settings) { settings_ = settings; }
-  [[nodiscard]] const SpriteFramePtr& GetSprite() const { return sprite_; }
-  void SetSprite(SpriteFramePtr sprite) { sprite_ = std::move(sprite); }
+  [[nodiscard]] const SpritePtr& GetSprite() const { return sprite_; }
+  void SetSprite(SpritePtr sprite) { sprite_ = std::move(sprite); }
 
   // Emits a burst now (and keeps emitting when looping).
   void Play();
@@ -57,6 +56,29 @@ class ParticleSystem final : public Renderer2D {
   // Moves the particles on by `dt` seconds (Update does it with the frame time).
   void Simulate(float dt);
   void Submit(DrawList& list, const Camera& camera) override;
+
+  // The settings are written flat in templates, one key per setting.
+  template <class V>
+  static void VisitFields(V& v) {
+    Renderer2D::VisitFields(v);
+    v(Field("burstCount", &ParticleSystem::settings_, &Settings::burstCount));
+    v(Field("lifetimeMin", &ParticleSystem::settings_, &Settings::lifetimeMin));
+    v(Field("lifetimeMax", &ParticleSystem::settings_, &Settings::lifetimeMax));
+    v(Field("speedMin", &ParticleSystem::settings_, &Settings::speedMin));
+    v(Field("speedMax", &ParticleSystem::settings_, &Settings::speedMax));
+    v(Field("direction", &ParticleSystem::settings_, &Settings::direction));
+    v(Field("spreadAngle", &ParticleSystem::settings_, &Settings::spreadAngle));
+    v(Field("startColor", &ParticleSystem::settings_, &Settings::startColor));
+    v(Field("endColor", &ParticleSystem::settings_, &Settings::endColor));
+    v(Field("startSize", &ParticleSystem::settings_, &Settings::startSize));
+    v(Field("endSize", &ParticleSystem::settings_, &Settings::endSize));
+    v(Field("gravity", &ParticleSystem::settings_, &Settings::gravity));
+    v(Field("playOnAwake", &ParticleSystem::settings_, &Settings::playOnAwake));
+    v(Field("loop", &ParticleSystem::settings_, &Settings::loop));
+    v(Field("duration", &ParticleSystem::settings_, &Settings::duration));
+    v(Field("additive", &ParticleSystem::settings_, &Settings::additive));
+    v(Field("sprite", &ParticleSystem::sprite_));
+  }
 
  protected:
   void Awake() override;
@@ -73,7 +95,7 @@ class ParticleSystem final : public Renderer2D {
   void Emit();
 
   Settings settings_;
-  SpriteFramePtr sprite_;
+  SpritePtr sprite_;
   std::vector<Particle> particles_;
   bool playing_ = false;
   float emit_timer_ = 0;

@@ -1,8 +1,5 @@
 #include "engine/render/render_assets.h"
 
-#include <mutex>
-#include <unordered_map>
-
 #include "engine/assets/asset_database.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
@@ -13,48 +10,8 @@
 
 namespace engine {
 
-TexturePtr TextureOf(const ImagePtr& image) {
-  if (!image) {
-    return nullptr;
-  }
-  // Keyed by the image's id (never reused); the texture keeps the image's pixels alive.
-  static std::unordered_map<std::uint64_t, std::weak_ptr<const Texture>> cache;
-  static std::mutex guard;
-  std::lock_guard lock(guard);
-  auto it = cache.find(image->Id());
-  if (it != cache.end()) {
-    if (auto alive = it->second.lock()) {
-      return alive;
-    }
-  }
-  if (cache.size() > 256) {
-    std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
-  }
-  TexturePtr texture = Texture::Wrap(image->Width(), image->Height(), image->Pixels().data(), image);
-  cache[image->Id()] = texture;
-  return texture;
-}
-
-SpriteFramePtr ToSpriteFrame(const SpritePtr& sprite) {
-  if (!sprite) {
-    return nullptr;
-  }
-  auto frame = std::make_shared<SpriteFrame>();
-  frame->texture = TextureOf(sprite->image);
-  frame->rect = {sprite->rect.x, sprite->rect.y, sprite->rect.w, sprite->rect.h};
-  frame->pivot = sprite->pivot;
-  frame->pixels_per_unit = sprite->pixels_per_unit > 0 ? sprite->pixels_per_unit : 100;
-  frame->name = sprite->name;
-  return frame;
-}
-
-namespace {
-
-void ReadMaterial(SpriteRenderer& renderer, const nlohmann::json& value, TemplateContext& ctx) {
-  renderer.SetSharedMaterial(ReadMaterialProperty(value, ctx));
-}
-
-void ReadController(Animator& animator, const nlohmann::json& value, TemplateContext& ctx) {
+std::shared_ptr<const AnimatorController> PropertyReader<std::shared_ptr<const AnimatorController>>::Read(
+    const nlohmann::json& value, TemplateContext& ctx) {
   std::string error;
   std::shared_ptr<const AnimatorController> controller;
   if (value.is_string()) {
@@ -75,10 +32,16 @@ void ReadController(Animator& animator, const nlohmann::json& value, TemplateCon
   if (!controller) {
     ctx.Fail(error);
   }
-  animator.SetController(controller);
+  return controller;
 }
 
-}  // namespace
+RectF PropertyReader<RectF>::Read(const nlohmann::json& value, TemplateContext& ctx) {
+  const auto v = ReadProperty<std::vector<float>>(value, ctx);
+  if (v.size() != 4) {
+    ctx.Fail("expected [x, y, width, height]");
+  }
+  return {v[0], v[1], v[2], v[3]};
+}
 
 std::shared_ptr<Material> ReadMaterialProperty(const nlohmann::json& value, TemplateContext& ctx) {
   if (!value.is_object()) {
@@ -97,20 +60,8 @@ std::shared_ptr<Material> ReadMaterialProperty(const nlohmann::json& value, Temp
 }
 
 void RegisterRenderComponents(ComponentRegistry& registry) {
-  registry.Add<Camera>()
-      .Property<float>("orthographicSize", [](Camera& c, float v) { c.SetOrthographicSize(v); })
-      .Property<Color>("backgroundColor", [](Camera& c, Color v) { c.SetBackgroundColor(v); })
-      .Property<bool>("isMain", [](Camera& c, bool v) { c.SetIsMain(v); });
-
-  registry.Add<SpriteRenderer>()
-      .Property<SpriteFramePtr>("sprite",
-                                [](SpriteRenderer& r, SpriteFramePtr s) { r.SetSprite(std::move(s)); })
-      .Property<Color>("color", [](SpriteRenderer& r, Color c) { r.SetColor(c); })
-      .Property<int>("sortingOrder", [](SpriteRenderer& c, int v) { c.SetSortingOrder(v); })
-      .Property<bool>("flipX", [](SpriteRenderer& c, bool v) { c.SetFlipX(v); })
-      .Property<bool>("flipY", [](SpriteRenderer& c, bool v) { c.SetFlipY(v); })
-      .Custom("material", ReadMaterial);
-
+  registry.Add<Camera>();
+  registry.Add<SpriteRenderer>();
   registry.Add<LineRenderer>()
       .Custom("positions",
               [](LineRenderer& line, const nlohmann::json& value, TemplateContext& ctx) {
@@ -122,54 +73,17 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
                 line.SetPosition(1, points[1]);
               })
       .Property<float>("width", [](LineRenderer& c, float v) { c.SetWidth(v); })
-      .Property<float>("startWidth", [](LineRenderer& c, float v) { c.SetStartWidth(v); })
-      .Property<float>("endWidth", [](LineRenderer& c, float v) { c.SetEndWidth(v); })
-      .Property<Color>("color", [](LineRenderer& l, Color c) { l.SetColor(c); })
-      .Property<Color>("startColor", [](LineRenderer& c, Color v) { c.SetStartColor(v); })
-      .Property<Color>("endColor", [](LineRenderer& c, Color v) { c.SetEndColor(v); })
-      .Property<bool>("useWorldSpace", [](LineRenderer& c, bool v) { c.SetUseWorldSpace(v); })
-      .Property<int>("sortingOrder", [](LineRenderer& c, int v) { c.SetSortingOrder(v); });
-
-  using P = ParticleSystem;
-  registry.Add<ParticleSystem>()
-      .Property<int>("burstCount", [](P& p, int v) { p.GetSettings().burstCount = v; })
-      .Property<float>("lifetimeMin", [](P& p, float v) { p.GetSettings().lifetimeMin = v; })
-      .Property<float>("lifetimeMax", [](P& p, float v) { p.GetSettings().lifetimeMax = v; })
-      .Property<float>("speedMin", [](P& p, float v) { p.GetSettings().speedMin = v; })
-      .Property<float>("speedMax", [](P& p, float v) { p.GetSettings().speedMax = v; })
-      .Property<float>("direction", [](P& p, float v) { p.GetSettings().direction = v; })
-      .Property<float>("spreadAngle", [](P& p, float v) { p.GetSettings().spreadAngle = v; })
-      .Property<Color>("startColor", [](P& p, Color v) { p.GetSettings().startColor = v; })
-      .Property<Color>("endColor", [](P& p, Color v) { p.GetSettings().endColor = v; })
-      .Property<float>("startSize", [](P& p, float v) { p.GetSettings().startSize = v; })
-      .Property<float>("endSize", [](P& p, float v) { p.GetSettings().endSize = v; })
-      .Property<Vector2>("gravity", [](P& p, Vector2 v) { p.GetSettings().gravity = v; })
-      .Property<bool>("playOnAwake", [](P& p, bool v) { p.GetSettings().playOnAwake = v; })
-      .Property<bool>("loop", [](P& p, bool v) { p.GetSettings().loop = v; })
-      .Property<float>("duration", [](P& p, float v) { p.GetSettings().duration = v; })
-      .Property<bool>("additive", [](P& p, bool v) { p.GetSettings().additive = v; })
-      .Property<SpriteFramePtr>("sprite", [](P& p, SpriteFramePtr s) { p.SetSprite(std::move(s)); })
-      .Property<int>("sortingOrder", [](ParticleSystem& c, int v) { c.SetSortingOrder(v); });
-
-  registry.Add<Light2D>()
-      .Property<float>("shapeLightFalloffSize", [](Light2D& c, float v) { c.SetShapeLightFalloffSize(v); })
-      .Property<Vector2>("shapeSize", [](Light2D& c, Vector2 v) { c.SetShapeSize(v); })
-      .Property<Color>("darkness", [](Light2D& c, Color v) { c.SetDarkness(v); })
-      .Custom("darkArea",
-              [](Light2D& light, const nlohmann::json& value, TemplateContext& ctx) {
-                const auto v = ReadProperty<std::vector<float>>(value, ctx);
-                if (v.size() != 4 || v[2] <= 0 || v[3] <= 0) {
-                  ctx.Fail("expected [x, y, width, height] with a positive size");
-                }
-                light.SetDarkArea({v[0], v[1], v[2], v[3]});
-              })
-      .Property<float>("intensity", [](Light2D& c, float v) { c.SetIntensity(v); })
-      .Property<int>("sortingOrder", [](Light2D& c, int v) { c.SetSortingOrder(v); });
-
-  registry.Add<Animator>()
-      .Custom("controller", ReadController)
-      .Property<std::vector<SpriteFramePtr>>(
-          "frames", [](Animator& a, std::vector<SpriteFramePtr> f) { a.SetFrames(std::move(f)); });
+      .Property<Color>("color", [](LineRenderer& l, Color c) { l.SetColor(c); });
+  registry.Add<ParticleSystem>();
+  registry.Add<Light2D>().Custom("darkArea", [](Light2D& light, const nlohmann::json& value,
+                                                TemplateContext& ctx) {
+    const auto v = ReadProperty<std::vector<float>>(value, ctx);
+    if (v.size() != 4 || v[2] <= 0 || v[3] <= 0) {
+      ctx.Fail("expected [x, y, width, height] with a positive size");
+    }
+    light.SetDarkArea({v[0], v[1], v[2], v[3]});
+  });
+  registry.Add<Animator>();
 }
 
 }  // namespace engine

@@ -18,9 +18,13 @@ class Renderer2D : public Component {
   // Appends this frame's quads; `camera` maps world to screen.
   virtual void Submit(DrawList& list, const Camera& camera) = 0;
 
+  template <class V>
+  static void VisitFields(V& v) {
+    v(Field("sortingOrder", &Renderer2D::sorting_order_));
+  }
+
  protected:
   Renderer2D() = default;
-  Renderer2D(const Renderer2D& other) : Component(other), sorting_order_(other.sorting_order_) {}
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

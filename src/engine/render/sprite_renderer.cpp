@@ -9,14 +9,6 @@ namespace engine {
 
 SpriteRenderer::SpriteRenderer() : material_(Material::Make()) {}
 
-SpriteRenderer::SpriteRenderer(const SpriteRenderer& other)
-    : Renderer2D(other),
-      sprite_(other.sprite_),
-      color_(other.color_),
-      flip_x_(other.flip_x_),
-      flip_y_(other.flip_y_),
-      material_(other.material_) {}
-
 void SpriteRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
   material_ = material ? std::move(material) : Material::Make();
   material_private_ = false;

@@ -4,10 +4,10 @@
 
 #include <memory>
 
+#include "engine/picture/sprite.h"
 #include "engine/render/colorable.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer2d.h"
-#include "engine/render/sprite_frame.h"
 
 namespace engine {
 
@@ -16,10 +16,20 @@ class SpriteRenderer final : public Renderer2D, public Colorable {
 
  public:
   SpriteRenderer();
-  SpriteRenderer(const SpriteRenderer& other);
 
-  [[nodiscard]] const SpriteFramePtr& GetSprite() const { return sprite_; }
-  void SetSprite(SpriteFramePtr sprite) { sprite_ = std::move(sprite); }
+  // A copy shares the template's material until it asks for its own.
+  template <class V>
+  static void VisitFields(V& v) {
+    Renderer2D::VisitFields(v);
+    v(Field("sprite", &SpriteRenderer::sprite_));
+    v(Field("color", &SpriteRenderer::color_));
+    v(Field("flipX", &SpriteRenderer::flip_x_));
+    v(Field("flipY", &SpriteRenderer::flip_y_));
+    v(Field("material", &SpriteRenderer::GetSharedMaterial, &SpriteRenderer::SetSharedMaterial));
+  }
+
+  [[nodiscard]] const SpritePtr& GetSprite() const { return sprite_; }
+  void SetSprite(SpritePtr sprite) { sprite_ = std::move(sprite); }
   [[nodiscard]] Color GetColor() const override { return color_; }
   void SetColor(Color color) override { color_ = color; }
   [[nodiscard]] bool GetFlipX() const { return flip_x_; }
@@ -46,7 +56,7 @@ class SpriteRenderer final : public Renderer2D, public Colorable {
   void Submit(DrawList& list, const Camera& camera) override;
 
  private:
-  SpriteFramePtr sprite_;
+  SpritePtr sprite_;
   Color color_ = Color::White();
   bool flip_x_ = false;
   bool flip_y_ = false;

@@ -5,8 +5,6 @@
 
 namespace engine {
 
-Component::Component(const Component& other) : Object(other.GetName()), enabled_(other.enabled_) {}
-
 Component::~Component() = default;
 
 Transform* Component::transform() const { return game_object_ ? game_object_->transform() : nullptr; }

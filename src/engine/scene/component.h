@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/scene/fields.h"
 #include "engine/scene/object.h"
 
 namespace engine {
@@ -34,16 +35,24 @@ class Component : public Object {
 
   // The registered type name ("SpriteRenderer"), used by templates and diagnostics.
   [[nodiscard]] virtual std::string_view TypeName() const = 0;
-  // A copy of this component's properties, for instantiate; references still point at the
-  // original's parts until RemapReferences runs.
+  // A copy of this component's listed fields (see fields.h), for instantiate; references still
+  // point at the original's parts until RemapReferences runs.
   [[nodiscard]] virtual std::unique_ptr<Component> CloneComponent() const = 0;
-  // Points references to parts of the copied template at the copy's parts.
-  virtual void RemapReferences(const CloneMap& /*map*/) {}
+  // Points the listed references to parts of the copied template at the copy's parts.
+  virtual void RemapReferences(const CloneMap& map) = 0;
+
+  // The authored fields (none here); every component with fields of its own lists them.
+  template <class V>
+  static void VisitFields(V& /*visitor*/) {}
 
  protected:
   Component() = default;
-  // Copies carry properties only: a fresh identity, no owner, not yet awake.
-  Component(const Component& other);
+  // Copies carry the enabled flag and the listed fields only: a fresh identity, no owner, not
+  // yet awake.
+  void CopyComponentState(const Component& other) {
+    SetName(other.GetName());
+    enabled_ = other.enabled_;
+  }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -68,14 +77,21 @@ class Component : public Object {
 
 }  // namespace engine
 
-// Declares the type name and the copy used by instantiate. Put it first in every concrete
-// component class: `class Button : public Component { ENGINE_COMPONENT(Button) ... };`
+// Declares the type name, and the copy and remap used by instantiate, both driven by the
+// type's field list (Type::VisitFields, see fields.h). Put it first in every concrete component
+// class: `class Button : public Selectable { ENGINE_COMPONENT(Button) ... };`
 #define ENGINE_COMPONENT(Type)                                                         \
  public:                                                                               \
   static constexpr std::string_view kTypeName = #Type;                                 \
   [[nodiscard]] std::string_view TypeName() const override { return kTypeName; }       \
   [[nodiscard]] std::unique_ptr<::engine::Component> CloneComponent() const override { \
-    return std::unique_ptr<::engine::Component>(new Type(*this));                      \
+    auto copy = std::make_unique<Type>();                                              \
+    copy->CopyComponentState(*this);                                                   \
+    ::engine::CopyFields<Type>(*copy, *this);                                          \
+    return copy;                                                                       \
+  }                                                                                    \
+  void RemapReferences(const ::engine::CloneMap& map) override {                       \
+    ::engine::RemapFields<Type>(*this, map);                                           \
   }                                                                                    \
                                                                                        \
  private:

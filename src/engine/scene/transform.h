@@ -52,8 +52,16 @@ class Transform : public Component {
   // Bumped on every change of this transform's placement; caches compare it.
   [[nodiscard]] unsigned Revision() const { return revision_; }
 
+  // The template loader reads these keys itself for every transform kind (a bare number is a
+  // rotation about z or a uniform scale).
+  template <class V>
+  static void VisitFields(V& v) {
+    v(Field("position", &Transform::local_position_, &Transform::SetLocalPosition));
+    v(Field("rotation", &Transform::local_euler_, &Transform::SetLocalEulerAngles));
+    v(Field("scale", &Transform::local_scale_, &Transform::SetLocalScale));
+  }
+
  protected:
-  Transform(const Transform&) = default;
   // Called after local placement changes, so rect transforms can mark their layout dirty.
   virtual void OnPlacementChanged() {}
   friend class GameObject;

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/texture.h"
+#include "engine/picture/texture.h"
 
 namespace engine {
 

@@ -5,13 +5,13 @@
 
 namespace engine {
 
-const SpriteFrame* TextSpriteAsset::Find(int index) const {
+const Sprite* TextSpriteAsset::Find(int index) const {
   return index >= 0 && static_cast<std::size_t>(index) < sprites.size()
              ? &sprites[static_cast<std::size_t>(index)]
              : nullptr;
 }
 
-const SpriteFrame* TextSpriteAsset::Find(const std::string& name) const {
+const Sprite* TextSpriteAsset::Find(const std::string& name) const {
   for (const auto& sprite : sprites) {
     if (sprite.name == name) {
       return &sprite;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/picture/sprite.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/sprite_frame.h"
 #include "engine/text/font.h"
 #include "engine/text/rich_text.h"
 
@@ -26,9 +26,9 @@ struct TextAlignment {
 
 // The pictures <sprite=N> and <sprite name=x> refer to.
 struct TextSpriteAsset {
-  std::vector<SpriteFrame> sprites;
-  [[nodiscard]] const SpriteFrame* Find(int index) const;
-  [[nodiscard]] const SpriteFrame* Find(const std::string& name) const;
+  std::vector<Sprite> sprites;
+  [[nodiscard]] const Sprite* Find(int index) const;
+  [[nodiscard]] const Sprite* Find(const std::string& name) const;
   // The sprites texts use when they are given none of their own (the game's icon sheet).
   static void SetDefault(std::shared_ptr<const TextSpriteAsset> sprites);
   [[nodiscard]] static const TextSpriteAsset* Default();
@@ -40,8 +40,8 @@ struct TextSpriteAsset {
 
 struct LaidElement {
   TextElement element;
-  const SpriteFrame* sprite = nullptr;  // resolved inline sprite
-  float x = 0;                          // pen position from the line's left edge
+  const Sprite* sprite = nullptr;  // resolved inline sprite
+  float x = 0;                     // pen position from the line's left edge
   float advance = 0;
   int line = 0;
 };
@@ -96,6 +96,7 @@ class TextBlock {
   void SetWrapWidth(float width);
   [[nodiscard]] float GetWrapWidth() const { return wrap_width_; }
   void SetLineSpacing(float spacing);
+  [[nodiscard]] float GetLineSpacing() const { return line_spacing_; }
   void SetFont(std::shared_ptr<FontProvider> font);
   void SetSpriteAsset(std::shared_ptr<const TextSpriteAsset> sprites);
   [[nodiscard]] const std::shared_ptr<const TextSpriteAsset>& GetSpriteAsset() const { return sprites_; }

@@ -15,7 +15,6 @@ class TextMesh final : public Renderer2D {
 
  public:
   TextMesh();
-  TextMesh(const TextMesh& other) = default;
 
   [[nodiscard]] const std::string& GetText() const { return block_.GetText(); }
   void SetText(std::string text) { block_.SetText(std::move(text)); }
@@ -32,6 +31,17 @@ class TextMesh final : public Renderer2D {
   [[nodiscard]] Vector2 GetRenderedSize();
   void ForceMeshUpdate() { block_.ForceMeshUpdate(); }
   [[nodiscard]] TextBlock& Block() { return block_; }
+
+  // The text settings live in the text block, which lays out again only on a change.
+  template <class V>
+  static void VisitFields(V& v) {
+    Renderer2D::VisitFields(v);
+    v(Field("text", &TextMesh::GetText, &TextMesh::SetText));
+    v(Field("fontSize", &TextMesh::GetFontSize, &TextMesh::SetFontSize));
+    v(Field("characterSize", &TextMesh::character_size_));
+    v(Field("color", &TextMesh::GetColor, &TextMesh::SetColor));
+    v(Field("anchor", &TextMesh::GetAnchor, &TextMesh::SetAnchor));
+  }
 
   void Submit(DrawList& list, const Camera& camera) override;
 

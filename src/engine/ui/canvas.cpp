@@ -12,14 +12,6 @@
 
 namespace engine {
 
-Canvas::Canvas(const Canvas& other)
-    : Component(other),
-      renderMode(other.renderMode),
-      referenceResolution(other.referenceResolution),
-      matchWidthOrHeight(other.matchWidthOrHeight),
-      sortingOrder(other.sortingOrder),
-      world_camera_(other.world_camera_) {}
-
 Camera* Canvas::ViewCamera() const {
   if (Camera* own = world_camera_.Get()) {
     return own;

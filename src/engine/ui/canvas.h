@@ -41,6 +41,15 @@ class Canvas final : public Component {
   [[nodiscard]] Camera* ViewCamera() const;
 
   [[nodiscard]] bool IsScreenSpace() const { return renderMode != RenderMode::WorldSpace; }
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(Field("renderMode", &Canvas::renderMode));
+    v(Field("referenceResolution", &Canvas::referenceResolution));
+    v(Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight));
+    v(Field("sortingOrder", &Canvas::sortingOrder));
+    v(Field("worldCamera", &Canvas::world_camera_));
+  }
   // Whether no canvas above this one decides how it is mapped.
   [[nodiscard]] bool IsRootCanvas() const;
   [[nodiscard]] Canvas* RootCanvas() const;
@@ -63,7 +72,6 @@ class Canvas final : public Component {
   static Canvas* Of(const class GameObject* object);
 
  protected:
-  Canvas(const Canvas& other);
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -87,8 +95,13 @@ class CanvasGroup final : public Component {
   // When set, groups above this one are not consulted.
   bool ignoreParentGroups = false;
 
- protected:
-  CanvasGroup(const CanvasGroup&) = default;
+  template <class V>
+  static void VisitFields(V& v) {
+    v(Field("alpha", &CanvasGroup::alpha));
+    v(Field("interactable", &CanvasGroup::interactable));
+    v(Field("blocksRaycasts", &CanvasGroup::blocksRaycasts));
+    v(Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups));
+  }
 };
 
 }  // namespace engine

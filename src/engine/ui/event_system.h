@@ -37,6 +37,11 @@ class EventSystem final : public Component {
   // Screen pixels (of the 1080-wide reference) a pressed pointer moves before a drag begins.
   float pixelDragThreshold = 10;
 
+  template <class V>
+  static void VisitFields(V& v) {
+    v(Field("pixelDragThreshold", &EventSystem::pixelDragThreshold));
+  }
+
   // Every raycast target under the screen point, topmost first.
   [[nodiscard]] std::vector<RaycastResult> RaycastAll(Vector2 screen) const;
   // Whether the pointer (a finger id; -1: any pointer) was over a UI element at its last event.
@@ -51,7 +56,6 @@ class EventSystem final : public Component {
   void ProcessPointer(const PointerEvent& event, const Finger* finger);
 
  protected:
-  EventSystem(const EventSystem& other) : Component(other), pixelDragThreshold(other.pixelDragThreshold) {}
   void OnEnable() override;
   void OnDisable() override;
 

@@ -23,6 +23,7 @@ class EventTrigger final : public Component, public IPointerHandler {
 
   EventTrigger() = default;
 
+  // Entries hold listeners added by code: not a field, so a copy starts with none.
   std::vector<Entry> triggers;
 
   // Appends a new entry of `kind` holding `callback`.
@@ -30,10 +31,6 @@ class EventTrigger final : public Component, public IPointerHandler {
 
   [[nodiscard]] bool HandlesPointer(EventTriggerType kind) const override;
   void OnPointerEvent(EventTriggerType kind, const PointerEventData& data) override;
-
- protected:
-  // Entries hold listeners added by code; a copy starts with none.
-  EventTrigger(const EventTrigger& other) : Component(other) {}
 };
 
 }  // namespace engine

@@ -53,30 +53,30 @@ float UiImage::GetPreferredSize(int axis) const {
 }
 
 Material& UiImage::GetMaterial() {
-  if (!material_.is_private) {
-    material_.material =
-        material_.material ? std::make_shared<Material>(*material_.material) : Material::Make();
-    material_.is_private = true;
+  if (!material_private_) {
+    material_ =
+        material_ ? std::make_shared<Material>(*material_) : Material::Make();
+    material_private_ = true;
   }
-  return *material_.material;
+  return *material_;
 }
 
 void UiImage::SetSharedMaterial(std::shared_ptr<Material> material) {
-  material_.material = std::move(material);
-  material_.is_private = false;
+  material_ = std::move(material);
+  material_private_ = false;
 }
 
 void UiImage::SetMaterialColor(std::string_view name, Color c) { GetMaterial().SetColor(name, c); }
 
 Color UiImage::GetMaterialColor(std::string_view name) const {
-  return material_.material ? material_.material->GetColor(name) : Color::Clear();
+  return material_ ? material_->GetColor(name) : Color::Clear();
 }
 
 void UiImage::Draw(DrawList& list, const UiDrawContext& context) const {
   if (context.canvas == nullptr) {
     return;
   }
-  const Material* material = material_.material.get();
+  const Material* material = material_.get();
   const Color tint = material ? DrawColor(context.alpha) * material->Tint() : DrawColor(context.alpha);
   if (tint.a <= 0) {
     return;
@@ -145,65 +145,6 @@ void UiImage::Draw(DrawList& list, const UiDrawContext& context) const {
     quad.outline = material->Outline();
     quad.outline_width = material->OutlineWidth();
   }
-}
-
-// --- Text --------------------------------------------------------------------------------
-
-namespace {
-
-TextAlignment ToAlignment(TextAnchor anchor) {
-  const int index = static_cast<int>(anchor);
-  static constexpr HorizontalAlignment kHorizontal[] = {
-      HorizontalAlignment::Left, HorizontalAlignment::Center, HorizontalAlignment::Right};
-  static constexpr VerticalAlignment kVertical[] = {VerticalAlignment::Top, VerticalAlignment::Middle,
-                                                    VerticalAlignment::Bottom};
-  return {kHorizontal[index % 3], kVertical[index / 3]};
-}
-
-}  // namespace
-
-void Text::Sync(float wrap_width) const {
-  block_.SetRichText(supportRichText);
-  block_.SetAlignment(ToAlignment(alignment));
-  block_.SetWrapWidth(wrap ? wrap_width : 0);
-}
-
-void Text::ForceMeshUpdate() const {
-  const RectTransform* rect = rectTransform();
-  Sync(rect != nullptr ? rect->GetSize().x : 0);
-  block_.ForceMeshUpdate();
-}
-
-Vector2 Text::GetRenderedSize() const {
-  const RectTransform* rect = rectTransform();
-  Sync(rect != nullptr ? rect->GetSize().x : 0);
-  return {block_.GetRenderedWidth(), block_.GetRenderedHeight()};
-}
-
-float Text::GetPreferredSize(int axis) const {
-  const RectTransform* rect = rectTransform();
-  Sync(rect != nullptr ? rect->GetSize().x : 0);
-  return axis == 0 ? block_.GetPreferredWidth() : block_.GetPreferredHeight();
-}
-
-void Text::Draw(DrawList& list, const UiDrawContext& context) const {
-  const RectTransform* rect = rectTransform();
-  if (context.canvas == nullptr || rect == nullptr || GetText().empty()) {
-    return;
-  }
-  const Color tint = DrawColor(context.alpha);
-  if (tint.a <= 0) {
-    return;
-  }
-  Sync(rect->GetSize().x);
-  block_.SetColor(tint);
-  const RectF area = ScreenRect(*context.canvas);
-  TextPlacement placement;
-  placement.rect = area;
-  // Screen pixels per canvas unit where the label is, so world canvases scale their text too.
-  placement.scale = rect->GetSize().x > 0 ? area.w / rect->GetSize().x : context.canvas->ScaleFactor();
-  placement.clip = context.clip;
-  block_.AppendTo(list, placement);
 }
 
 }  // namespace engine

@@ -1,19 +1,18 @@
 #pragma once
 // Things a canvas draws and the pointer can hit: a rectangle with a colour. UiImage shows a
-// sprite (or a plain colour) and can be filled part way; Text is the plain label. Any
-// graphic with raycastTarget set catches the pointer over its rectangle.
+// sprite (or a plain colour) and can be filled part way; the text label is RichTextLabel
+// (rich_text_label.h). Any graphic with raycastTarget set catches the pointer over its
+// rectangle.
 
 #include <memory>
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/picture/sprite.h"
 #include "engine/render/colorable.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
-#include "engine/render/sprite_frame.h"
 #include "engine/scene/component.h"
-#include "engine/text/font.h"
-#include "engine/text/text_layout.h"
 #include "engine/ui/layout_element.h"
 
 namespace engine {
@@ -49,13 +48,15 @@ class Graphic : public Component {
 
   virtual void Draw(DrawList& /*list*/, const UiDrawContext& /*context*/) const {}
 
+  // The state tint is the selectable's business at run time, so a copy starts untinted.
+  template <class V>
+  static void VisitFields(V& v) {
+    v(Field("color", &Graphic::color));
+    v(Field("raycastTarget", &Graphic::raycastTarget));
+  }
+
  protected:
   Graphic() = default;
-  Graphic(const Graphic& other)
-      : Component(other),
-        color(other.color),
-        raycastTarget(other.raycastTarget),
-        state_tint_(other.state_tint_) {}
 
  private:
   Color state_tint_ = Color::White();
@@ -73,7 +74,7 @@ class UiImage final : public Graphic, public ILayoutElement, public Colorable {
 
   UiImage() = default;
 
-  SpriteFramePtr sprite;
+  SpritePtr sprite;
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   // 0 = from the left (or bottom), 1 = from the right (or top).
@@ -89,7 +90,7 @@ class UiImage final : public Graphic, public ILayoutElement, public Colorable {
   void SetColor(Color c) override { color = c; }
   // The image's own material (copied from the shared one, or made, on first use).
   [[nodiscard]] Material& GetMaterial();
-  [[nodiscard]] const std::shared_ptr<Material>& GetSharedMaterial() const { return material_.material; }
+  [[nodiscard]] const std::shared_ptr<Material>& GetSharedMaterial() const { return material_; }
   void SetSharedMaterial(std::shared_ptr<Material> material);
   void SetMaterialColor(std::string_view name, Color c) override;
   [[nodiscard]] Color GetMaterialColor(std::string_view name) const override;
@@ -97,24 +98,23 @@ class UiImage final : public Graphic, public ILayoutElement, public Colorable {
   void Draw(DrawList& list, const UiDrawContext& context) const override;
   [[nodiscard]] float GetPreferredSize(int axis) const override;
 
- protected:
-  UiImage(const UiImage& other) = default;
+  // A copy shares the template's material again: only the image that asked owns a copy.
+  template <class V>
+  static void VisitFields(V& v) {
+    Graphic::VisitFields(v);
+    v(Field("sprite", &UiImage::sprite));
+    v(Field("imageType", &UiImage::type));
+    v(Field("fillMethod", &UiImage::fillMethod));
+    v(Field("fillOrigin", &UiImage::fillOrigin));
+    v(Field("fillAmount", &UiImage::fill_amount_, &UiImage::SetFillAmount));
+    v(Field("preserveAspect", &UiImage::preserveAspect));
+    v(Field("material", &UiImage::GetSharedMaterial, &UiImage::SetSharedMaterial));
+  }
 
  private:
-  // A copy (instantiate) shares the material again: only the image that asked owns a copy.
-  struct MaterialSlot {
-    std::shared_ptr<Material> material;  // null: none, plain tint
-    bool is_private = false;
-    MaterialSlot() = default;
-    MaterialSlot(const MaterialSlot& other) : material(other.material) {}
-    MaterialSlot& operator=(const MaterialSlot& other) {
-      material = other.material;
-      is_private = false;
-      return *this;
-    }
-  };
   float fill_amount_ = 1;
-  MaterialSlot material_;
+  std::shared_ptr<Material> material_;  // null: none, plain tint
+  bool material_private_ = false;
 };
 
 enum class TextAnchor {
@@ -129,51 +129,12 @@ enum class TextAnchor {
   LowerRight
 };
 
-// The plain text label of the UI. It lays its text out with the text module (the default
-// font unless given its own), in canvas units, wrapping at its rectangle's width. Rich-text
-// tags are shown as written unless supportRichText is on.
-class Text final : public Graphic, public ILayoutElement {
-  ENGINE_COMPONENT(Text)
-
- public:
-  Text() { raycastTarget = false; }
-
-  TextAnchor alignment = TextAnchor::UpperLeft;
-  bool wrap = true;
-  bool supportRichText = false;
-
-  [[nodiscard]] const std::string& GetText() const { return block_.GetText(); }
-  void SetText(std::string value) { block_.SetText(std::move(value)); }
-  [[nodiscard]] int GetFontSize() const { return static_cast<int>(block_.GetFontSize()); }
-  void SetFontSize(int size) { block_.SetFontSize(static_cast<float>(size)); }
-  void SetFont(std::shared_ptr<FontProvider> font) { block_.SetFont(std::move(font)); }
-  // Size of the text as laid out in its rectangle's width, in canvas units.
-  [[nodiscard]] Vector2 GetRenderedSize() const;
-  // Lays the text out again now (after a change that layout has not seen yet).
-  void ForceMeshUpdate() const;
-  [[nodiscard]] TextBlock& Block() { return block_; }
-
-  void Draw(DrawList& list, const UiDrawContext& context) const override;
-  [[nodiscard]] float GetPreferredSize(int axis) const override;
-
- protected:
-  Text(const Text& other) = default;
-
- private:
-  // Hands the label's settings to the block; the block lays out again only on a change.
-  void Sync(float wrap_width) const;
-  mutable TextBlock block_;
-};
-
 // Clips everything below it (drawing and pointer hits) to its own rectangle.
 class RectMask2D final : public Component {
   ENGINE_COMPONENT(RectMask2D)
 
  public:
   RectMask2D() = default;
-
- protected:
-  RectMask2D(const RectMask2D&) = default;
 };
 
 }  // namespace engine

@@ -21,6 +21,7 @@ struct RectOffset {
   int bottom = 0;
   [[nodiscard]] int horizontal() const { return left + right; }
   [[nodiscard]] int vertical() const { return top + bottom; }
+  friend bool operator==(const RectOffset&, const RectOffset&) = default;
 };
 
 class HorizontalOrVerticalLayoutGroup : public Component, public ILayoutElement {
@@ -44,9 +45,21 @@ class HorizontalOrVerticalLayoutGroup : public Component, public ILayoutElement 
   void SetLayout(int axis);
   [[nodiscard]] bool IsVertical() const { return vertical_; }
 
+  // Templates write the padding as [left, right, top, bottom].
+  template <class V>
+  static void VisitFields(V& v) {
+    using G = HorizontalOrVerticalLayoutGroup;
+    v(Field("padding", &G::padding));
+    v(Field("spacing", &G::spacing));
+    v(Field("childAlignment", &G::childAlignment));
+    v(Field("childControlWidth", &G::childControlWidth));
+    v(Field("childControlHeight", &G::childControlHeight));
+    v(Field("childForceExpandWidth", &G::childForceExpandWidth));
+    v(Field("childForceExpandHeight", &G::childForceExpandHeight));
+  }
+
  protected:
   explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
-  HorizontalOrVerticalLayoutGroup(const HorizontalOrVerticalLayoutGroup&) = default;
 
  private:
   [[nodiscard]] std::vector<RectTransform*> RectChildren() const;
@@ -64,18 +77,12 @@ class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
   ENGINE_COMPONENT(HorizontalLayoutGroup)
  public:
   HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
-
- protected:
-  HorizontalLayoutGroup(const HorizontalLayoutGroup&) = default;
 };
 
 class VerticalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
   ENGINE_COMPONENT(VerticalLayoutGroup)
  public:
   VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
-
- protected:
-  VerticalLayoutGroup(const VerticalLayoutGroup&) = default;
 };
 
 class ContentSizeFitter final : public Component {
@@ -87,8 +94,11 @@ class ContentSizeFitter final : public Component {
   FitMode horizontalFit = FitMode::Unconstrained;
   FitMode verticalFit = FitMode::Unconstrained;
 
- protected:
-  ContentSizeFitter(const ContentSizeFitter&) = default;
+  template <class V>
+  static void VisitFields(V& v) {
+    v(Field("horizontalFit", &ContentSizeFitter::horizontalFit));
+    v(Field("verticalFit", &ContentSizeFitter::verticalFit));
+  }
 };
 
 namespace LayoutUtility {

@@ -42,8 +42,17 @@ class LayoutElement final : public Component, public ILayoutElement {
   [[nodiscard]] int GetLayoutPriority() const override { return layoutPriority; }
   [[nodiscard]] bool IgnoresLayout() const override { return ignoreLayout; }
 
- protected:
-  LayoutElement(const LayoutElement&) = default;
+  template <class V>
+  static void VisitFields(V& v) {
+    v(Field("ignoreLayout", &LayoutElement::ignoreLayout));
+    v(Field("minWidth", &LayoutElement::minWidth));
+    v(Field("minHeight", &LayoutElement::minHeight));
+    v(Field("preferredWidth", &LayoutElement::preferredWidth));
+    v(Field("preferredHeight", &LayoutElement::preferredHeight));
+    v(Field("flexibleWidth", &LayoutElement::flexibleWidth));
+    v(Field("flexibleHeight", &LayoutElement::flexibleHeight));
+    v(Field("layoutPriority", &LayoutElement::layoutPriority));
+  }
 };
 
 }  // namespace engine

@@ -54,8 +54,18 @@ class RectTransform : public Transform {
   // Recomputes the local position from the anchors (after the parent's rectangle changed).
   void Reanchor();
 
+  // "offsetMin" and "offsetMax" are template inputs applied after these (see ui_assets.cpp).
+  template <class V>
+  static void VisitFields(V& v) {
+    Transform::VisitFields(v);
+    v(Field("anchorMin", &RectTransform::anchor_min_, &RectTransform::SetAnchorMin));
+    v(Field("anchorMax", &RectTransform::anchor_max_, &RectTransform::SetAnchorMax));
+    v(Field("pivot", &RectTransform::pivot_, &RectTransform::SetPivot));
+    v(Field("anchoredPosition", &RectTransform::anchored_position_, &RectTransform::SetAnchoredPosition));
+    v(Field("sizeDelta", &RectTransform::size_delta_, &RectTransform::SetSizeDelta));
+  }
+
  protected:
-  RectTransform(const RectTransform&) = default;
   void OnPlacementChanged() override;
 
  private:

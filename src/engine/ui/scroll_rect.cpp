@@ -9,7 +9,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/remap.h"
 
 namespace engine {
 
@@ -43,23 +42,6 @@ float SmoothDamp(float current, float target, float& speed, float smooth_time, f
 }
 
 }  // namespace
-
-ScrollRect::ScrollRect(const ScrollRect& other)
-    : Component(other),
-      content(other.content),
-      viewport(other.viewport),
-      horizontal(other.horizontal),
-      vertical(other.vertical),
-      movementType(other.movementType),
-      elasticity(other.elasticity),
-      inertia(other.inertia),
-      decelerationRate(other.decelerationRate),
-      scrollSensitivity(other.scrollSensitivity) {}
-
-void ScrollRect::RemapReferences(const CloneMap& map) {
-  RemapRef(content, map);
-  RemapRef(viewport, map);
-}
 
 void ScrollRect::Awake() {
   RectTransform* view = View();

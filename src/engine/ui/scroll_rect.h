@@ -8,6 +8,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "engine/ui/pointer_event.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 
@@ -33,6 +34,19 @@ class ScrollRect final : public Component, public IPointerHandler {
   float scrollSensitivity = 60;     // canvas units one wheel notch moves the content
   UiEvent<Vector2> onValueChanged;
 
+  template <class V>
+  static void VisitFields(V& v) {
+    v(Field("content", &ScrollRect::content));
+    v(Field("viewport", &ScrollRect::viewport));
+    v(Field("horizontal", &ScrollRect::horizontal));
+    v(Field("vertical", &ScrollRect::vertical));
+    v(Field("movementType", &ScrollRect::movementType));
+    v(Field("elasticity", &ScrollRect::elasticity));
+    v(Field("inertia", &ScrollRect::inertia));
+    v(Field("decelerationRate", &ScrollRect::decelerationRate));
+    v(Field("scrollSensitivity", &ScrollRect::scrollSensitivity));
+  }
+
   // 0 shows the left (bottom) end of the content, 1 the right (top) end.
   [[nodiscard]] float GetHorizontalNormalizedPosition() const;
   void SetHorizontalNormalizedPosition(float value);
@@ -49,12 +63,10 @@ class ScrollRect final : public Component, public IPointerHandler {
   void OnPointerEvent(EventTriggerType kind, const PointerEventData& data) override;
 
  protected:
-  ScrollRect(const ScrollRect& other);
   void Awake() override;
   // Turns of the mouse wheel over the view move the content.
   void Update() override;
   void LateUpdate() override;
-  void RemapReferences(const CloneMap& map) override;
 
  private:
   struct Bounds {

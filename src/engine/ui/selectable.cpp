@@ -10,17 +10,11 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/remap.h"
+#include "engine/ui/rich_text_label.h"
 
 namespace engine {
 
 // --- Selectable ----------------------------------------------------------------------------
-
-Selectable::Selectable(const Selectable& other)
-    : Component(other),
-      colors(other.colors),
-      targetGraphic(other.targetGraphic),
-      interactable_(other.interactable_) {}
 
 void Selectable::Awake() {
   if (!targetGraphic && gameObject() != nullptr) {
@@ -35,8 +29,6 @@ void Selectable::OnDisable() {
   pointer_inside_ = false;
   pointer_down_ = false;
 }
-
-void Selectable::RemapReferences(const CloneMap& map) { RemapRef(targetGraphic, map); }
 
 void Selectable::SetInteractable(bool interactable) {
   interactable_ = interactable;
@@ -147,11 +139,6 @@ void Button::OnPointerEvent(EventTriggerType kind, const PointerEventData& data)
 
 void Toggle::Start() { ShowState(); }
 
-void Toggle::RemapReferences(const CloneMap& map) {
-  Selectable::RemapReferences(map);
-  RemapRef(graphic, map);
-}
-
 void Toggle::ShowState() {
   if (Graphic* mark = graphic.Get()) {
     mark->SetEnabled(is_on_);
@@ -188,23 +175,7 @@ void Toggle::OnPointerEvent(EventTriggerType kind, const PointerEventData& data)
 
 // --- Slider --------------------------------------------------------------------------------
 
-Slider::Slider(const Slider& other)
-    : Selectable(other),
-      minValue(other.minValue),
-      maxValue(other.maxValue),
-      wholeNumbers(other.wholeNumbers),
-      direction(other.direction),
-      fillRect(other.fillRect),
-      handleRect(other.handleRect),
-      value_(other.value_) {}
-
 void Slider::Start() { UpdateVisuals(); }
-
-void Slider::RemapReferences(const CloneMap& map) {
-  Selectable::RemapReferences(map);
-  RemapRef(fillRect, map);
-  RemapRef(handleRect, map);
-}
 
 void Slider::Set(float value, bool notify) {
   const float lo = std::min(minValue, maxValue);
@@ -315,13 +286,6 @@ void Slider::OnPointerEvent(EventTriggerType kind, const PointerEventData& data)
 
 // --- InputField ----------------------------------------------------------------------------
 
-InputField::InputField(const InputField& other)
-    : Selectable(other),
-      textComponent(other.textComponent),
-      placeholder(other.placeholder),
-      characterLimit(other.characterLimit),
-      text_(other.text_) {}
-
 void InputField::Start() { Apply(text_, false); }
 
 void InputField::Update() {
@@ -348,12 +312,6 @@ void InputField::Update() {
       break;  // submitted: the rest is not for this field
     }
   }
-}
-
-void InputField::RemapReferences(const CloneMap& map) {
-  Selectable::RemapReferences(map);
-  RemapRef(textComponent, map);
-  RemapRef(placeholder, map);
 }
 
 namespace {
@@ -385,7 +343,7 @@ void InputField::Apply(std::string text, bool notify) {
   }
   const bool changed = text != text_;
   text_ = std::move(text);
-  if (Text* label = textComponent.Get()) {
+  if (RichTextLabel* label = textComponent.Get()) {
     label->SetText(text_);
   }
   if (Graphic* hint = placeholder.Get()) {

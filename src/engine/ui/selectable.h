@@ -9,12 +9,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "engine/ui/pointer_event.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rich_text_label.h"
 
 namespace engine {
 
 class Graphic;
 class RectTransform;
-class Text;
+class RichTextLabel;
 
 struct ColorBlock {
   Color normalColor = Color::White();
@@ -36,6 +38,17 @@ class Selectable : public Component, public IPointerHandler {
 
   [[nodiscard]] bool GetInteractable() const { return interactable_; }
   void SetInteractable(bool interactable);
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(Field("interactable", &Selectable::interactable_, &Selectable::SetInteractable));
+    v(Field("targetGraphic", &Selectable::targetGraphic));
+    v(Field("normalColor", &Selectable::colors, &ColorBlock::normalColor));
+    v(Field("highlightedColor", &Selectable::colors, &ColorBlock::highlightedColor));
+    v(Field("pressedColor", &Selectable::colors, &ColorBlock::pressedColor));
+    v(Field("disabledColor", &Selectable::colors, &ColorBlock::disabledColor));
+    v(Field("colorMultiplier", &Selectable::colors, &ColorBlock::colorMultiplier));
+  }
   // Interactable, enabled, active, and no canvas group above switches interaction off.
   [[nodiscard]] bool IsInteractable() const;
   [[nodiscard]] State CurrentState() const;
@@ -45,11 +58,9 @@ class Selectable : public Component, public IPointerHandler {
 
  protected:
   Selectable() = default;
-  Selectable(const Selectable& other);
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void RemapReferences(const CloneMap& map) override;
   void RefreshLook();
 
  private:
@@ -63,14 +74,11 @@ class Button final : public Selectable {
 
  public:
   Button() = default;
+  // Listeners are added by code at run time: not a field, so a copy starts without them.
   UiEvent<> onClick;
 
   [[nodiscard]] bool HandlesPointer(EventTriggerType kind) const override;
   void OnPointerEvent(EventTriggerType kind, const PointerEventData& data) override;
-
- protected:
-  // Listeners are added by code at run time; a copy starts without them.
-  Button(const Button& other) : Selectable(other) {}
 };
 
 class Toggle final : public Selectable {
@@ -87,13 +95,19 @@ class Toggle final : public Selectable {
   void SetIsOn(bool on);
   void SetIsOnWithoutNotify(bool on);
 
+  // The mark shows the state from Start on, so "isOn" is read as it is.
+  template <class V>
+  static void VisitFields(V& v) {
+    Selectable::VisitFields(v);
+    v(Field("graphic", &Toggle::graphic));
+    v(Field("isOn", &Toggle::is_on_));
+  }
+
   [[nodiscard]] bool HandlesPointer(EventTriggerType kind) const override;
   void OnPointerEvent(EventTriggerType kind, const PointerEventData& data) override;
 
  protected:
-  Toggle(const Toggle& other) : Selectable(other), graphic(other.graphic), is_on_(other.is_on_) {}
   void Start() override;
-  void RemapReferences(const CloneMap& map) override;
 
  private:
   void ShowState();
@@ -123,13 +137,24 @@ class Slider final : public Selectable {
   [[nodiscard]] float GetNormalizedValue() const;
   void SetNormalizedValue(float normalized);
 
+  // Templates apply "value" once the range is read (see ui_assets.cpp).
+  template <class V>
+  static void VisitFields(V& v) {
+    Selectable::VisitFields(v);
+    v(Field("minValue", &Slider::minValue));
+    v(Field("maxValue", &Slider::maxValue));
+    v(Field("wholeNumbers", &Slider::wholeNumbers));
+    v(Field("direction", &Slider::direction));
+    v(Field("fillRect", &Slider::fillRect));
+    v(Field("handleRect", &Slider::handleRect));
+    v(Field("value", &Slider::value_));
+  }
+
   [[nodiscard]] bool HandlesPointer(EventTriggerType kind) const override;
   void OnPointerEvent(EventTriggerType kind, const PointerEventData& data) override;
 
  protected:
-  Slider(const Slider& other);
   void Start() override;
-  void RemapReferences(const CloneMap& map) override;
 
  private:
   void Set(float value, bool notify);
@@ -145,7 +170,7 @@ class InputField final : public Selectable {
  public:
   InputField() = default;
 
-  Ref<Text> textComponent;
+  Ref<RichTextLabel> textComponent;
   Ref<Graphic> placeholder;  // shown while the text is empty
   int characterLimit = 0;    // 0: no limit; counted in characters, not bytes
   UiEvent<const std::string&> onValueChanged;
@@ -154,6 +179,16 @@ class InputField final : public Selectable {
   [[nodiscard]] const std::string& GetText() const { return text_; }
   void SetText(std::string text);
   void SetTextWithoutNotify(std::string text);
+
+  // Templates apply "text" once the label is found (see ui_assets.cpp).
+  template <class V>
+  static void VisitFields(V& v) {
+    Selectable::VisitFields(v);
+    v(Field("textComponent", &InputField::textComponent));
+    v(Field("placeholder", &InputField::placeholder));
+    v(Field("characterLimit", &InputField::characterLimit));
+    v(Field("text", &InputField::text_));
+  }
   [[nodiscard]] bool IsFocused() const { return focused_; }
   void ActivateInputField();
   void DeactivateInputField();
@@ -166,11 +201,9 @@ class InputField final : public Selectable {
   void OnPointerEvent(EventTriggerType kind, const PointerEventData& data) override;
 
  protected:
-  InputField(const InputField& other);
   void Start() override;
   // Takes the platform's text entry while focused.
   void Update() override;
-  void RemapReferences(const CloneMap& map) override;
 
  private:
   void Apply(std::string text, bool notify);

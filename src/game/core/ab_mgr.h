@@ -32,7 +32,6 @@ class ABMgr : public SingletonAutoMono<ABMgr> {
 
  public:
   ABMgr() = default;
-  ABMgr(const ABMgr& other) : SingletonAutoMono<ABMgr>(other) {}
 
   // The read-only data folder's platform folder, with a trailing "/".
   [[nodiscard]] std::string GetPathUrl() const;

@@ -17,7 +17,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<BasePanel>();
   registry.Add<SceneLoadView>();
   registry.Add<SceneLoadManager>();
-  registry.Add<SceneloadStartLoad>().Property("LoadID", &SceneloadStartLoad::LoadID);
+  registry.Add<SceneloadStartLoad>();
   registry.Add<Abload>();
   registry.Add<BinaryDataAwake>();
   RegisterDemoComponents(registry);

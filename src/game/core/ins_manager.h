@@ -25,7 +25,6 @@ class InsManager : public SingletonAutoMono<InsManager> {
 
  public:
   InsManager() = default;
-  InsManager(const InsManager& other) : SingletonAutoMono<InsManager>(other) {}
 
   // A copy of `Insobj` under `Parent` (null: the scene root): the oldest spare copy when the
   // pool has one (moved under `Parent`, keeping its parked world position), else a new one.

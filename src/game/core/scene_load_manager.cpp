@@ -6,11 +6,11 @@
 
 #include "engine/assets/scene_loader.h"
 #include "engine/scene/game_object.h"
-#include "engine/text/rich_text_label.h"
 #include "engine/time/time.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/rich_text_label.h"
 #include "game/core/mono_mgr.h"
 #include "game/ui/ui_manager.h"
 
@@ -69,18 +69,7 @@ void SceneLoadView::OnCreate() {
   BasePanel::OnCreate();
   BgImage = GetControl<engine::UiImage>("LoadImageBg");
   ImageVolume = GetControl<engine::UiImage>("LoadImage");
-  if (auto* rich = GetControl<engine::RichTextLabel>("LoadStr")) {
-    LoadText = rich;
-  } else {
-    LoadText = GetControl<engine::Text>("LoadStr");
-  }
-}
-
-void SceneLoadView::RemapReferences(const engine::CloneMap& map) {
-  BasePanel::RemapReferences(map);
-  BgImage.Remap(map);
-  ImageVolume.Remap(map);
-  LoadText.Remap(map);
+  LoadText = GetControl<engine::RichTextLabel>("LoadStr");
 }
 
 void SceneLoadView::SliderRefresh(float Percentage, const std::optional<std::string>& AddStr) {
@@ -94,22 +83,12 @@ void SceneLoadView::SliderRefresh(float Percentage, const std::optional<std::str
     }
   }
   const std::string text = AddStr.value_or("") + fmt::format("{:.2f}%", Percentage * 100.0f);
-  if (auto* rich = dynamic_cast<engine::RichTextLabel*>(LoadText.Get())) {
-    rich->SetText(text);
-  } else if (auto* plain = dynamic_cast<engine::Text*>(LoadText.Get())) {
-    plain->SetText(text);
+  if (LoadText) {
+    LoadText->SetText(text);
   }
 }
 
-std::string SceneLoadView::GetLoadText() const {
-  if (auto* rich = dynamic_cast<engine::RichTextLabel*>(LoadText.Get())) {
-    return rich->GetText();
-  }
-  if (auto* plain = dynamic_cast<engine::Text*>(LoadText.Get())) {
-    return plain->GetText();
-  }
-  return {};
-}
+std::string SceneLoadView::GetLoadText() const { return LoadText ? LoadText->GetText() : std::string(); }
 
 namespace {
 

@@ -39,9 +39,10 @@ class SceneLoadView : public BasePanel {
  public:
   SceneLoadView() = default;
 
+  // Found in the creation hook, so a copy finds its own.
   engine::Ref<engine::UiImage> BgImage;
   engine::Ref<engine::UiImage> ImageVolume;
-  engine::Ref<engine::Component> LoadText;
+  engine::Ref<engine::RichTextLabel> LoadText;
 
   // Fill width = background width x Percentage; the label reads AddStr then "50.00%".
   void SliderRefresh(float Percentage, const std::optional<std::string>& AddStr = std::nullopt);
@@ -52,9 +53,7 @@ class SceneLoadView : public BasePanel {
   void OnHideTweenAct() override;
 
  protected:
-  SceneLoadView(const SceneLoadView&) = default;
   void OnCreate() override;
-  void RemapReferences(const engine::CloneMap& map) override;
 };
 
 // Loads the scene `LoadID` behind the loading panel when its first frame starts.
@@ -64,6 +63,11 @@ class SceneloadStartLoad : public engine::Component {
  public:
   SceneloadStartLoad() = default;
   int LoadID = 1;
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(engine::Field("LoadID", &SceneloadStartLoad::LoadID));
+  }
 
  protected:
   void Start() override;

@@ -9,9 +9,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "engine/text/rich_text_label.h"
 #include "engine/text/text_mesh.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/rich_text_label.h"
 #include "game/core/res_mgr.h"
 #include "game/ui/ui_manager.h"
 
@@ -28,7 +28,7 @@ void EngineDemo::Start() {
           {left + cellSize * static_cast<float>(column), bottom + cellSize * static_cast<float>(row), 0});
       auto* renderer = tile->AddComponent<engine::SpriteRenderer>();
       const std::size_t pick = static_cast<std::size_t>(column * 7 + row * 3) % floors.size();
-      renderer->SetSprite(engine::ToSpriteFrame(floors[pick]));
+      renderer->SetSprite(floors[pick]);
       renderer->SetSortingOrder(-10);
     }
   }
@@ -115,12 +115,7 @@ void FloatingTitle::Start() {
 }
 
 void RegisterDemoComponents(engine::ComponentRegistry& registry) {
-  registry.Add<FloatingTitle>()
-      .Property("rise", &FloatingTitle::rise)
-      .Property("period", &FloatingTitle::period);
-  registry.Add<EngineDemo>()
-      .Property("columns", &EngineDemo::columns)
-      .Property("rows", &EngineDemo::rows)
-      .Property("cellSize", &EngineDemo::cellSize);
+  registry.Add<FloatingTitle>();
+  registry.Add<EngineDemo>();
   registry.Add<DemoControlsPanel>();
 }

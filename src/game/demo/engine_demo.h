@@ -18,6 +18,13 @@ class EngineDemo : public engine::Component {
   int rows = 9;
   float cellSize = 1.28f;
 
+  template <class V>
+  static void VisitFields(V& v) {
+    v(engine::Field("columns", &EngineDemo::columns));
+    v(engine::Field("rows", &EngineDemo::rows));
+    v(engine::Field("cellSize", &EngineDemo::cellSize));
+  }
+
  protected:
   void Start() override;
 };
@@ -33,7 +40,6 @@ class DemoControlsPanel : public BasePanel {
   [[nodiscard]] int GetClickCount() const { return clicks_; }
 
  protected:
-  DemoControlsPanel(const DemoControlsPanel&) = default;
   void OnClick(const std::string& btnName) override;
 
  private:
@@ -50,6 +56,12 @@ class FloatingTitle : public engine::Component {
   FloatingTitle() = default;
   float rise = 0.25f;
   float period = 1.6f;
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(engine::Field("rise", &FloatingTitle::rise));
+    v(engine::Field("period", &FloatingTitle::period));
+  }
 
  protected:
   void Start() override;

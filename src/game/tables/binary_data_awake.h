@@ -13,7 +13,4 @@ class BinaryDataAwake : public engine::Component {
  protected:
   void Awake() override;
   void OnApplicationQuit() override;
-
- private:
-  BinaryDataAwake(const BinaryDataAwake&) = default;
 };

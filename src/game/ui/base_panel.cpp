@@ -6,9 +6,6 @@
 #include "engine/ui/rect_transform.h"
 #include "game/ui/effects/ui_effect_base.h"
 
-// A copy starts unregistered: its controls are its own, found again in its creation hook.
-BasePanel::BasePanel(const BasePanel& other) : engine::Component(other), UIEffect(other.UIEffect) {}
-
 BasePanel::~BasePanel() = default;
 
 void BasePanel::OnCreate() {
@@ -17,7 +14,6 @@ void BasePanel::OnCreate() {
   }
   FindChildrenControl<engine::Button>();
   FindChildrenControl<engine::UiImage>();
-  FindChildrenControl<engine::Text>();
   FindChildrenControl<engine::Toggle>();
   FindChildrenControl<engine::Slider>();
   FindChildrenControl<engine::ScrollRect>();

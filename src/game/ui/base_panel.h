@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "engine/text/rich_text_label.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rich_text_label.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 
@@ -56,8 +56,6 @@ class BasePanel : public engine::Component {
   }
 
  protected:
-  BasePanel(const BasePanel& other);
-
   void Awake() override { OnCreate(); }
   // Registers the controls once; again on demand from OnStart when the panel was inactive.
   virtual void OnCreate();

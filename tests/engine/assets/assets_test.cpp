@@ -25,6 +25,11 @@ class Marker : public engine::Component {
   Marker() = default;
   void SetId(int value) { id = value; }
   int id = 0;
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(engine::Field("id", &Marker::id, &Marker::SetId));
+  }
 };
 
 // A component with one property of each kind the registry reads, and two references.
@@ -40,9 +45,16 @@ class Probe : public engine::Component {
   engine::Vector3 offset;
   engine::Ref<GameObject> target;
   engine::Ref<Marker> marker;
-  void RemapReferences(const engine::CloneMap& map) override {
-    target.Remap(map);
-    marker.Remap(map);
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(engine::Field("count", &Probe::count));
+    v(engine::Field("speed", &Probe::speed));
+    v(engine::Field("label", &Probe::label));
+    v(engine::Field("tint", &Probe::tint));
+    v(engine::Field("offset", &Probe::offset));
+    v(engine::Field("target", &Probe::target));
+    v(engine::Field("marker", &Probe::marker));
   }
 };
 
@@ -53,6 +65,11 @@ class Holder : public engine::Component {
  public:
   Holder() = default;
   engine::SpritePtr sprite;
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(engine::Field("sprite", &Holder::sprite));
+  }
 };
 
 // Names another template.
@@ -62,20 +79,18 @@ class Nested : public engine::Component {
  public:
   Nested() = default;
   engine::TemplatePtr inner;
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(engine::Field("inner", &Nested::inner));
+  }
 };
 
 std::shared_ptr<engine::ComponentRegistry> MakeRegistry() {
   auto registry = std::make_shared<engine::ComponentRegistry>();
   engine::RegisterAssetComponents(*registry);
-  registry->Add<Marker>().Property("id", &Marker::SetId);
-  registry->Add<Probe>()
-      .Property("count", &Probe::count)
-      .Property("speed", &Probe::speed)
-      .Property("label", &Probe::label)
-      .Property("tint", &Probe::tint)
-      .Property<engine::Vector3>("offset", [](Probe& p, engine::Vector3 v) { p.offset = v; })
-      .Reference("target", &Probe::target)
-      .Reference("marker", &Probe::marker);
+  registry->Add<Marker>();
+  registry->Add<Probe>();
   return registry;
 }
 
@@ -212,13 +227,13 @@ TEST_F(AssetsTest, SvgIsRenderedAtTheSidecarSize) {
                 R"({"width": 64, "height": 32, "pixelsPerUnit": 32, "pivot": [0.5, 0]})");
   engine::SpritePtr sprite = engine::Resources().Load<engine::Sprite>("Sprite/攻击");
   ASSERT_TRUE(sprite);
-  EXPECT_EQ(sprite->image->Width(), 64);
-  EXPECT_EQ(sprite->image->Height(), 32);
+  EXPECT_EQ(sprite->texture->Width(), 64);
+  EXPECT_EQ(sprite->texture->Height(), 32);
   EXPECT_EQ(sprite->WorldSize(), (engine::Vector2{2, 1}));
   EXPECT_EQ(sprite->pivot, (engine::Vector2{0.5f, 0}));
   EXPECT_EQ(sprite->name, "攻击");
   // Red, opaque, in RGBA order.
-  const auto& px = sprite->image->Pixels();
+  const std::uint8_t* px = sprite->texture->Pixels();
   EXPECT_EQ(px[0], 255);
   EXPECT_EQ(px[1], 0);
   EXPECT_EQ(px[3], 255);
@@ -231,7 +246,9 @@ TEST_F(AssetsTest, SheetsAndNumberedFoldersLoadInOrder) {
   ASSERT_EQ(strip.size(), 4u);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(strip[static_cast<std::size_t>(i)]->name, "Strip_" + std::to_string(i));
-    EXPECT_EQ(strip[static_cast<std::size_t>(i)]->rect, (engine::ImageRect{i * 10, 0, 10, 10}));
+    EXPECT_EQ(strip[static_cast<std::size_t>(i)]->rect, (engine::PixelRect{i * 10, 0, 10, 10}));
+    EXPECT_EQ(strip[static_cast<std::size_t>(i)]->texture, strip[0]->texture)
+        << "the sprites of a sheet share one texture";
   }
 
   for (int n : {10, 2, 0, 1}) {
@@ -244,7 +261,7 @@ TEST_F(AssetsTest, SheetsAndNumberedFoldersLoadInOrder) {
     names.push_back(s->name);
   }
   EXPECT_EQ(names, (std::vector<std::string>{"0", "1", "2", "10"}));
-  EXPECT_EQ(floor[3]->image->Width(), 11);
+  EXPECT_EQ(floor[3]->texture->Width(), 11);
 }
 
 TEST_F(AssetsTest, BadSheetNamesTheSidecarAndPlace) {
@@ -260,7 +277,7 @@ TEST_F(AssetsTest, BadSheetNamesTheSidecarAndPlace) {
 TEST_F(AssetsTest, TemplatePropertiesMayNameOtherResources) {
   assets_.Write("Sprite/Dot.svg", test_assets::SquareSvg(4, 4));
   auto registry = MakeRegistry();
-  registry->Add<Holder>().Property("sprite", &Holder::sprite);
+  registry->Add<Holder>();
   engine::ComponentRegistry::Install(registry);
   engine::TemplatePtr ok = engine::Resources().ParseTemplate(
       R"({"components": [{"type": "Holder", "sprite": "Sprite/Dot"}]})", "Ok.json", "Ok");
@@ -274,7 +291,7 @@ TEST_F(AssetsTest, TemplatePropertiesMayNameOtherResources) {
 
 TEST_F(AssetsTest, ATemplateThatNamesItselfFailsInsteadOfRecursing) {
   auto registry = MakeRegistry();
-  registry->Add<Nested>().Property("inner", &Nested::inner);
+  registry->Add<Nested>();
   engine::ComponentRegistry::Install(registry);
   assets_.Write("A.json", R"({"components": [{"type": "Nested", "inner": "B"}]})");
   assets_.Write("B.json", R"({"components": [{"type": "Nested", "inner": "A"}]})");

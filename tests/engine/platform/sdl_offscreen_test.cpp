@@ -76,7 +76,7 @@ class SdlOffscreenTest : public ::testing::Test {
 TEST_F(SdlOffscreenTest, ASpriteWithOutlineAndGlowLandsWhereTheCameraPutsIt) {
   EXPECT_EQ(platform_->GetScreenSize(), (Vector2{540, 960}));
   // A white 20 x 20 px square at 10 px per unit: 2 x 2 units, 192 x 192 screen pixels.
-  auto frame = std::make_shared<SpriteFrame>();
+  auto frame = std::make_shared<Sprite>();
   frame->texture = Texture::Make(20, 20, std::vector<std::uint8_t>(20 * 20 * 4, 255));
   frame->pixels_per_unit = 10;
   GameObject* object = GameObject::Create("square");
@@ -139,7 +139,7 @@ TEST_F(SdlOffscreenTest, ChineseTextLightAndEffectsTogether) {
   std::string error;
   ASSERT_TRUE(InstallChineseFont(error)) << error;
   // A floor of tiles under a light, a sprite with an outline, a line, a burst and world text.
-  auto tile = std::make_shared<SpriteFrame>();
+  auto tile = std::make_shared<Sprite>();
   std::vector<std::uint8_t> pixels(32 * 32 * 4);
   for (int i = 0; i < 32 * 32; ++i) {
     const bool edge = i % 32 == 0 || i / 32 == 0;
@@ -177,7 +177,7 @@ TEST_F(SdlOffscreenTest, ChineseTextLightAndEffectsTogether) {
       }
     }
   }
-  auto hero = std::make_shared<SpriteFrame>();
+  auto hero = std::make_shared<Sprite>();
   hero->texture = Texture::Make(24, 24, disc);
   hero->pixels_per_unit = 24;
   auto* sprite = GameObject::Create("hero")->AddComponent<SpriteRenderer>();

@@ -76,9 +76,9 @@ TEST_F(AnimatorTest, DeathFlagFadesAndShrinksAndStays) {
 }
 
 TEST_F(AnimatorTest, PlayTriggerRunsAFrameSequence) {
-  std::vector<SpriteFramePtr> frames;
+  std::vector<SpritePtr> frames;
   for (int i = 0; i < 3; ++i) {
-    auto frame = std::make_shared<SpriteFrame>();
+    auto frame = std::make_shared<Sprite>();
     frame->name = "f" + std::to_string(i);
     frames.push_back(frame);
   }

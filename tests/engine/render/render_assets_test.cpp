@@ -104,21 +104,5 @@ TEST_F(RenderAssetsTest, BadRenderPropertiesNameTheFileAndPlace) {
   }
 }
 
-TEST(SpriteBridgeTest, ResourceSpritesShareTheirImagesPixels) {
-  auto image = std::make_shared<Image>(4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 200));
-  auto sprite = std::make_shared<Sprite>();
-  sprite->image = image;
-  sprite->rect = {2, 0, 2, 2};
-  sprite->pivot = {0, 1};
-  sprite->pixels_per_unit = 2;
-  const SpriteFramePtr frame = ToSpriteFrame(sprite);
-  ASSERT_TRUE(frame && frame->texture);
-  EXPECT_EQ(frame->texture->Pixels(), image->Pixels().data()) << "no copy of the pixels";
-  EXPECT_EQ(frame->rect, (PixelRect{2, 0, 2, 2}));
-  EXPECT_EQ(frame->WorldSize(), (Vector2{1, 1}));
-  EXPECT_EQ(ToSpriteFrame(sprite)->texture, frame->texture) << "one texture per image";
-  EXPECT_EQ(ToSpriteFrame(nullptr), nullptr);
-}
-
 }  // namespace
 }  // namespace engine::testing

@@ -16,7 +16,7 @@ class RenderPassTest : public RenderFixture {
     GameObject* object = GameObject::Create(name);
     object->transform()->SetPosition(at);
     auto* sprite = object->AddComponent<SpriteRenderer>();
-    auto frame = std::make_shared<SpriteFrame>();
+    auto frame = std::make_shared<Sprite>();
     frame->texture = std::move(texture);
     frame->pixels_per_unit = 100;
     sprite->SetSprite(frame);
@@ -87,7 +87,7 @@ TEST_F(RenderPassTest, SpriteQuadFollowsTransformPivotAndFlip) {
   };
   auto* sprite = MakeSprite("s", 0, Picture(100, 50));
   for (const Case& c : cases) {
-    auto frame = std::make_shared<SpriteFrame>(*sprite->GetSprite());
+    auto frame = std::make_shared<Sprite>(*sprite->GetSprite());
     frame->pivot = c.pivot;
     sprite->SetSprite(frame);
     sprite->transform()->SetPosition(c.position);

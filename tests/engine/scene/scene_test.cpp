@@ -47,9 +47,11 @@ class Pointer : public engine::Component {
   Pointer() = default;
   Ref<GameObject> target;
   Ref<Recorder> recorder;
-  void RemapReferences(const engine::CloneMap& map) override {
-    target.Remap(map);
-    recorder.Remap(map);
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(engine::Field("target", &Pointer::target));
+    v(engine::Field("recorder", &Pointer::recorder));
   }
 };
 
@@ -60,6 +62,11 @@ class Chain : public engine::Component {
  public:
   Chain() = default;
   Ref<GameObject> next;
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(engine::Field("next", &Chain::next));
+  }
 
  protected:
   void OnDestroy() override { engine::Destroy(next.Get()); }

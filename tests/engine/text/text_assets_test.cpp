@@ -10,8 +10,8 @@
 #include "engine/assets/asset_source.h"
 #include "engine/core/log.h"
 #include "engine/scene/world.h"
-#include "engine/text/rich_text_label.h"
 #include "engine/text/text_mesh.h"
+#include "engine/ui/rich_text_label.h"
 
 namespace engine {
 namespace {

@@ -124,7 +124,7 @@ TEST_F(TextLayoutTest, AlignmentPlacesLinesInTheRectangle) {
 
 TEST_F(TextLayoutTest, ColourAlphaAndSpritesReachTheQuads) {
   auto sprites = std::make_shared<TextSpriteAsset>();
-  SpriteFrame fire;
+  Sprite fire;
   fire.name = "Fire";
   fire.texture = Texture::Make(20, 10, {});
   sprites->sprites.push_back(fire);
@@ -168,7 +168,7 @@ TEST(RasterSizeTest, SmallTextIsExactAndLargeTextSharesFewSizes) {
 
 TEST_F(TextLayoutTest, TheDefaultSpriteSheetServesTextsWithoutTheirOwn) {
   auto sheet = std::make_shared<TextSpriteAsset>();
-  SpriteFrame icon;
+  Sprite icon;
   icon.name = "攻击";
   icon.texture = Texture::Make(10, 10, {});
   sheet->sprites.push_back(icon);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/ui/event_trigger.h"
+#include "engine/ui/rich_text_label.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "ui_fixture.h"
@@ -262,9 +263,11 @@ TEST_F(ScrollTest, TriggerKeepsDragsUnlessPassedOn) {
 
 TEST_F(ControlsTest, InputFieldTakesTextWhileFocused) {
   UiImage* box = MakeImage("field", {0, 0}, {300, 60});
-  Text* label = MakeRect("Text", {0, 0}, {300, 60}, box->gameObject())->gameObject()->AddComponent<Text>();
-  Text* hint =
-      MakeRect("Placeholder", {0, 0}, {300, 60}, box->gameObject())->gameObject()->AddComponent<Text>();
+  RichTextLabel* label =
+      MakeRect("Text", {0, 0}, {300, 60}, box->gameObject())->gameObject()->AddComponent<RichTextLabel>();
+  RichTextLabel* hint = MakeRect("Placeholder", {0, 0}, {300, 60}, box->gameObject())
+                            ->gameObject()
+                            ->AddComponent<RichTextLabel>();
   auto* field = box->gameObject()->AddComponent<InputField>();
   field->textComponent = label;
   field->placeholder = hint;

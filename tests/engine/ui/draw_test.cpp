@@ -2,8 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/picture/texture.h"
 #include "engine/render/render_service.h"
-#include "engine/render/texture.h"
+#include "engine/ui/rich_text_label.h"
 #include "engine/ui/selectable.h"
 #include "ui_fixture.h"
 
@@ -22,8 +23,8 @@ class UiDrawTest : public UiFixture {
     World::Get().Service<RenderService>().BuildFrame(list);
     return list.Quads();
   }
-  static SpriteFramePtr Sprite(int w, int h) {
-    auto frame = std::make_shared<SpriteFrame>();
+  static SpritePtr MakeSprite(int w, int h) {
+    auto frame = std::make_shared<engine::Sprite>();
     frame->texture = Texture::Make(w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4), 255));
     return frame;
   }
@@ -33,7 +34,7 @@ TEST_F(UiDrawTest, ImagesDrawInChildOrderScaledToTheScreen) {
   UiImage* back = MakeImage("back", {0, 0}, {400, 200});
   back->color = {0, 0, 1, 1};
   UiImage* picture = MakeImage("picture", {100, 0}, {100, 100}, back->gameObject());
-  picture->sprite = Sprite(8, 4);
+  picture->sprite = MakeSprite(8, 4);
 
   const std::vector<DrawQuad> quads = Draw();
   ASSERT_EQ(quads.size(), 2u);
@@ -85,7 +86,7 @@ TEST_F(UiDrawTest, FillAmountCutsPictureAndSource) {
   };
   for (const Case& c : cases) {
     UiImage* bar = MakeImage(c.name, {0, 0}, {200, 100});
-    bar->sprite = Sprite(8, 4);
+    bar->sprite = MakeSprite(8, 4);
     bar->type = UiImage::Type::Filled;
     bar->fillMethod = c.method;
     bar->fillOrigin = c.origin;
@@ -144,7 +145,7 @@ TEST_F(UiDrawTest, CanvasesPaintBySortingOrderAfterTheWorld) {
 }
 
 TEST_F(UiDrawTest, LabelDrawsGlyphsInsideItsRectangle) {
-  Text* label = MakeRect("label", {0, 0}, {400, 100})->gameObject()->AddComponent<Text>();
+  RichTextLabel* label = MakeRect("label", {0, 0}, {400, 100})->gameObject()->AddComponent<RichTextLabel>();
   label->SetText("火把 ok");
   label->SetFontSize(40);
   const std::vector<DrawQuad> quads = Draw();
@@ -155,7 +156,8 @@ TEST_F(UiDrawTest, LabelDrawsGlyphsInsideItsRectangle) {
     EXPECT_GE(quad.center.y, 455);
     EXPECT_LE(quad.center.y, 505);
   }
-  EXPECT_EQ(label->GetRenderedSize(), (Vector2{40 + 40 + 20 + 20 + 20, 40}));
+  EXPECT_EQ((Vector2{label->GetRenderedWidth(), label->GetRenderedHeight()}),
+            (Vector2{40 + 40 + 20 + 20 + 20, 40}));
 }
 
 }  // namespace

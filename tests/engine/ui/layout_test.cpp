@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/rich_text_label.h"
 #include "ui_fixture.h"
 
 namespace engine {
@@ -129,7 +130,7 @@ TEST_F(LayoutTest, HorizontalGroupWithFitterSizesToContent) {
 
 TEST_F(LayoutTest, TextFitterGrowsWithContentAndWraps) {
   RectTransform* rect = MakeRect("label", {0, 0}, {100, 10});
-  auto* text = rect->gameObject()->AddComponent<Text>();
+  auto* text = rect->gameObject()->AddComponent<RichTextLabel>();
   text->SetFontSize(20);
   text->SetText("abcdefghij");  // ten Latin letters of half a size each: 100 wide, one line
   auto* fitter = rect->gameObject()->AddComponent<ContentSizeFitter>();

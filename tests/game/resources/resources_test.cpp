@@ -32,6 +32,11 @@ class Panel : public engine::Component {
  public:
   Panel() = default;
   std::string title;
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(engine::Field("title", &Panel::title));
+  }
 };
 
 class ResourcesTest : public ::testing::Test {
@@ -39,7 +44,7 @@ class ResourcesTest : public ::testing::Test {
   void SetUp() override {
     auto registry = std::make_shared<engine::ComponentRegistry>();
     engine::RegisterAssetComponents(*registry);
-    registry->Add<Panel>().Property("title", &Panel::title);
+    registry->Add<Panel>();
     engine::ComponentRegistry::Install(registry);
     engine::sdl::InstallImageDecoder();
     BaseManager<MonoMgr>::ResetInstanceForTests();

@@ -44,7 +44,6 @@ class CountingPanel : public BasePanel {
   using BasePanel::GetControl;
 
  protected:
-  CountingPanel(const CountingPanel&) = default;
   void OnClick(const std::string& btnName) override { clicks.push_back(btnName); }
 };
 

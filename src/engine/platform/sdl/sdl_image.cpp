@@ -12,8 +12,8 @@ namespace {
 
 class SdlImageDecoder final : public ImageDecoder {
  public:
-  std::shared_ptr<Image> Decode(std::span<const std::uint8_t> bytes, std::string_view format, int width,
-                                int height, std::string& error) override {
+  std::shared_ptr<Texture> Decode(std::span<const std::uint8_t> bytes, std::string_view format, int width,
+                                  int height, std::string& error) override {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw == nullptr) {
       error = SDL_GetError();
@@ -46,7 +46,7 @@ class SdlImageDecoder final : public ImageDecoder {
                   pixels.data() + static_cast<std::size_t>(y) * row_bytes);
     }
     SDL_UnlockSurface(rgba);
-    auto image = std::make_shared<Image>(rgba->w, rgba->h, std::move(pixels));
+    auto image = std::make_shared<Texture>(rgba->w, rgba->h, std::move(pixels));
     SDL_FreeSurface(rgba);
     return image;
   }

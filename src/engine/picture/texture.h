@@ -10,6 +10,15 @@
 
 namespace engine {
 
+// Part of a texture in its own pixels, origin at the TOP left as images are stored.
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int w = 0;  // 0: the whole texture
+  int h = 0;
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
 class Texture {
  public:
   // `rgba` holds width * height * 4 bytes; a short buffer is padded with transparent pixels.

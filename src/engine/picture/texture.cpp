@@ -1,4 +1,4 @@
-#include "engine/render/texture.h"
+#include "engine/picture/texture.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "engine/text/rich_text_label.h"
+#include "engine/ui/rich_text_label.h"
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"

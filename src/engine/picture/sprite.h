@@ -1,15 +1,17 @@
 #pragma once
-// What a renderer needs of a sprite: the picture, the part of it, the pivot and the scale.
-// Resource sprites convert to this (see SpriteFrameFrom in the assets bridge).
+// One picture to draw: a part of a texture, its pivot and how many pixels make one world
+// unit. The resource database cuts sprites from decoded pictures (one texture per picture,
+// shared by every sprite of a sheet); renderers, images and text draw them as they are.
 
 #include <memory>
 #include <string>
 
-#include "engine/render/draw_list.h"
+#include "engine/core/math.h"
+#include "engine/picture/texture.h"
 
 namespace engine {
 
-struct SpriteFrame {
+struct Sprite {
   TexturePtr texture;
   PixelRect rect;             // w == 0: the whole texture
   Vector2 pivot{0.5f, 0.5f};  // 0..1 from the bottom left of the rect
@@ -25,6 +27,6 @@ struct SpriteFrame {
   }
 };
 
-using SpriteFramePtr = std::shared_ptr<const SpriteFrame>;
+using SpritePtr = std::shared_ptr<const Sprite>;
 
 }  // namespace engine

@@ -29,6 +29,7 @@ class RichTextLabel final : public Graphic, public ILayoutElement {
   void SetEnableWordWrapping(bool wrap) { wrap_ = wrap; }
   [[nodiscard]] bool GetRichText() const { return block_.GetRichText(); }
   void SetRichText(bool rich) { block_.SetRichText(rich); }
+  [[nodiscard]] float GetLineSpacing() const { return block_.GetLineSpacing(); }
   void SetLineSpacing(float spacing) { block_.SetLineSpacing(spacing); }
   void SetSpriteAsset(std::shared_ptr<const TextSpriteAsset> sprites) {
     block_.SetSpriteAsset(std::move(sprites));
@@ -50,8 +51,20 @@ class RichTextLabel final : public Graphic, public ILayoutElement {
   void Draw(DrawList& list, const UiDrawContext& context) const override;
   [[nodiscard]] float GetPreferredSize(int axis) const override;
 
+  // The text settings live in the text block, which lays out again only on a change. The font
+  // and the inline sprites are chosen by code, not written in templates.
+  template <class V>
+  static void VisitFields(V& v) {
+    Graphic::VisitFields(v);
+    v(Field("text", &RichTextLabel::GetText, &RichTextLabel::SetText));
+    v(Field("fontSize", &RichTextLabel::GetFontSize, &RichTextLabel::SetFontSize));
+    v(Field("alignment", &RichTextLabel::alignment_, &RichTextLabel::SetAlignment));
+    v(Field("enableWordWrapping", &RichTextLabel::wrap_));
+    v(Field("richText", &RichTextLabel::GetRichText, &RichTextLabel::SetRichText));
+    v(Field("lineSpacing", &RichTextLabel::GetLineSpacing, &RichTextLabel::SetLineSpacing));
+  }
+
  protected:
-  RichTextLabel(const RichTextLabel& other) = default;
 
  private:
   // Keeps the block's wrap width and colour in step with the rectangle and the graphic.
