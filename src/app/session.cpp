@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include "app/startup_log.h"
@@ -48,18 +49,6 @@ int ReportNoDisplay() {
                "torchfall: no display found; to run without a window use: torchfall --headless "
                "[--frames N] [--screenshot out.png]\n");
   return 2;
-}
-
-// Holds the frame rate at the game's target when it sets one; vsync paces the rest.
-void PaceFrame(const engine::Platform& platform, double frame_start) {
-  const int target = engine::Application::GetTargetFrameRate();
-  if (target <= 0 || target == engine::Application::kNoFrameRateCap) {
-    return;
-  }
-  const double remaining = frame_start + 1.0 / target - platform.NowSeconds();
-  if (remaining > 0.0005) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
-  }
 }
 
 // The title takes input once its scene is active and the loading panel has been dismissed.
@@ -119,15 +108,20 @@ int RunSession(const Options& options) {
   auto& platform_service = world.Service<engine::PlatformService>();
   platform_service.Attach(&platform);
   engine::Input::Service();  // fingers from the very first frame
-  if (sdl) {
-    engine::InstallSdlRenderer(world, *sdl);
-  }
+  engine::SdlRenderBackend* backend = sdl ? &engine::InstallSdlRenderer(world, *sdl) : nullptr;
   if (!StartFirstScene(options)) {
     return 1;
   }
 
   long frame = 0;
   bool title_interactive = false;
+  // A window shows at most one frame per refresh; submitting more only queues work for the
+  // driver (and memory with it). TORCHFALL_FRAME_PACING=off lifts the cap, for tests that need
+  // many windowed frames quickly.
+  const char* pacing_setting = std::getenv("TORCHFALL_FRAME_PACING");
+  const bool paced = !options.headless && backend != nullptr &&
+                     (pacing_setting == nullptr || std::string_view(pacing_setting) != "off");
+  engine::FramePacer pacer;
   double last = platform.NowSeconds();
   while (!engine::Application::IsQuitRequested() && !platform_service.QuitRequested()) {
     if (options.frames && frame >= *options.frames) {
@@ -147,6 +141,7 @@ int RunSession(const Options& options) {
     if (last_frame && options.screenshot && sdl && !sdl->SaveScreenshot(*options.screenshot)) {
       return 1;
     }
+    const double present_start = platform.NowSeconds();
     platform.Present();
     if (startup_log.Enabled()) {
       if (frame == 1) {
@@ -157,8 +152,14 @@ int RunSession(const Options& options) {
         startup_log.Note("title-interactive", frame);
       }
     }
-    if (!options.headless) {
-      PaceFrame(platform, last);
+    if (paced) {
+      const double presented = platform.NowSeconds();
+      pacer.SetInterval(
+          engine::FrameInterval(backend->DisplayRefreshHz(), engine::Application::GetTargetFrameRate()));
+      const double wait = pacer.WaitAfterFrame(presented, presented - present_start);
+      if (wait > 0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+      }
     }
   }
   startup_log.Note("quit-begin", frame);

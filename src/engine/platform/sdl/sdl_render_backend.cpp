@@ -78,6 +78,18 @@ Vector2 SdlRenderBackend::ViewSize() const {
   return platform_ != nullptr ? platform_->GetScreenSize() : Vector2{540, 960};
 }
 
+int SdlRenderBackend::DisplayRefreshHz() const {
+  if (platform_ == nullptr || platform_->IsHeadless()) {
+    return 0;
+  }
+  const int display = SDL_GetWindowDisplayIndex(platform_->NativeWindow());
+  SDL_DisplayMode mode;
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) {
+    return 0;
+  }
+  return mode.refresh_rate;
+}
+
 SdlRenderBackend::Entry* SdlRenderBackend::Upload(const TexturePtr& texture) {
   Entry& entry = cache_[texture->Id()];
   if (entry.texture == nullptr || entry.revision != texture->Revision()) {

@@ -29,6 +29,9 @@ class SdlRenderBackend final : public RenderBackend {
   // is shown by SdlPlatform::Present; read pixels (SaveScreenshot) before that.
   void Render(const DrawList& list, Color clear) override;
 
+  // The refresh rate of the display showing the window; 0 when it does not say (or offscreen).
+  [[nodiscard]] int DisplayRefreshHz() const;
+
   [[nodiscard]] std::size_t CachedTextureCount() const { return cache_.size(); }
   // Drops every uploaded texture (they are made again on the next draw).
   void ReleaseTextures();
