@@ -62,6 +62,7 @@ bool TitleIsInteractive() {
 
 int RunSession(const Options& options) {
   const StartupLog startup_log;
+  const engine::sdl::AudioShutdownGuard audio_shutdown;  // first made, last gone
   if (options.seed) {
     engine::Random::SetSeed(*options.seed);
   }

@@ -51,4 +51,20 @@ TEST(SdlAudioTest, MixerDeviceDecodesPlaysAndStops) {
   EXPECT_EQ(engine::CurrentAudioDevice(), nullptr);
 }
 
+// The device closes in the background: opening it again at once (a test, or a settings screen
+// that restarts sound) must wait for that close and get a working device.
+TEST(SdlAudioTest, TheDeviceOpensAgainRightAfterItWasShutDown) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  for (int round = 0; round < 3; ++round) {
+    if (!engine::sdl::InstallAudioDevice()) {
+      GTEST_SKIP() << "no audio driver, not even the dummy one";
+    }
+    EXPECT_NE(engine::CurrentAudioDevice(), nullptr) << "round " << round;
+    engine::sdl::ShutdownAudioDevice();
+    EXPECT_EQ(engine::CurrentAudioDevice(), nullptr) << "round " << round;
+  }
+  engine::sdl::FinishAudioShutdown();
+  engine::sdl::FinishAudioShutdown();  // a second call has nothing left to wait for
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_device.h"
@@ -95,18 +96,35 @@ class MixerDevice final : public AudioDevice {
 
 bool g_opened = false;
 
+// The thread closing the last device; joined before the program ends even if nobody asked.
+struct Closer {
+  std::thread thread;
+  ~Closer() {
+    if (thread.joinable()) {
+      thread.join();
+    }
+  }
+};
+Closer g_closer;
+bool g_closing = false;
+
+// Half of what the mixer used to ask for: 12 ms of latency at 44.1 kHz, and half the drain
+// SDL waits for when the device closes.
+constexpr int kBufferSamples = 512;
+
 }  // namespace
 
 bool InstallAudioDevice() {
   if (g_opened) {
     return true;
   }
+  FinishAudioShutdown();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Info(std::string("no audio device, playing silently: ") + SDL_GetError());
     return false;
   }
   Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kBufferSamples) != 0) {
     Log::Info(std::string("no audio device, playing silently: ") + Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -127,10 +145,22 @@ void ShutdownAudioDevice() {
   }
   Mix_HaltChannel(-1);
   engine::InstallAudioDevice(nullptr);
-  Mix_CloseAudio();
+  g_opened = false;
+  g_closing = true;
+  g_closer.thread = std::thread([] { Mix_CloseAudio(); });
+}
+
+void FinishAudioShutdown() {
+  if (!g_closing) {
+    return;
+  }
+  g_closer.thread.join();
+  g_closing = false;
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  g_opened = false;
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+    SDL_Quit();
+  }
 }
 
 }  // namespace engine::sdl

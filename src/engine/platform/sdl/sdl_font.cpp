@@ -149,6 +149,8 @@ std::shared_ptr<const FontBytes> ReadFontFile(const std::string& path, std::stri
   if (fd >= 0 && ::fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size <= INT32_MAX) {
     void* mapped = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     if (mapped != MAP_FAILED) {
+      // Faces read small scattered parts (tables, then one glyph at a time): no read-ahead.
+      ::madvise(mapped, static_cast<std::size_t>(info.st_size), MADV_RANDOM);
       bytes->mapped = mapped;
       bytes->data = static_cast<const std::uint8_t*>(mapped);
       bytes->size = static_cast<std::size_t>(info.st_size);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/render_backend.h"
 
 struct SDL_Renderer;
@@ -14,7 +15,6 @@ struct SDL_Texture;
 
 namespace engine {
 
-class SdlPlatform;
 class World;
 
 class SdlRenderBackend final : public RenderBackend {
@@ -45,6 +45,8 @@ class SdlRenderBackend final : public RenderBackend {
     SDL_Texture* silhouette = nullptr;
     std::uint32_t revision = 0;
   };
+  // Clears the letterbox bars black and the view to `clear`, without blending.
+  void BeginFrame(const SdlPlatform::ViewRect& view, Color clear);
   Entry* Upload(const TexturePtr& texture);
   SDL_Texture* Silhouette(Entry& entry, const Texture& texture);
   void Sweep();
