@@ -12,11 +12,15 @@
 #include "engine/assets/asset_database.h"
 #include "engine/assets/asset_source.h"
 #include "engine/assets/component_registry.h"
+#include "engine/core/enum_range.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 
 namespace {
+
+enum class Side { Left, Right, Both };
+ENGINE_ENUM_RANGE(Side, Left, Both)
 
 // One property of every kind the registry reads by itself, and a reference.
 class Probe : public engine::Component {
@@ -33,6 +37,7 @@ class Probe : public engine::Component {
   engine::Color tint{};
   std::vector<int> steps;
   std::vector<std::string> names;
+  Side side = Side::Left;
   engine::Ref<engine::GameObject> target;
   engine::Ref<Probe> buddy;
 
@@ -47,6 +52,7 @@ class Probe : public engine::Component {
     v(engine::Field("tint", &Probe::tint));
     v(engine::Field("steps", &Probe::steps));
     v(engine::Field("names", &Probe::names));
+    v(engine::Field("side", &Probe::side));
     v(engine::Field("target", &Probe::target));
     v(engine::Field("buddy", &Probe::buddy));
   }

@@ -53,6 +53,19 @@ inline bool ParseInt(std::string_view text, std::int32_t& out) {
   return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
+// True when the text is a whole number that a 32-bit integer cannot hold.
+inline bool IntOutOfRange(std::string_view text) {
+  text = Trim(text);
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+  }
+  std::int32_t ignored = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ignored);
+  return ec == std::errc::result_out_of_range && end == text.data() + text.size();
+}
+
+inline std::string IntRangeText() { return "(an integer from -2147483648 to 2147483647)"; }
+
 inline bool ParseFloat(std::string_view text, float& out) {
   text = Trim(text);
   if (!text.empty() && text.front() == '+') {
@@ -179,8 +192,12 @@ bool ParseScalar(std::string_view text, T& out, bool in_array, std::string* erro
     *error = "\"" + std::string(text) + "\" is not " + std::string(what);
     return false;
   };
+  auto out_of_range = [&] {
+    *error = "\"" + std::string(text) + "\" is out of range " + IntRangeText();
+    return false;
+  };
   if constexpr (std::is_same_v<T, std::int32_t>) {
-    return ParseInt(text, out) || wrong(TypeName<T>());
+    return ParseInt(text, out) || (IntOutOfRange(text) ? out_of_range() : wrong(TypeName<T>()));
   } else if constexpr (std::is_same_v<T, float>) {
     return ParseFloat(text, out) || wrong(TypeName<T>());
   } else if constexpr (std::is_same_v<T, bool>) {
@@ -198,6 +215,9 @@ bool ParseScalar(std::string_view text, T& out, bool in_array, std::string* erro
     return true;
   } else if constexpr (std::is_same_v<T, IntTwo>) {
     const auto parts = SplitUnescaped(text, ',');
+    if (parts.size() == 2 && (IntOutOfRange(parts[0]) || IntOutOfRange(parts[1]))) {
+      return out_of_range();
+    }
     return (parts.size() == 2 && ParseInt(parts[0], out.X) && ParseInt(parts[1], out.Y)) ||
            wrong(TypeName<T>());
   } else if constexpr (std::is_same_v<T, engine::Vector2>) {
@@ -211,16 +231,18 @@ bool ParseScalar(std::string_view text, T& out, bool in_array, std::string* erro
       return true;
     }
     std::int32_t n = 0;
-    if (ParseInt(t, n) && !EnumName(static_cast<T>(n)).empty()) {
+    const bool number = ParseInt(t, n) || IntOutOfRange(t);
+    if (number && ParseInt(t, n) && !EnumName(static_cast<T>(n)).empty()) {
       out = static_cast<T>(n);
       return true;
     }
     std::string names;
-    for (auto name : EnumNames<T>::kNames) {
-      names += (names.empty() ? "" : ", ") + std::string(name);
+    for (std::size_t i = 0; i < EnumNames<T>::kNames.size(); ++i) {
+      names += (names.empty() ? "" : ", ") + std::string(EnumNames<T>::kNames[i]) +
+               (number ? " = " + std::to_string(i) : std::string());
     }
-    *error =
-        "\"" + std::string(text) + "\" is not a " + std::string(EnumNames<T>::kTypeName) + " (" + names + ")";
+    *error = "\"" + std::string(text) + "\" is " + (number ? "out of range for" : "not") + " a " +
+             std::string(EnumNames<T>::kTypeName) + " (" + names + ")";
     return false;
   } else if constexpr (table_codec::IsAttribute<T>::value) {
     const auto parts = SplitUnescaped(text, ';');

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
+#include <span>
 #include <sstream>
 
 #include "tools/script_catalogue.h"
@@ -34,6 +36,56 @@ void ReadOne(const std::filesystem::path& folder, std::optional<SourceTable<C>>&
   }
 }
 
+std::string Lower(std::string_view text) {
+  std::string lower;
+  for (char c : text) {
+    lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return lower;
+}
+
+// Levenshtein distance, counting bytes (the names are ASCII).
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) {
+    row[j] = j;
+  }
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// " (nearest: A, B)": the valid names closest to a misspelt one, at most three of them, case
+// ignored, so that the designer sees the name they meant.
+template <class Names>
+std::string Nearest(std::string_view wrong, const Names& names) {
+  const std::string lower = Lower(wrong);
+  std::vector<std::pair<std::size_t, std::string_view>> ranked;
+  for (const auto& entry : names) {
+    std::string_view name;
+    if constexpr (std::is_same_v<std::decay_t<decltype(entry)>, script_catalogue::Script>) {
+      name = entry.name;
+    } else {
+      name = entry;
+    }
+    ranked.emplace_back(EditDistance(lower, Lower(name)), name);
+  }
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string out;
+  for (std::size_t i = 0; i < ranked.size() && i < 3 && ranked[i].first <= ranked.front().first + 1; ++i) {
+    out += (out.empty() ? "" : ", ") + std::string(ranked[i].second);
+  }
+  return " (nearest: " + out + ")";
+}
+
 struct ScriptRow {
   const std::string& file;
   CellPos type_at, action_at, value_at;
@@ -56,10 +108,7 @@ std::optional<int> ParseKind(std::string_view text) {
 }
 
 bool ParseScriptFlag(std::string_view text) {
-  std::string lower;
-  for (char c : cell_text::Trim(text)) {
-    lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  }
+  const std::string lower = Lower(cell_text::Trim(text));
   return lower == "true" || lower == "false";
 }
 
@@ -100,7 +149,9 @@ void CheckScripts(const ScriptRow& row, Diagnostics& diag) {
     const auto kind = ParseKind(row.types[i]);
     if (!kind || *kind < 0 || *kind > 10) {
       diag.Add(row.file, row.type_at.line, row.type_at.column,
-               "InterfaceType element " + n + ": \"" + row.types[i] + "\" is not a trigger kind");
+               "InterfaceType element " + n + ": \"" + row.types[i] + "\" is not a trigger kind" +
+                   (kind ? std::string(" (by number they run from 0 to 10)")
+                         : Nearest(row.types[i], script_catalogue::kKinds)));
       continue;
     }
     if (i >= row.actions.size() || i >= row.values.size()) {
@@ -111,7 +162,8 @@ void CheckScripts(const ScriptRow& row, Diagnostics& diag) {
     const auto* script = script_catalogue::Find(row.actions[i]);
     if (script == nullptr) {
       diag.Add(row.file, row.action_at.line, row.action_at.column,
-               "InterfaceAction element " + n + ": no behaviour script is named \"" + row.actions[i] + "\"");
+               "InterfaceAction element " + n + ": no behaviour script is named \"" + row.actions[i] + "\"" +
+                   Nearest(row.actions[i], script_catalogue::kScripts));
       continue;
     }
     const std::string kind_name(script_catalogue::kKinds[static_cast<std::size_t>(*kind)]);
@@ -149,9 +201,12 @@ void CheckScripts(const ScriptRow& row, Diagnostics& diag) {
         break;
       }
       if (!ParsePiece(script->params[p], pieces[p])) {
+        const bool too_big = script->params[p] == 'i' && cell_text::IntOutOfRange(pieces[p]);
         diag.Add(row.file, row.value_at.line, row.value_at.column,
                  value_where + "parameter " + std::to_string(p + 1) + " \"" + std::string(pieces[p]) +
-                     "\" is not " + PieceName(script->params[p]));
+                     "\" is " +
+                     (too_big ? "out of range " + cell_text::IntRangeText()
+                              : "not " + std::string(PieceName(script->params[p]))));
       }
     }
     if (script->rest == 'd') {
@@ -173,7 +228,8 @@ void CheckScripts(const ScriptRow& row, Diagnostics& diag) {
       if (!named || *named < 5 || *named > 10 ||
           pieces[0] != script_catalogue::kKinds[static_cast<std::size_t>(*named)]) {
         diag.Add(row.file, row.value_at.line, row.value_at.column,
-                 value_where + "\"" + std::string(pieces[0]) + "\" is not a battle-wide trigger kind");
+                 value_where + "\"" + std::string(pieces[0]) + "\" is not a battle-wide trigger kind" +
+                     Nearest(pieces[0], std::span(script_catalogue::kKinds).subspan(5)));
       }
     }
   }
@@ -274,6 +330,11 @@ void CheckSynthesisRefs(const std::optional<SourceTable<C>>& table, const std::s
 
 Sources ReadSources(const std::string& folder, Diagnostics& diag) {
   Sources sources;
+  std::error_code missing;
+  if (!std::filesystem::is_directory(folder, missing)) {
+    diag.Add(folder, 1, 1, "no such folder of table sources");
+    return sources;
+  }
   sources.ForEach([&](auto& slot) { ReadOne(folder, slot, diag); });
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
@@ -301,26 +362,31 @@ void CheckReferences(const Sources& s, Diagnostics& diag) {
   // two of them would hide a row.
   std::set<int> ids;
   std::set<int> enemy_ids;
-  if (s.enemy) {
-    for (const auto& [id, row] : s.enemy->container.dataDic) {
-      ids.insert(id);
-      enemy_ids.insert(id);
-    }
-  }
+  std::map<int, std::string> first_use;  // id -> "EnemyData.tsv line 4"
   auto add_ids = [&](const auto& table) {
     if (!table) {
       return;
     }
     std::size_t i = 0;
     for (const auto& [id, row] : table->container.dataDic) {
+      const auto at = table->At(i, table->fields.front());
+      const std::string here =
+          std::filesystem::path(table->file).filename().string() + " line " + std::to_string(at.line);
       if (!ids.insert(id).second) {
-        const auto at = table->At(i, table->fields.front());
         diag.Add(table->file, at.line, at.column,
-                 "id " + std::to_string(id) + " is already used by another table");
+                 "id " + std::to_string(id) + " is already used by " + first_use[id]);
+      } else {
+        first_use.emplace(id, here);
       }
       ++i;
     }
   };
+  add_ids(s.enemy);
+  if (s.enemy) {
+    for (const auto& [id, row] : s.enemy->container.dataDic) {
+      enemy_ids.insert(id);
+    }
+  }
   add_ids(s.weapon);
   add_ids(s.prop);
 

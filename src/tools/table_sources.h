@@ -3,7 +3,9 @@
 // row per line. Reading keeps the line and column of every cell so that each error points at
 // the cell to fix.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -53,6 +55,49 @@ inline std::size_t CodePoints(std::string_view s) {
   }
   return n;
 }
+
+// The offset of the first byte that does not belong to well-formed UTF-8 (an overlong form, a
+// surrogate, a code point past U+10FFFF or a cut sequence count as bad), or npos.
+inline std::size_t FirstInvalidUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      low = c == 0xE0 ? 0xA0 : 0x80;
+      high = c == 0xED ? 0x9F : 0xBF;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      low = c == 0xF0 ? 0x90 : 0x80;
+      high = c == 0xF4 ? 0x8F : 0xBF;
+    } else {
+      return i;
+    }
+    if (i + length > s.size()) {
+      return i;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(s[i + k]);
+      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
+        return i;
+      }
+    }
+    i += length;
+  }
+  return std::string_view::npos;
+}
+
+// The byte-order mark that spreadsheets put before UTF-8 text.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // Splits the text into lines (a final line without newline counts; "\r\n" is accepted) and
 // each line into cells at tabs, with 1-based line numbers and code-point columns.
@@ -111,6 +156,23 @@ bool ParseTable(const std::string& file, std::string_view text, SourceTable<C>& 
     auto names = [&out](const char* name, const auto&) { out.fields.emplace_back(name); };
     blank.VisitFields(names);
   }
+  if (text.starts_with(kUtf8Bom)) {
+    text.remove_prefix(kUtf8Bom.size());
+  }
+  if (const auto bad = FirstInvalidUtf8(text); bad != std::string_view::npos) {
+    // Anything past this byte would be stored as it stands and break every reader of UTF-8.
+    const auto line_start = text.rfind('\n', bad == 0 ? 0 : bad - 1);
+    const std::size_t from = line_start == std::string_view::npos || bad == 0 ? 0 : line_start + 1;
+    const auto line = static_cast<std::size_t>(
+                          std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(bad), '\n')) +
+                      1;
+    const std::string_view before = text.substr(from, bad - from);
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(text[bad])));
+    diag.Add(file, line, CodePoints(before) + 1,
+             std::string("the file is not UTF-8: byte ") + hex + " starts no character; save it as UTF-8");
+    return false;
+  }
   const auto lines = SplitTsv(text);
   if (lines.empty()) {
     diag.Add(file, 1, 1, "empty table: the first line must name the fields");
@@ -148,6 +210,7 @@ bool ParseTable(const std::string& file, std::string_view text, SourceTable<C>& 
   if (diag.errors.size() != before) {
     return false;
   }
+  std::map<typename C::Key, std::size_t> first_line_of_key;
   for (std::size_t l = 1; l < lines.size(); ++l) {
     const RawLine& line = lines[l];
     if (line.cells.size() != header.cells.size()) {
@@ -185,9 +248,11 @@ bool ParseTable(const std::string& file, std::string_view text, SourceTable<C>& 
       const auto& pos = positions[static_cast<std::size_t>(
           std::find(out.fields.begin(), out.fields.end(), C::kKeyField) - out.fields.begin())];
       diag.Add(file, pos.line, pos.column,
-               "duplicate key " + std::string(C::kKeyField) + " " + table_codec::KeyValueText(key.value));
+               "duplicate key " + std::string(C::kKeyField) + " " + table_codec::KeyValueText(key.value) +
+                   ", first on line " + std::to_string(first_line_of_key[key.value]));
       continue;
     }
+    first_line_of_key.emplace(key.value, line.line);
     out.cells.push_back(std::move(positions));
   }
   return diag.errors.size() == before;

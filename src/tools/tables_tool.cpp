@@ -14,19 +14,13 @@
 #include "game/tables/settings_codec.h"
 #include "game/tables/table_codec.h"
 #include "tools/table_checks.h"
+#include "tools/tool_args.h"
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "usage:\n"
-    "  torchfall-tables build SRC_DIR OUT_DIR\n"
-    "  torchfall-tables check SRC_DIR [--assets DIR]\n"
-    "  torchfall-tables dump FILE [--format tsv|json] [--record NAME]\n"
-    "  torchfall-tables settings-read FILE\n"
-    "  torchfall-tables settings-write FILE GLOBAL BGM EFFECT\n";
-
-int Usage() {
-  std::cerr << kUsage;
+// A usage error: one line that says what was wrong, exit status 2.
+int UsageError(const std::string& message) {
+  std::cerr << "torchfall-tables: " << message << "\n";
   return 2;
 }
 
@@ -188,27 +182,17 @@ bool WithRecordNamed(std::string_view name, F&& f) {
   }
 }
 
-int Dump(const std::vector<std::string_view>& args) {
-  std::string file;
-  std::string record;
+int Dump(const std::string& file, const tool_args::Parsed& line) {
   bool json = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--format" && i + 1 < args.size()) {
-      const auto f = args[++i];
-      if (f != "tsv" && f != "json") {
-        return Usage();
-      }
-      json = f == "json";
-    } else if (args[i] == "--record" && i + 1 < args.size()) {
-      record = args[++i];
-    } else if (file.empty()) {
-      file = args[i];
-    } else {
-      return Usage();
+  if (const auto f = line.options.find("format"); f != line.options.end()) {
+    if (f->second != "tsv" && f->second != "json") {
+      return UsageError("dump: --format is tsv or json, not \"" + f->second + "\"");
     }
+    json = f->second == "json";
   }
-  if (file.empty()) {
-    return Usage();
+  std::string record;
+  if (const auto r = line.options.find("record"); r != line.options.end()) {
+    record = r->second;
   }
   if (record.empty()) {
     record = std::filesystem::path(file).stem().string();
@@ -250,13 +234,16 @@ int SettingsRead(const std::string& file) {
   return 0;
 }
 
-int SettingsWrite(const std::string& file, const std::vector<std::string_view>& values) {
+// A volume is a share of full loudness; anything outside 0 to 1 (or not a number at all)
+// would be stored as it stands and played back as it stands.
+int SettingsWrite(const std::string& file, const std::vector<std::string>& values) {
   AudioSetting s;
   float* fields[] = {&s.GloBalAudio, &s.BGMAudio, &s.EffectAudio};
+  const char* names[] = {"GLOBAL", "BGM", "EFFECT"};
   for (std::size_t i = 0; i < 3; ++i) {
-    if (!cell_text::ParseFloat(values[i], *fields[i])) {
-      std::cerr << "\"" << values[i] << "\" is not a decimal number\n";
-      return 2;
+    if (!cell_text::ParseFloat(values[i], *fields[i]) || !(*fields[i] >= 0.0f && *fields[i] <= 1.0f)) {
+      return UsageError(std::string("settings-write: ") + names[i] + " \"" + values[i] +
+                        "\" is not a volume (a decimal from 0 to 1)");
     }
   }
   const std::filesystem::path path(file);
@@ -270,29 +257,32 @@ int SettingsWrite(const std::string& file, const std::vector<std::string_view>& 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (args.empty()) {
-    return Usage();
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const tool_args::Parsed line = tool_args::Parse(args);
+  if (line.action == tool_args::Parsed::Action::Help) {
+    std::cout << tool_args::Usage();
+    return 0;
   }
-  const auto command = args.front();
-  args.erase(args.begin());
-  if (command == "build" && args.size() == 2) {
-    return Build(std::string(args[0]), std::string(args[1]));
+  if (line.action == tool_args::Parsed::Action::Version) {
+    std::cout << "torchfall-tables " << TORCHFALL_VERSION << "\n";
+    return 0;
   }
-  if (command == "check" && args.size() == 1) {
-    return Check(std::string(args[0]), {});
+  if (!line.error.empty()) {
+    return UsageError(line.error + "; torchfall-tables --help lists the usage");
   }
-  if (command == "check" && args.size() == 3 && args[1] == "--assets") {
-    return Check(std::string(args[0]), std::string(args[2]));
+  const auto& operands = line.operands;
+  if (line.command == "build") {
+    return Build(operands[0], operands[1]);
   }
-  if (command == "dump") {
-    return Dump(args);
+  if (line.command == "check") {
+    const auto assets = line.options.find("assets");
+    return Check(operands[0], assets == line.options.end() ? std::string() : assets->second);
   }
-  if (command == "settings-read" && args.size() == 1) {
-    return SettingsRead(std::string(args[0]));
+  if (line.command == "dump") {
+    return Dump(operands[0], line);
   }
-  if (command == "settings-write" && args.size() == 4) {
-    return SettingsWrite(std::string(args[0]), {args.begin() + 1, args.end()});
+  if (line.command == "settings-read") {
+    return SettingsRead(operands[0]);
   }
-  return Usage();
+  return SettingsWrite(operands[0], {operands.begin() + 1, operands.end()});
 }

@@ -50,6 +50,7 @@
 #include <vector>
 
 #include "engine/assets/asset_types.h"
+#include "engine/core/enum_range.h"
 #include "engine/core/math.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
@@ -355,13 +356,25 @@ struct PropertyReader<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same
   }
 };
 
+// An enum is read as its number and must lie in the range declared beside it
+// (ENGINE_ENUM_RANGE, engine/core/enum_range.h): a value no member has would reach switches
+// and tables indexed by the enum.
 template <class V>
 struct PropertyReader<V, std::enable_if_t<std::is_enum_v<V>>> {
+  static_assert(HasEnumRange<V>, "declare the enum's values with ENGINE_ENUM_RANGE beside it");
   static V Read(const nlohmann::json& v, TemplateContext& ctx) {
-    if (!v.is_number_integer()) {
-      ctx.Fail("expected a whole number (an enumeration value)");
+    constexpr EnumBounds bounds = EnumRangeOf<V>();
+    const bool whole = v.is_number_integer();
+    const bool fits =
+        whole && (v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(bounds.last)
+                                         : InEnumRange<V>(v.get<std::int64_t>()));
+    if (!fits) {
+      ctx.Fail(
+          (whole ? "the enumeration value " + v.dump() + " is out of range" : "expected a whole number") +
+          std::string(" (an enumeration value from ") + std::to_string(bounds.first) + " to " +
+          std::to_string(bounds.last) + ")");
     }
-    return static_cast<V>(v.get<std::underlying_type_t<V>>());
+    return static_cast<V>(v.get<std::int64_t>());
   }
 };
 

@@ -15,6 +15,10 @@ namespace {
 
 using nlohmann::json;
 
+// Building, copying and destroying an object tree recurse once per level, so a template nested
+// thousands deep would overflow the stack. Real templates stay within a dozen levels.
+constexpr int kMaxObjectDepth = 128;
+
 void ReadTransformPlacement(const json& j, Transform& transform, TemplateContext& ctx, std::string_view key) {
   TemplateContext::Scope scope(ctx, std::string(key));
   const json& v = j.at(std::string(key));
@@ -88,7 +92,11 @@ void ReadTransform(const json& j, GameObject& object, const ComponentRegistry& r
   }
 }
 
-void BuildObject(const json& j, GameObject& object, const ComponentRegistry& registry, TemplateContext& ctx) {
+void BuildObject(const json& j, GameObject& object, const ComponentRegistry& registry, TemplateContext& ctx,
+                 int depth) {
+  if (depth > kMaxObjectDepth) {
+    ctx.Fail("objects are nested more than " + std::to_string(kMaxObjectDepth) + " levels deep");
+  }
   if (!j.is_object()) {
     ctx.Fail("expected an object");
   }
@@ -148,7 +156,7 @@ void BuildObject(const json& j, GameObject& object, const ComponentRegistry& reg
     for (std::size_t i = 0; i < list.size(); ++i) {
       TemplateContext::Scope scope(ctx, std::to_string(i));
       GameObject* child = object.CreateTemplateChild("GameObject");
-      BuildObject(list[i], *child, registry, ctx);
+      BuildObject(list[i], *child, registry, ctx, depth + 1);
     }
   }
 }
@@ -177,7 +185,7 @@ std::optional<json> ParseJson(std::string_view json_text, const std::string& fil
 std::unique_ptr<GameObject> BuildTemplateTree(const json& j, const ComponentRegistry& registry,
                                               TemplateContext& ctx, std::string fallback_name) {
   std::unique_ptr<GameObject> root = GameObject::CreateTemplate(std::move(fallback_name));
-  BuildObject(j, *root, registry, ctx);
+  BuildObject(j, *root, registry, ctx, 1);
   return root;
 }
 

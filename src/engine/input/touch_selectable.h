@@ -5,12 +5,14 @@
 // (the selecting finger lifted) and deselected (by default when that finger lifts).
 
 #include "engine/core/delegate.h"
+#include "engine/core/enum_range.h"
 #include "engine/input/finger.h"
 #include "engine/scene/component.h"
 
 namespace engine {
 
 enum class SelectType { FingerDown = 0, FingerTap = 1, FingerHold = 2 };
+ENGINE_ENUM_RANGE(SelectType, FingerDown, FingerHold)
 
 class TouchSelectable : public Component {
   ENGINE_COMPONENT(TouchSelectable)

@@ -75,14 +75,14 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
       .Property<float>("width", [](LineRenderer& c, float v) { c.SetWidth(v); })
       .Property<Color>("color", [](LineRenderer& l, Color c) { l.SetColor(c); });
   registry.Add<ParticleSystem>();
-  registry.Add<Light2D>().Custom("darkArea", [](Light2D& light, const nlohmann::json& value,
-                                                TemplateContext& ctx) {
-    const auto v = ReadProperty<std::vector<float>>(value, ctx);
-    if (v.size() != 4 || v[2] <= 0 || v[3] <= 0) {
-      ctx.Fail("expected [x, y, width, height] with a positive size");
-    }
-    light.SetDarkArea({v[0], v[1], v[2], v[3]});
-  });
+  registry.Add<Light2D>().Custom("darkArea",
+                                 [](Light2D& light, const nlohmann::json& value, TemplateContext& ctx) {
+                                   const auto v = ReadProperty<std::vector<float>>(value, ctx);
+                                   if (v.size() != 4 || v[2] <= 0 || v[3] <= 0) {
+                                     ctx.Fail("expected [x, y, width, height] with a positive size");
+                                   }
+                                   light.SetDarkArea({v[0], v[1], v[2], v[3]});
+                                 });
   registry.Add<Animator>();
 }
 

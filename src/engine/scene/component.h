@@ -80,18 +80,16 @@ class Component : public Object {
 // Declares the type name, and the copy and remap used by instantiate, both driven by the
 // type's field list (Type::VisitFields, see fields.h). Put it first in every concrete component
 // class: `class Button : public Selectable { ENGINE_COMPONENT(Button) ... };`
-#define ENGINE_COMPONENT(Type)                                                         \
- public:                                                                               \
-  static constexpr std::string_view kTypeName = #Type;                                 \
-  [[nodiscard]] std::string_view TypeName() const override { return kTypeName; }       \
-  [[nodiscard]] std::unique_ptr<::engine::Component> CloneComponent() const override { \
-    auto copy = std::make_unique<Type>();                                              \
-    copy->CopyComponentState(*this);                                                   \
-    ::engine::CopyFields<Type>(*copy, *this);                                          \
-    return copy;                                                                       \
-  }                                                                                    \
-  void RemapReferences(const ::engine::CloneMap& map) override {                       \
-    ::engine::RemapFields<Type>(*this, map);                                           \
-  }                                                                                    \
-                                                                                       \
+#define ENGINE_COMPONENT(Type)                                                                              \
+ public:                                                                                                    \
+  static constexpr std::string_view kTypeName = #Type;                                                      \
+  [[nodiscard]] std::string_view TypeName() const override { return kTypeName; }                            \
+  [[nodiscard]] std::unique_ptr<::engine::Component> CloneComponent() const override {                      \
+    auto copy = std::make_unique<Type>();                                                                   \
+    copy->CopyComponentState(*this);                                                                        \
+    ::engine::CopyFields<Type>(*copy, *this);                                                               \
+    return copy;                                                                                            \
+  }                                                                                                         \
+  void RemapReferences(const ::engine::CloneMap& map) override { ::engine::RemapFields<Type>(*this, map); } \
+                                                                                                            \
  private:

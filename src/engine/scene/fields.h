@@ -8,7 +8,8 @@
 //     v(Field("sprite", &UiImage::sprite));                              // a data member
 //     v(Field("fillAmount", &UiImage::fill_amount_, &UiImage::SetFillAmount));  // read through a setter
 //     v(Field("normalColor", &Selectable::colors, &ColorBlock::normalColor));   // a member of a member
-//     v(Field("material", &UiImage::GetSharedMaterial, &UiImage::SetSharedMaterial));  // a getter/setter pair
+//     v(Field("material", &UiImage::GetSharedMaterial, &UiImage::SetSharedMaterial));  // a getter/setter
+//     pair
 //   }
 //
 // That one list drives the copy on instantiate (ENGINE_COMPONENT copies exactly these fields
@@ -101,19 +102,20 @@ requires(!std::is_function_v<V>) constexpr MemberField<C, V> Field(std::string_v
   return {key, member};
 }
 template <class C, class V, class R, class Owner, class Arg>
-requires(!std::is_function_v<V> && std::is_base_of_v<Owner, C>) constexpr SetterField<C, V, R (Owner::*)(Arg)> Field(
-    std::string_view key, V C::*member, R (Owner::*setter)(Arg)) {
+requires(!std::is_function_v<V> && std::is_base_of_v<Owner, C>) constexpr SetterField<
+    C, V, R (Owner::*)(Arg)> Field(std::string_view key, V C::*member, R (Owner::*setter)(Arg)) {
   return {key, member, setter};
 }
 template <class C, class O, class V>
-requires(!std::is_function_v<V> && !std::is_function_v<O>) constexpr NestedField<C, O, V> Field(
-    std::string_view key, O C::*outer, V O::*inner) {
+requires(!std::is_function_v<V> &&
+         !std::is_function_v<O>) constexpr NestedField<C, O, V> Field(std::string_view key, O C::*outer,
+                                                                      V O::*inner) {
   return {key, outer, inner};
 }
 template <class C, class G, class R, class Owner, class Arg>
-requires std::is_base_of_v<Owner, C> constexpr AccessorField<C, std::remove_cvref_t<G>, G (C::*)() const,
-                                                             R (Owner::*)(Arg)>
-Field(std::string_view key, G (C::*getter)() const, R (Owner::*setter)(Arg)) {
+requires std::is_base_of_v<Owner, C>
+constexpr AccessorField<C, std::remove_cvref_t<G>, G (C::*)() const, R (Owner::*)(Arg)> Field(
+    std::string_view key, G (C::*getter)() const, R (Owner::*setter)(Arg)) {
   return {key, getter, setter};
 }
 

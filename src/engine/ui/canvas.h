@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/core/enum_range.h"
 #include "engine/core/math.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
@@ -21,6 +22,7 @@ namespace engine {
 class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+ENGINE_ENUM_RANGE(RenderMode, ScreenSpaceOverlay, WorldSpace)
 
 class Canvas final : public Component {
   ENGINE_COMPONENT(Canvas)

@@ -54,8 +54,7 @@ float UiImage::GetPreferredSize(int axis) const {
 
 Material& UiImage::GetMaterial() {
   if (!material_private_) {
-    material_ =
-        material_ ? std::make_shared<Material>(*material_) : Material::Make();
+    material_ = material_ ? std::make_shared<Material>(*material_) : Material::Make();
     material_private_ = true;
   }
   return *material_;

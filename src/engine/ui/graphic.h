@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/enum_range.h"
 #include "engine/core/math.h"
 #include "engine/picture/sprite.h"
 #include "engine/render/colorable.h"
@@ -116,6 +117,8 @@ class UiImage final : public Graphic, public ILayoutElement, public Colorable {
   std::shared_ptr<Material> material_;  // null: none, plain tint
   bool material_private_ = false;
 };
+ENGINE_ENUM_RANGE(UiImage::Type, Simple, Filled)
+ENGINE_ENUM_RANGE(UiImage::FillMethod, Horizontal, Vertical)
 
 enum class TextAnchor {
   UpperLeft,
@@ -128,6 +131,7 @@ enum class TextAnchor {
   LowerCenter,
   LowerRight
 };
+ENGINE_ENUM_RANGE(TextAnchor, UpperLeft, LowerRight)
 
 // Clips everything below it (drawing and pointer hits) to its own rectangle.
 class RectMask2D final : public Component {

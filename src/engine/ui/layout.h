@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/core/enum_range.h"
 #include "engine/scene/component.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_element.h"
@@ -100,6 +101,7 @@ class ContentSizeFitter final : public Component {
     v(Field("verticalFit", &ContentSizeFitter::verticalFit));
   }
 };
+ENGINE_ENUM_RANGE(ContentSizeFitter::FitMode, Unconstrained, PreferredSize)
 
 namespace LayoutUtility {
 // What an object's layout components say, with 0 when none has an opinion.

@@ -65,7 +65,6 @@ class RichTextLabel final : public Graphic, public ILayoutElement {
   }
 
  protected:
-
  private:
   // Keeps the block's wrap width and colour in step with the rectangle and the graphic.
   void Sync() const;

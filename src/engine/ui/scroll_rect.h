@@ -4,6 +4,7 @@
 // The drag handlers are public so that a child with its own pointer handlers can pass its
 // drags on to the view.
 
+#include "engine/core/enum_range.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
@@ -90,5 +91,6 @@ class ScrollRect final : public Component, public IPointerHandler {
   Vector2 previous_position_{};
   Vector2 elastic_speed_{};
 };
+ENGINE_ENUM_RANGE(ScrollRect::MovementType, Unrestricted, Clamped)
 
 }  // namespace engine

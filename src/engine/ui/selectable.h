@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/enum_range.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
@@ -162,6 +163,7 @@ class Slider final : public Selectable {
   void FollowPointer(Vector2 screen);
   float value_ = 0;
 };
+ENGINE_ENUM_RANGE(Slider::Direction, LeftToRight, TopToBottom)
 
 // A one-line text box. A click focuses it; the platform's text entry (or code) types into it.
 class InputField final : public Selectable {

@@ -22,7 +22,8 @@ RectOffset PropertyReader<RectOffset>::Read(const nlohmann::json& value, Templat
 }
 
 void RegisterUiComponents(ComponentRegistry& registry) {
-  registry.Add<RectTransform>()
+  registry
+      .Add<RectTransform>()
       // Edges depend on the pivot and size, so they are applied once everything else is read.
       .Custom("offsetMin",
               [](RectTransform& r, const nlohmann::json& v, TemplateContext& ctx) {

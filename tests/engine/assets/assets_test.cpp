@@ -8,6 +8,7 @@
 #include "engine/assets/asset_fixture.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/paths.h"
+#include "engine/core/enum_range.h"
 #include "engine/core/log.h"
 #include "engine/platform/sdl/sdl_image.h"
 #include "engine/scene/game_object.h"
@@ -32,6 +33,9 @@ class Marker : public engine::Component {
   }
 };
 
+enum class Side { Left, Right, Both };
+ENGINE_ENUM_RANGE(Side, Left, Both)
+
 // A component with one property of each kind the registry reads, and two references.
 class Probe : public engine::Component {
   ENGINE_COMPONENT(Probe)
@@ -43,6 +47,7 @@ class Probe : public engine::Component {
   std::string label;
   engine::Color tint;
   engine::Vector3 offset;
+  Side side = Side::Left;
   engine::Ref<GameObject> target;
   engine::Ref<Marker> marker;
 
@@ -53,6 +58,7 @@ class Probe : public engine::Component {
     v(engine::Field("label", &Probe::label));
     v(engine::Field("tint", &Probe::tint));
     v(engine::Field("offset", &Probe::offset));
+    v(engine::Field("side", &Probe::side));
     v(engine::Field("target", &Probe::target));
     v(engine::Field("marker", &Probe::marker));
   }
@@ -110,7 +116,7 @@ constexpr const char* kBar = R"({
   "name": "Bar",
   "transform": {"position": [1, 2], "scale": 2},
   "components": [{"type": "Probe", "count": 3, "speed": 1.5, "label": "血条", "tint": "#ff000080",
-                  "offset": [0, 1, 2], "target": "Fill", "marker": "Fill/Glow"}],
+                  "offset": [0, 1, 2], "side": 2, "target": "Fill", "marker": "Fill/Glow"}],
   "children": [{"name": "Fill", "children": [{"name": "Glow", "components": [{"type": "Marker", "id": 7}]}]}]
 })";
 
@@ -132,6 +138,7 @@ TEST_F(AssetsTest, TemplateReadsPropertiesAndEveryCopyPointsAtItsOwnParts) {
   EXPECT_EQ(probe->label, "血条");
   EXPECT_FLOAT_EQ(probe->tint.a, 128.0f / 255.0f);
   EXPECT_EQ(probe->offset, (engine::Vector3{0, 1, 2}));
+  EXPECT_EQ(probe->side, Side::Both);
   EXPECT_EQ(bar->transform()->GetLocalPosition(), (engine::Vector3{1, 2, 0}));
   EXPECT_EQ(bar->transform()->GetLocalScale(), (engine::Vector3{2, 2, 2}));
 
@@ -149,11 +156,32 @@ TEST_F(AssetsTest, TemplateReadsPropertiesAndEveryCopyPointsAtItsOwnParts) {
   EXPECT_EQ(engine::Resources().Load<GameObject>("UI/Bar"), bar);
 }
 
+// `depth` objects, each the only child of the one before.
+std::string NestedChildren(int depth) {
+  std::string json;
+  for (int i = 1; i < depth; ++i) {
+    json += R"({"children": [)";
+  }
+  json += "{}";
+  for (int i = 1; i < depth; ++i) {
+    json += "]}";
+  }
+  return json;
+}
+
+std::string ChildPath(int levels) {
+  std::string path;
+  for (int i = 0; i < levels; ++i) {
+    path += "/children/0";
+  }
+  return path;
+}
+
 TEST_F(AssetsTest, BadTemplatesFailWithOneLineNamingFileAndPlace) {
   struct Case {
     const char* name;
-    const char* json;
-    const char* expected;  // the line, from the file name on
+    std::string json;
+    std::string expected;  // the line, from the file name on
   };
   const std::vector<Case> cases = {
       {"unknown type", R"({"components": [{"type": "Nope"}]})",
@@ -177,6 +205,20 @@ TEST_F(AssetsTest, BadTemplatesFailWithOneLineNamingFileAndPlace) {
       {"invalid JSON", R"({"name": "X",})", "Bad.json: invalid JSON: parse error at line 1, column 14"},
       {"a number too large for any type", R"({"transform": {"scale": 88e888}})",
        "Bad.json: invalid JSON: number overflow parsing '88e888'"},
+      {"enum value above its last member", R"({"components": [{"type": "Probe", "side": 9}]})",
+       "Bad.json: /components/0/side: the enumeration value 9 is out of range (an enumeration value from 0 "
+       "to 2)"},
+      {"enum value below its first member", R"({"components": [{"type": "Probe", "side": -1}]})",
+       "Bad.json: /components/0/side: the enumeration value -1 is out of range"},
+      {"enum value past every integer type",
+       R"({"components": [{"type": "Probe", "side": 18446744073709551615}]})",
+       "Bad.json: /components/0/side: the enumeration value 18446744073709551615 is out of range"},
+      {"enum value as a name", R"({"components": [{"type": "Probe", "side": "Both"}]})",
+       "Bad.json: /components/0/side: expected a whole number (an enumeration value from 0 to 2)"},
+      {"children nested thousands deep", NestedChildren(5000),
+       "Bad.json: " + ChildPath(128) + ": objects are nested more than 128 levels deep"},
+      {"children nested one level too deep", NestedChildren(129),
+       "Bad.json: " + ChildPath(128) + ": objects are nested more than 128 levels deep"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -187,6 +229,18 @@ TEST_F(AssetsTest, BadTemplatesFailWithOneLineNamingFileAndPlace) {
     EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
     EXPECT_TRUE(log.Lines()[0].text.starts_with(c.expected)) << log.Lines()[0].text;
   }
+}
+
+TEST_F(AssetsTest, TemplatesAsDeepAsTheLimitLoadAndCopy) {
+  engine::LogCapture log;
+  engine::TemplatePtr deep = engine::Resources().ParseTemplate(NestedChildren(128), "Deep.json", "Deep");
+  ASSERT_TRUE(deep) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+  GameObject* copy = engine::Instantiate(*deep);
+  int depth = 1;
+  for (engine::Transform* t = copy->transform(); t->ChildCount() > 0; t = t->GetChild(0)) {
+    ++depth;
+  }
+  EXPECT_EQ(depth, 128);
 }
 
 TEST_F(AssetsTest, PathsOutsideTheRootAreRefusedAndMissingOnesAreQuiet) {

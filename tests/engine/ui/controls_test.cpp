@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,53 @@ TEST_F(ControlsTest, SliderValueClampsAndNotifiesOnChange) {
   slider->SetValue(6.6f);
   EXPECT_EQ(slider->GetValue(), 7);
   EXPECT_FLOAT_EQ(slider->GetNormalizedValue(), 0.7f);
+}
+
+// The fill covers the part of the track from the slider's start to its value, on the track's
+// axis and across the whole track on the other.
+TEST_F(ControlsTest, SliderFillCoversTheTrackUpToTheValue) {
+  struct Case {
+    const char* name;
+    Slider::Direction direction;
+    float min_value;
+    float max_value;
+    float value;
+    // The fill as shares of the track: left, bottom, right, top.
+    std::array<float, 4> expected;
+  };
+  const std::vector<Case> cases = {
+      {"left to right, a quarter", Slider::Direction::LeftToRight, 0, 1, 0.25f, {0, 0, 0.25f, 1}},
+      {"right to left, a quarter", Slider::Direction::RightToLeft, 0, 1, 0.25f, {0.75f, 0, 1, 1}},
+      {"bottom to top, 0.6", Slider::Direction::BottomToTop, 0, 1, 0.6f, {0, 0, 1, 0.6f}},
+      {"top to bottom, 0.6", Slider::Direction::TopToBottom, 0, 1, 0.6f, {0, 0.4f, 1, 1}},
+      {"a range of 10 to 20 at 12.5", Slider::Direction::LeftToRight, 10, 20, 12.5f, {0, 0, 0.25f, 1}},
+      {"empty at the minimum", Slider::Direction::LeftToRight, 0, 1, 0, {0, 0, 0, 1}},
+      {"full at the maximum", Slider::Direction::LeftToRight, 0, 1, 1, {0, 0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    RectTransform* track = MakeRect(c.name, {30, -20}, {400, 200});
+    auto* slider = track->gameObject()->AddComponent<Slider>();
+    RectTransform* fill = MakeRect("fill", {0, 0}, {0, 0}, track->gameObject());
+    fill->SetAnchorMin({0, 0});  // authored to stretch over the track; the slider moves one axis
+    fill->SetAnchorMax({1, 1});
+    fill->gameObject()->AddComponent<UiImage>();
+    slider->fillRect = fill;
+    slider->direction = c.direction;
+    slider->minValue = c.min_value;
+    slider->maxValue = c.max_value;
+    slider->SetValueWithoutNotify(c.value);
+    Frame();
+
+    const std::array<Vector3, 4> outer = track->GetWorldCorners();
+    const std::array<Vector3, 4> inner = fill->GetWorldCorners();
+    const float width = outer[2].x - outer[0].x;
+    const float height = outer[2].y - outer[0].y;
+    EXPECT_NEAR(inner[0].x, outer[0].x + width * c.expected[0], 0.01f) << c.name << ": left edge";
+    EXPECT_NEAR(inner[0].y, outer[0].y + height * c.expected[1], 0.01f) << c.name << ": bottom edge";
+    EXPECT_NEAR(inner[2].x, outer[0].x + width * c.expected[2], 0.01f) << c.name << ": right edge";
+    EXPECT_NEAR(inner[2].y, outer[0].y + height * c.expected[3], 0.01f) << c.name << ": top edge";
+    engine::DestroyImmediate(track->gameObject());
+  }
 }
 
 TEST_F(ControlsTest, SliderFollowsThePointer) {
