@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the MS-NRBF settings reader. It must refuse with a reason, never
-// crash; a stream it accepts must write back into one that reads as the same values.
+// crash; what it accepts holds volumes from 0 to 1, and writes back into a stream that reads
+// as the same values.
 
 #include <bit>
 #include <cstddef>
@@ -20,6 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();  // every refusal names its reason
     }
     return 0;
+  }
+  for (const float volume : {setting->GloBalAudio, setting->BGMAudio, setting->EffectAudio}) {
+    if (!(volume >= 0.0f && volume <= 1.0f)) {
+      std::abort();  // not a number, or outside 0 to 1
+    }
   }
   const auto again = SettingsFromNrbf<AudioSetting>(SettingsToNrbf(*setting), &error);
   if (!again ||

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "app/startup_log.h"
 #include "app/startup_scene.h"
@@ -44,11 +46,39 @@ bool HasDisplay() {
   return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-int ReportNoDisplay() {
-  std::fprintf(stderr,
-               "torchfall: no display found; to run without a window use: torchfall --headless "
-               "[--frames N] [--screenshot out.png]\n");
-  return 2;
+// One line that says why there is no window and gives the user's own command back, made
+// headless, to run without one.
+int ReportNoDisplay(const Options& options, const std::string& program, const std::string& reason) {
+  std::vector<std::string> extra{"--headless"};
+  if (!options.frames) {
+    extra.insert(extra.end(), {"--frames", "600"});
+  }
+  std::fprintf(stderr, "torchfall: %s; to run without a window: %s\n", reason.c_str(),
+               CommandLineFor(program, options.args, extra).c_str());
+  return kUsageError;
+}
+
+std::string NoDisplayReason(const std::string& sdl_error) {
+  const char* x11 = std::getenv("DISPLAY");
+  if (x11 != nullptr && *x11 != '\0') {
+    return "cannot open a window on DISPLAY=" + std::string(x11) + " (" + sdl_error + ")";
+  }
+  return "cannot open a window (" + sdl_error + ")";
+}
+
+// Every line of the run goes to torchfall.log in the data folder; the previous run's log is
+// kept beside it as torchfall.log.1.
+void OpenRunLog() {
+  std::string error;
+  if (!engine::Log::OpenFile(engine::Paths::PersistentDataPath() / "torchfall.log", error)) {
+    engine::Log::Warning(error);
+  }
+}
+
+void LogRunStart(const Options& options, const std::string& program) {
+  engine::Log::Info("run: " + CommandLineFor(program, options.args, {}));
+  engine::Log::Info("resources: " + engine::Paths::AssetRoot().string() +
+                    "; data: " + engine::Paths::PersistentDataPath().string());
 }
 
 // The title takes input once its scene is active and the loading panel has been dismissed.
@@ -60,20 +90,39 @@ bool TitleIsInteractive() {
 
 }  // namespace
 
-int RunSession(const Options& options) {
+int RunSession(const Options& options, const std::string& program) {
   const StartupLog startup_log;
   const engine::sdl::AudioShutdownGuard audio_shutdown;  // first made, last gone
+  engine::Log::SetStderrLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
   if (options.seed) {
     engine::Random::SetSeed(*options.seed);
   }
   engine::sdl::InstallPrefPath();
   engine::Paths::Configure(options.assets_dir, options.data_dir);
+  // The command line is checked against the resource folder before anything opens.
+  if (const std::string problem = CheckAssetRoot(engine::Paths::AssetRoot(), options.assets_dir.has_value());
+      !problem.empty()) {
+    std::fprintf(stderr, "torchfall: %s\n", problem.c_str());
+    return kUsageError;
+  }
+  int first_scene = 0;
+  if (!options.scene.empty()) {
+    std::string error;
+    const std::optional<int> index = ResolveSceneChoice(engine::Paths::AssetRoot(), options.scene, error);
+    if (!index) {
+      std::fprintf(stderr, "torchfall: %s\n", error.c_str());
+      return kUsageError;
+    }
+    first_scene = *index;
+  }
+  OpenRunLog();
+  LogRunStart(options, program);
   engine::sdl::InstallImageDecoder();
   // Text is measured the same with or without a window, so the font is needed in every mode.
   std::string font_error;
   if (!engine::InstallChineseFont(font_error)) {
     std::fprintf(stderr, "torchfall: %s\n", font_error.c_str());
-    return 1;
+    return kRunFailed;
   }
   InstallComponentRegistry();
   // Tables: built-in copies from the asset root, the player's copies in the persistent folder.
@@ -86,18 +135,22 @@ int RunSession(const Options& options) {
     headless = std::make_unique<engine::HeadlessPlatform>();
   } else {
     if (!options.headless && !HasDisplay()) {
-      return ReportNoDisplay();
+      return ReportNoDisplay(options, program, "no display found (DISPLAY and WAYLAND_DISPLAY are not set)");
     }
     engine::SdlPlatformOptions sdl_options;
     sdl_options.offscreen = options.headless;
+    if (options.window) {
+      sdl_options.width = options.window->width;
+      sdl_options.height = options.window->height;
+    }
     std::string error;
     sdl = engine::SdlPlatform::Create(sdl_options, error);
     if (!sdl) {
       if (options.headless) {
         std::fprintf(stderr, "torchfall: cannot render offscreen: %s\n", error.c_str());
-        return 1;
+        return kRunFailed;
       }
-      return ReportNoDisplay();
+      return ReportNoDisplay(options, program, NoDisplayReason(error));
     }
   }
   engine::Platform& platform = headless ? static_cast<engine::Platform&>(*headless) : *sdl;
@@ -110,8 +163,8 @@ int RunSession(const Options& options) {
   platform_service.Attach(&platform);
   engine::Input::Service();  // fingers from the very first frame
   engine::SdlRenderBackend* backend = sdl ? &engine::InstallSdlRenderer(world, *sdl) : nullptr;
-  if (!StartFirstScene(options)) {
-    return 1;
+  if (!StartFirstScene(first_scene)) {
+    return kRunFailed;
   }
 
   long frame = 0;
@@ -140,7 +193,7 @@ int RunSession(const Options& options) {
     ++frame;
     const bool last_frame = options.frames && frame >= *options.frames;
     if (last_frame && options.screenshot && sdl && !sdl->SaveScreenshot(*options.screenshot)) {
-      return 1;
+      return kRunFailed;
     }
     const double present_start = platform.NowSeconds();
     platform.Present();
@@ -168,7 +221,8 @@ int RunSession(const Options& options) {
   if (sound) {
     engine::sdl::ShutdownAudioDevice();
   }
-  return 0;
+  // The tables are saved as the app quits; a save that failed has said why in the log.
+  return BinaryDataMgr::GetInstance()->QuitSaveFailed() ? 1 : 0;
 }
 
 }  // namespace app

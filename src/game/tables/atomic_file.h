@@ -3,6 +3,11 @@
 // the new one, never a cut-short mix: write a temporary file in the same folder, flush and
 // fsync it, rename it over the old one, fsync the folder. On failure the temporary file is
 // removed and the old file stays as it was.
+//
+// The temporary file is ".<name>.tmp-<pid>-<n>". A writer killed before its rename leaves one
+// behind; later writers of the same file remove such leftovers, but only those of a process
+// that is gone (or of a day ago, when the process id may have been given to another program),
+// never the temporary file of a writer still at work, in this process or another.
 
 #include <cstddef>
 #include <filesystem>
@@ -18,6 +23,10 @@ enum class AtomicWriteStep { CreateTemp, WriteData, SyncFile, Rename, SyncFolder
 // A failure of the final folder sync is reported too, although the new file is then in place.
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::byte> bytes,
                          std::string* error);
+
+// Creates `folder` and every missing folder above it. False with `error` naming the folder
+// whose creation failed and the system's reason for it.
+bool CreateFolders(const std::filesystem::path& folder, std::string* error);
 
 // The whole content of a file, or nothing with `error` set.
 std::optional<std::vector<std::byte>> ReadWholeFile(const std::filesystem::path& path, std::string* error);

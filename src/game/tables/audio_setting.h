@@ -8,6 +8,9 @@
 
 struct AudioSetting {
   static constexpr std::string_view kName = "AudioSetting";
+  // Every member is a volume; the reader keeps them in this range.
+  static constexpr float kLowestValue = 0.0f;
+  static constexpr float kHighestValue = 1.0f;
 
   float GloBalAudio = 1.0f;
   float BGMAudio = 1.0f;

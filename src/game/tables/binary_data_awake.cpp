@@ -4,4 +4,4 @@
 
 void BinaryDataAwake::Awake() { BinaryDataMgr::GetInstance()->LoadInsConfigure(); }
 
-void BinaryDataAwake::OnApplicationQuit() { BinaryDataMgr::GetInstance()->SaveTable(); }
+void BinaryDataAwake::OnApplicationQuit() { BinaryDataMgr::GetInstance()->SaveAtQuit(); }

@@ -4,6 +4,7 @@
 // everything else with a message that names the byte where it went wrong.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,6 +22,10 @@ struct NrbfClassRecord {
 // The library name that our own files carry.
 inline constexpr std::string_view kNrbfLibraryName =
     "Torchfall, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+// Settings records hold a handful of volumes and switches; a stream that claims more members
+// than this is refused before anything is read, whatever its size.
+inline constexpr std::int32_t kMaxNrbfMembers = 1024;
 
 // The record of a stream that holds exactly: header, binary library, one class with members
 // and types (primitive Single members only, ids matching), message end, and nothing after.

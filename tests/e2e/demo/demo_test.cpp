@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -79,6 +80,40 @@ TEST_F(DemoScene, EveryLayerHasItsPanel) {
   UIManager* ui = UIManager::GetInstance();
   for (E_UI_Layer layer : {E_UI_Layer::Bot, E_UI_Layer::Mid, E_UI_Layer::Top, E_UI_Layer::System}) {
     EXPECT_EQ(ui->GetLayerFather(layer)->ChildCount(), 1) << static_cast<int>(layer);
+  }
+}
+
+// The footer's controls side by side: a label laid over the button it counts hides part of
+// its text behind the button.
+TEST_F(DemoScene, TheFootersControlsDoNotOverlapAndStayInTheFooter) {
+  struct ScreenRect {
+    float left, bottom, right, top;
+  };
+  auto screen_rect = [](const char* name) {
+    engine::GameObject* object = engine::GameObject::Find(name);
+    EXPECT_NE(object, nullptr) << name;
+    auto* rect = dynamic_cast<engine::RectTransform*>(object->transform());
+    const auto corners = rect->GetWorldCorners();
+    const engine::Vector2 low = engine::Canvas::Of(object)->WorldToScreen(corners[0]);
+    const engine::Vector2 high = engine::Canvas::Of(object)->WorldToScreen(corners[2]);
+    return ScreenRect{low.x, low.y, high.x, high.y};
+  };
+  const char* controls[] = {"CountButton", "ClickCount", "VolumeSlider", "SliderValue"};
+  const ScreenRect footer = screen_rect("Footer");
+  for (std::size_t i = 0; i < std::size(controls); ++i) {
+    const char* a = controls[i];
+    const ScreenRect ra = screen_rect(a);
+    EXPECT_TRUE(ra.left >= footer.left && ra.right <= footer.right && ra.bottom >= footer.bottom &&
+                ra.top <= footer.top)
+        << a << " spills out of the footer";
+    for (std::size_t j = i + 1; j < std::size(controls); ++j) {
+      const char* b = controls[j];
+      const ScreenRect rb = screen_rect(b);
+      const float overlap_x = std::min(ra.right, rb.right) - std::max(ra.left, rb.left);
+      const float overlap_y = std::min(ra.top, rb.top) - std::max(ra.bottom, rb.bottom);
+      EXPECT_FALSE(overlap_x > 0 && overlap_y > 0)
+          << a << " and " << b << " overlap by " << overlap_x << " x " << overlap_y << " px";
+    }
   }
 }
 

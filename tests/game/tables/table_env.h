@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -48,11 +49,27 @@ class TableEnv : public ::testing::Test {
     std::filesystem::create_directories(file.parent_path());
     ASSERT_TRUE(WriteFileAtomically(file, bytes, nullptr));
   }
+  // A copy as the game leaves it at quit: Data/<name>.txt, and beside it the digest of the
+  // built-in table it was written from, the one in place now.
+  void SavedCopy(const std::string& name, const std::vector<std::byte>& bytes) {
+    Persistent("Data/" + name + ".txt", bytes);
+    const auto builtin = resources_->find("Binary/" + name);
+    ASSERT_NE(builtin, resources_->end()) << name;
+    RecordDigest(name, BinaryDataMgr::BuiltinDigest(builtin->second));
+  }
+  void RecordDigest(const std::string& name, const std::string& digest) {
+    const std::string file = "Data/" + std::string(BinaryDataMgr::kBuiltinDigestFile);
+    const auto old = ReadPersistent(file);
+    std::string text(reinterpret_cast<const char*>(old.data()), old.size());
+    text += name + " " + digest + "\n";  // a later line for the same name wins
+    const auto* p = reinterpret_cast<const std::byte*>(text.data());
+    Persistent(file, std::vector<std::byte>(p, p + text.size()));
+  }
   std::vector<std::byte> ReadPersistent(const std::string& relative) {
     return ReadWholeFile(dir_ / relative, nullptr).value_or(std::vector<std::byte>{});
   }
-  // Files in the folder of `relative` other than the ones the game writes.
-  std::vector<std::string> StrayFiles(const std::string& folder) {
+  // Hidden files (temporaries) in a folder of the persistent folder.
+  std::vector<std::string> StrayFiles(const std::string& folder) const {
     std::vector<std::string> stray;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(dir_ / folder, ec)) {
@@ -61,6 +78,17 @@ class TableEnv : public ::testing::Test {
       }
     }
     return stray;
+  }
+
+  // Every name in a folder of the persistent folder, sorted.
+  std::vector<std::string> FilesIn(const std::string& folder) const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir_ / folder, ec)) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   std::filesystem::path dir_;

@@ -1,0 +1,59 @@
+#include "game/battle/rules/level_rules.h"
+
+#include <fmt/format.h>
+
+#include <cstddef>
+
+#include "engine/core/random.h"
+#include "game/battle/rules/stat_math.h"
+
+LevelPlan LevelNext(BattleData& battleData, const LevelDataContainer& m_Level) {
+  LevelPlan plan;
+  battleData.LevelCount = WrapAdd(battleData.LevelCount, 1);
+  if (static_cast<std::int64_t>(m_Level.dataDic.Count()) < battleData.LevelCount) {
+    battleData.LevelCount = 1;
+    battleData.LevelPowerValue = WrapAdd(battleData.LevelPowerValue, 1);
+  }
+  const LevelData* row = m_Level.dataDic.Find(battleData.LevelCount);
+  if (row == nullptr) {
+    plan.Error = fmt::format("the level table has no row {}", battleData.LevelCount);
+    return plan;
+  }
+  for (std::size_t i = 0; i < row->InsEnemyID.size(); ++i) {
+    const std::int32_t count = i < row->InsEnemyCount.size() ? row->InsEnemyCount[i] : 0;
+    plan.m_LevelInsDatas.emplace_back(row->InsEnemyID[i], count);
+  }
+  plan.InsBossID = row->InsBossID;
+  return plan;
+}
+
+std::optional<LevelSpawnPick> PickLevelSpawn(std::vector<LevelInsData>& m_LevelInsDatas) {
+  if (m_LevelInsDatas.empty()) {
+    return std::nullopt;
+  }
+  const int index = engine::Random::Range(0, static_cast<int>(m_LevelInsDatas.size()));
+  LevelInsData& entry = m_LevelInsDatas[static_cast<std::size_t>(index)];
+  const LevelSpawnPick pick{index, entry.m_EnemyID};
+  entry.m_Count = WrapSub(entry.m_Count, 1);
+  if (entry.m_Count <= 0) {
+    m_LevelInsDatas.erase(m_LevelInsDatas.begin() + index);
+  }
+  return pick;
+}
+
+void SoldierLevelCompute(EnemyData& m_Data) {
+  const std::int32_t L = m_Data.LevelLv;
+  m_Data.Atk = WrapAdd(m_Data.Atk, WrapMul(m_Data.LevelAtkRange, L));
+  m_Data.Mag = WrapAdd(m_Data.Mag, WrapMul(m_Data.LevelMagRange, L));
+  m_Data.Def = WrapAdd(m_Data.Def, WrapMul(m_Data.LevelDefRange, L));
+  m_Data.HpMax = WrapAdd(m_Data.HpMax, WrapMul(m_Data.LevelHpRange, L));
+  m_Data.Hp = m_Data.HpMax;
+}
+
+EnemyData SpawnedEnemyData(const EnemyData& row, std::int32_t LevelPower) {
+  EnemyData copy;
+  copy.ClassCopy(row);
+  copy.LevelLv = LevelPower;
+  SoldierLevelCompute(copy);
+  return copy;
+}
