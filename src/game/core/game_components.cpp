@@ -10,7 +10,9 @@
 #include "game/core/ab_mgr.h"
 #include "game/core/scene_load_manager.h"
 #include "game/demo/engine_demo.h"
+#include "game/nodes/node_components.h"
 #include "game/tables/binary_data_awake.h"
+#include "game/triggers/trigger_components.h"
 #include "game/ui/base_panel.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -21,6 +23,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<Abload>();
   registry.Add<BinaryDataAwake>();
   RegisterDemoComponents(registry);
+  RegisterTriggerComponents(registry);
+  RegisterNodeComponents(registry);
 }
 
 void InstallComponentRegistry(const std::function<void(engine::ComponentRegistry&)>& extra) {
