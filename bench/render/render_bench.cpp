@@ -42,6 +42,7 @@ TexturePtr Checker(int size, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 // The scene of the frame, built once per benchmark.
 struct Scene {
   std::unique_ptr<SdlPlatform> platform;
+  std::unique_ptr<Installation<FontProvider>> font_installed;
   std::unique_ptr<World> world;
   std::vector<std::unique_ptr<TextBlock>> labels;
   std::vector<TexturePtr> ui_textures;
@@ -51,9 +52,14 @@ struct Scene {
     SdlPlatformOptions options;
     options.offscreen = true;
     platform = SdlPlatform::Create(options, error);
-    if (!platform || !InstallChineseFont(error)) {
+    if (!platform) {
       return false;
     }
+    std::shared_ptr<FontProvider> font = OpenChineseFont(error);
+    if (!font) {
+      return false;
+    }
+    font_installed = std::make_unique<Installation<FontProvider>>(std::move(font));
     world = std::make_unique<World>();
     world->Service<PlatformService>().Attach(platform.get());
     InstallSdlRenderer(*world, *platform);

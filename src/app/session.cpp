@@ -6,8 +6,10 @@
 #include <memory>
 #include <thread>
 
+#include "app/game_setup.h"
 #include "app/startup_scene.h"
 #include "engine/assets/paths.h"
+#include "engine/core/installation.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
@@ -21,7 +23,6 @@
 #include "engine/scene/world.h"
 #include "engine/time/frame_loop.h"
 #include "engine/time/time.h"
-#include "game/core/game_components.h"
 #include "game/tables/binary_data_mgr.h"
 #include "game/tables/builtin_bytes.h"
 
@@ -62,22 +63,18 @@ void PaceFrame(const engine::Platform& platform, double frame_start) {
 }  // namespace
 
 int RunSession(const Options& options) {
-  if (options.seed) {
-    engine::Random::SetSeed(*options.seed);
-  }
-  engine::sdl::InstallPrefPath();
-  engine::Paths::Configure(options.assets_dir, options.data_dir);
-  engine::sdl::InstallImageDecoder();
+  // What the process shares, held for the whole run and let go in reverse order at its end.
+  const engine::Installation<engine::Paths::PrefFolder> pref_folder(engine::sdl::MakePrefFolder());
+  const engine::Installation<engine::ImageDecoder> image_decoder(engine::sdl::MakeImageDecoder());
   // Text is measured the same with or without a window, so the font is needed in every mode.
   std::string font_error;
-  if (!engine::InstallChineseFont(font_error)) {
+  std::shared_ptr<engine::FontProvider> font = engine::OpenChineseFont(font_error);
+  if (!font) {
     std::fprintf(stderr, "torchfall: %s\n", font_error.c_str());
     return 1;
   }
-  InstallComponentRegistry();
-  // Tables: built-in copies from the asset root, the player's copies in the persistent folder.
-  SetBuiltinAssetRoot(engine::Paths::AssetRoot());
-  BinaryDataMgr::SetPersistentDataPath(engine::Paths::PersistentDataPath());
+  const engine::Installation<engine::FontProvider> font_installed(std::move(font));
+  const GameInstallation game;
 
   std::unique_ptr<engine::HeadlessPlatform> headless;
   std::unique_ptr<engine::SdlPlatform> sdl;
@@ -101,9 +98,18 @@ int RunSession(const Options& options) {
   }
   engine::Platform& platform = headless ? static_cast<engine::Platform&>(*headless) : *sdl;
 
-  const bool sound = !options.headless && engine::sdl::InstallAudioDevice();
+  const engine::Installation<engine::AudioDevice> sound(options.headless ? nullptr
+                                                                         : engine::sdl::OpenAudioDevice());
 
+  // The run itself: its seed, its folders and its tables' paths belong to its world.
   engine::World world;
+  if (options.seed) {
+    engine::Random::SetSeed(*options.seed);
+  }
+  engine::Paths::Configure(options.assets_dir, options.data_dir);
+  // Tables: built-in copies from the asset root, the player's copies in the persistent folder.
+  SetBuiltinAssetRoot(engine::Paths::AssetRoot());
+  BinaryDataMgr::SetPersistentDataPath(engine::Paths::PersistentDataPath());
   engine::FrameLoop loop(world);
   auto& platform_service = world.Service<engine::PlatformService>();
   platform_service.Attach(&platform);
@@ -141,9 +147,6 @@ int RunSession(const Options& options) {
     }
   }
   loop.Quit();
-  if (sound) {
-    engine::sdl::ShutdownAudioDevice();
-  }
   return 0;
 }
 

@@ -2,14 +2,17 @@
 
 #include <stdexcept>
 
+#include "engine/core/run_state.h"
 #include "engine/scene/game_object.h"
 #include "game/nodes/node_type_ext.h"
 #include "game/triggers/battle_host.h"
 #include "game/triggers/m_interface_add_ex.h"
 
 namespace {
-// One drag at a time across every node.
-bool g_is_drag_start = false;
+// One drag at a time across every node of the run.
+struct DragState {
+  bool IsDragStart = false;
+};
 
 void Raise(const InterActions& actions) {
   if (actions.Empty()) {
@@ -20,8 +23,8 @@ void Raise(const InterActions& actions) {
 }
 }  // namespace
 
-bool NodeAi::GetIsDragStart() { return g_is_drag_start; }
-void NodeAi::SetIsDragStart(bool value) { g_is_drag_start = value; }
+bool NodeAi::GetIsDragStart() { return engine::RunState::Local<DragState>().IsDragStart; }
+void NodeAi::SetIsDragStart(bool value) { engine::RunState::Local<DragState>().IsDragStart = value; }
 
 void NodeAi::OnAwake(const NodeDataContainer* /*NodeCon*/, const NodeRowData& /*Data*/) {
   nodepos = {IntTwo{0, 0}};

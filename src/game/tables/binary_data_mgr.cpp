@@ -39,13 +39,14 @@ std::string RemoveAll(std::string text, std::string_view what) {
 }  // namespace
 
 void BinaryDataMgr::SetPersistentDataPath(const std::filesystem::path& folder) {
+  BinaryDataMgr& mgr = *GetInstance();
   if (folder.empty()) {
-    SAVE_PATH.clear();
-    SAVE_PATHSETTING.clear();
+    mgr.SAVE_PATH.clear();
+    mgr.SAVE_PATHSETTING.clear();
     return;
   }
-  SAVE_PATH = (folder / "Data").string() + "/";
-  SAVE_PATHSETTING = (folder / "Setting").string() + "/";
+  mgr.SAVE_PATH = (folder / "Data").string() + "/";
+  mgr.SAVE_PATHSETTING = (folder / "Setting").string() + "/";
 }
 
 std::optional<std::vector<std::byte>> BinaryDataMgr::FindFileBytes(std::string_view name, bool is_manifest,

@@ -28,14 +28,14 @@
 class BinaryDataMgr : public BaseManager<BinaryDataMgr> {
  public:
   // "<persistent>/Data/" and "<persistent>/Setting/"; empty until the persistent folder is
-  // set, and then nothing is read from or written to it.
-  static inline std::string SAVE_PATH;
-  static inline std::string SAVE_PATHSETTING;
+  // set, and then nothing is read from or written to it. They are the run's, like the manager.
+  std::string SAVE_PATH;
+  std::string SAVE_PATHSETTING;
   static constexpr std::string_view SAVE_PATHRESOURCE = "Setting/";
   static constexpr std::string_view ConLoadName = "BinaryCon";
   using DataParentType = BinaryDataBase;
 
-  // Set by the platform layer at start-up (and by tests, to a fresh folder).
+  // Set by the program at start-up (and by tests, to a fresh folder), for the current run.
   static void SetPersistentDataPath(const std::filesystem::path& folder);
 
   // Loads every table the manifest lists, in order; stops at the first bad table (the tables

@@ -1,7 +1,8 @@
 #pragma once
 // The game's built-in raw-bytes resources ("Binary/EnemyData", "Setting/AudioSetting"). By
 // default they are the files <asset root>/<path>.bytes; the resource database replaces the
-// loader once it exists, and tests plug in bytes of their own.
+// loader once it exists, and tests plug in bytes of their own. The loader and the root belong
+// to the current world's run: a new world starts from the defaults.
 
 #include <cstddef>
 #include <filesystem>

@@ -1,5 +1,6 @@
 #include "game/triggers/battle_host.h"
 
+#include "engine/core/run_state.h"
 #include "engine/scene/object.h"
 
 namespace {
@@ -11,10 +12,8 @@ struct CurrentHost {
   BattleHost* host = nullptr;
 };
 
-CurrentHost& Current() {
-  static CurrentHost current;
-  return current;
-}
+// Each run has its own: a new world starts with no battle.
+CurrentHost& Current() { return engine::RunState::Local<CurrentHost>(); }
 
 }  // namespace
 

@@ -16,7 +16,7 @@ UIManager::UIManager() {
   FollowMainCamera();
   engine::DontDestroyOnLoad(made);
   // A new scene brings a new main camera; the canvas follows it after every async load.
-  SceneLoadManager::CallBackAction += [] { UIManager::GetInstance()->FollowMainCamera(); };
+  SceneLoadManager::CallBackAction() += [] { UIManager::GetInstance()->FollowMainCamera(); };
   bot = made->transform()->Find("Bot");
   mid = made->transform()->Find("Mid");
   top = made->transform()->Find("Top");

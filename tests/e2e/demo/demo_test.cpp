@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/game_setup.h"
 #include "engine/assets/paths.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/audio/audio_source.h"
@@ -18,7 +19,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text_label.h"
-#include "game/core/game_components.h"
 #include "game/core/mono_mgr.h"
 #include "game/demo/engine_demo.h"
 #include "game/ui/ui_manager.h"
@@ -29,15 +29,11 @@ class DemoScene : public ::testing::Test {
  protected:
   DemoScene() {
     world.Service<engine::PlatformService>().Attach(&platform);
-    engine::sdl::InstallImageDecoder();
     engine::Paths::SetAssetRoot(std::filesystem::path(std::getenv("TORCHFALL_SOURCE_DIR")) / "assets");
-    InstallComponentRegistry();
-    UIManager::ResetInstanceForTests();
     engine::Input::Service();
     EXPECT_NE(engine::SceneManager::LoadScene("Demo"), nullptr);
     loop.Advance(0.2f);
   }
-  ~DemoScene() override { UIManager::ResetInstanceForTests(); }
 
   // The screen point at the centre of a UI object.
   engine::Vector2 ScreenCentre(const char* name) {
@@ -49,6 +45,8 @@ class DemoScene : public ::testing::Test {
     return engine::Canvas::Of(object)->WorldToScreen(centre);
   }
 
+  engine::Installation<engine::ImageDecoder> decoder{engine::sdl::MakeImageDecoder()};
+  const app::GameInstallation game;
   engine::World world;
   engine::FrameLoop loop{world};
   engine::HeadlessPlatform platform;

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/game_setup.h"
 #include "engine/assets/component_registry.h"
 #include "engine/audio/audio_source.h"
 #include "engine/input/collider2d.h"
@@ -33,7 +34,6 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "game/core/ab_mgr.h"
-#include "game/core/game_components.h"
 #include "game/core/scene_load_manager.h"
 #include "game/demo/engine_demo.h"
 #include "game/nodes/prop_ai.h"
@@ -42,6 +42,7 @@
 #include "game/tables/binary_data_awake.h"
 #include "game/triggers/interface_mgr.h"
 #include "game/ui/base_panel.h"
+#include "game/ui/scene_load_view.h"
 
 namespace {
 
@@ -249,8 +250,7 @@ bool CheckByName(const std::string& name, Types<T...> /*types*/) {
 
 class ComponentCopiesTest : public ::testing::Test {
  protected:
-  void SetUp() override { InstallComponentRegistry(); }
-  void TearDown() override { engine::ComponentRegistry::Install(nullptr); }
+  const app::GameInstallation game_;
   engine::World world_;
 };
 

@@ -95,7 +95,6 @@ struct Ticker {
 TEST(MonoMgr, RunsListenersEveryFrameAndKeepsItsControllerAcrossLoads) {
   engine::World world;
   engine::FrameLoop loop(world);
-  MonoMgr::ResetInstanceForTests();
   MonoMgr* hub = MonoMgr::GetInstance();
   ASSERT_TRUE(hub->controller);
   EXPECT_EQ(hub->controller->gameObject()->GetName(), "MonoController");
@@ -114,7 +113,6 @@ TEST(MonoMgr, RunsListenersEveryFrameAndKeepsItsControllerAcrossLoads) {
   engine::LogCapture capture;
   EXPECT_FALSE(hub->StartCoroutine("NoSuchRoutine").IsRunning());
   EXPECT_EQ(capture.Lines().size(), 1u);
-  MonoMgr::ResetInstanceForTests();
 }
 
 TEST(MonoManager, InvokesItsActionOnPhysicsStepsOnceTheDropTimeHasPassed) {

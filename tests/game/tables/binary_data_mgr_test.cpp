@@ -106,7 +106,7 @@ TEST_F(BinaryDataMgrTest, ABadEntryStopsLoadingAndKeepsTheTablesBeforeIt) {
        "resource Binary/QualityData: row 1, field RangeAttribute: count 2 needs at least 8 bytes, 4 left"},
   };
   for (const auto& c : cases) {
-    BinaryDataMgr::ResetInstanceForTests();
+    NewRun();
     Builtin("Binary/BinaryCon",
             Manifest({{"NodeData", "NodeDataContainer"}, c.bad, {"PlayerData", "PlayerDataContainer"}}));
     engine::LogCapture log;
@@ -143,7 +143,7 @@ TEST_F(BinaryDataMgrTest, AManifestThatEndsEarlyOrRunsOnIsAnError) {
       {"trailing byte", long_manifest, "resource Binary/BinaryCon: 1 bytes after the last entry"},
   };
   for (const auto& c : cases) {
-    BinaryDataMgr::ResetInstanceForTests();
+    NewRun();
     Builtin("Binary/BinaryCon", c.manifest);
     engine::LogCapture log;
     EXPECT_FALSE(BinaryDataMgr::GetInstance()->LoadInsConfigure()) << c.name;
@@ -183,7 +183,7 @@ TEST_F(BinaryDataMgrTest, SavedTablesMatchTheBuiltInOnesAndLoadBackEqual) {
     ASSERT_TRUE(mgr->SaveTable());
     EXPECT_TRUE(log.Contains("存在路径"));
   }
-  BinaryDataMgr::ResetInstanceForTests();
+  NewRun();
   Builtin("Binary/PlayerData", {});  // a changed built-in table has no effect any more
   auto* next = BinaryDataMgr::GetInstance();
   ASSERT_TRUE(next->LoadInsConfigure());
@@ -212,7 +212,7 @@ TEST_F(BinaryDataMgrTest, AnInterruptedSaveLeavesTheOldOrTheNewFileBothLoadable)
   for (auto step : {AtomicWriteStep::CreateTemp, AtomicWriteStep::WriteData, AtomicWriteStep::SyncFile,
                     AtomicWriteStep::Rename, AtomicWriteStep::SyncFolder}) {
     const auto label = ::testing::PrintToString(static_cast<int>(step));
-    BinaryDataMgr::ResetInstanceForTests();
+    NewRun();
     Persistent("Data/PlayerData.txt", old_bytes);
     auto* mgr = BinaryDataMgr::GetInstance();
     ASSERT_TRUE((mgr->LoadTable<PlayerDataContainer, PlayerData>())) << label;
@@ -224,7 +224,7 @@ TEST_F(BinaryDataMgrTest, AnInterruptedSaveLeavesTheOldOrTheNewFileBothLoadable)
     }
     SetAtomicWriteFaultForTests({});
     EXPECT_TRUE(StrayFiles("Data").empty()) << label;
-    BinaryDataMgr::ResetInstanceForTests();
+    NewRun();
     auto* next = BinaryDataMgr::GetInstance();
     ASSERT_TRUE((next->LoadTable<PlayerDataContainer, PlayerData>())) << label;
     const int atk = next->GetTable<PlayerDataContainer>()->dataDic.Find(1)->Atk;

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh persistent folder and a set of built-in resources held in memory, for one test.
+// A fresh persistent folder and a set of built-in resources held in memory, for one test, and a
+// world whose run (table manager, folders, resource loader) points at them.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,9 +8,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/scene/world.h"
 #include "game/tables/atomic_file.h"
 #include "game/tables/binary_data_mgr.h"
 #include "game/tables/builtin_bytes.h"
@@ -20,6 +23,12 @@ class TableEnv : public ::testing::Test {
     char pattern[] = "/tmp/torchfall-tables-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     dir_ = pattern;
+    NewRun();
+  }
+  // A new world, so a new game: a fresh table manager reading this test's folder and resources.
+  void NewRun() {
+    world_.reset();
+    world_.emplace();
     BinaryDataMgr::SetPersistentDataPath(dir_);
     auto resources = resources_;
     SetBuiltinBytesLoader([resources](std::string_view path) -> std::optional<std::vector<std::byte>> {
@@ -29,13 +38,10 @@ class TableEnv : public ::testing::Test {
       }
       return it->second;
     });
-    BinaryDataMgr::ResetInstanceForTests();
   }
   void TearDown() override {
-    BinaryDataMgr::ResetInstanceForTests();
-    SetBuiltinBytesLoader({});
+    world_.reset();
     SetAtomicWriteFaultForTests({});
-    BinaryDataMgr::SetPersistentDataPath({});
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
@@ -64,6 +70,7 @@ class TableEnv : public ::testing::Test {
   }
 
   std::filesystem::path dir_;
+  std::optional<engine::World> world_;
   std::shared_ptr<std::map<std::string, std::vector<std::byte>>> resources_ =
       std::make_shared<std::map<std::string, std::vector<std::byte>>>();
 };

@@ -20,6 +20,15 @@ class MixerDevice final : public AudioDevice {
  public:
   MixerDevice(int frequency, Uint16 format, int channels)
       : frequency_(frequency), format_(format), channels_(channels), owners_(kChannels, 0) {}
+  // The last holder of the device closes it: every sound stops.
+  ~MixerDevice() override {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  MixerDevice(const MixerDevice&) = delete;
+  MixerDevice& operator=(const MixerDevice&) = delete;
 
   std::shared_ptr<void> Decode(std::span<const std::uint8_t> bytes, std::string& error) override {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -93,44 +102,33 @@ class MixerDevice final : public AudioDevice {
   std::uint64_t next_id_ = 0;
 };
 
-bool g_opened = false;
+// The device while anyone holds it: SDL_mixer opens one per process.
+std::weak_ptr<MixerDevice> g_open;
 
 }  // namespace
 
-bool InstallAudioDevice() {
-  if (g_opened) {
-    return true;
+std::shared_ptr<AudioDevice> OpenAudioDevice() {
+  if (std::shared_ptr<MixerDevice> open = g_open.lock()) {
+    return open;
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Info(std::string("no audio device, playing silently: ") + SDL_GetError());
-    return false;
+    return nullptr;
   }
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     Log::Info(std::string("no audio device, playing silently: ") + Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
+    return nullptr;
   }
   Mix_AllocateChannels(kChannels);
   int frequency = 0;
   Uint16 format = 0;
   int channels = 0;
   Mix_QuerySpec(&frequency, &format, &channels);
-  engine::InstallAudioDevice(std::make_shared<MixerDevice>(frequency, format, channels));
-  g_opened = true;
-  return true;
-}
-
-void ShutdownAudioDevice() {
-  if (!g_opened) {
-    return;
-  }
-  Mix_HaltChannel(-1);
-  engine::InstallAudioDevice(nullptr);
-  Mix_CloseAudio();
-  Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  g_opened = false;
+  auto device = std::make_shared<MixerDevice>(frequency, format, channels);
+  g_open = device;
+  return device;
 }
 
 }  // namespace engine::sdl

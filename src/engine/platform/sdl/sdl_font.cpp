@@ -131,17 +131,12 @@ FontFace* SdlFontProvider::Face(const FontStyle& style) {
   return faces_.back().second.get();
 }
 
-bool InstallChineseFont(std::string& error) {
+std::shared_ptr<FontProvider> OpenChineseFont(std::string& error) {
   FontLocation location;
   if (!FindChineseFont(location, error)) {
-    return false;
+    return nullptr;
   }
-  auto provider = SdlFontProvider::Open(location, error);
-  if (!provider) {
-    return false;
-  }
-  Fonts::SetDefault(provider);
-  return true;
+  return SdlFontProvider::Open(location, error);
 }
 
 }  // namespace engine

@@ -1,0 +1,39 @@
+#include "app/game_setup.h"
+
+#include "engine/input/input_assets.h"
+#include "engine/render/render_assets.h"
+#include "engine/text/text_assets.h"
+#include "engine/ui/ui_assets.h"
+#include "game/core/core_components.h"
+#include "game/demo/engine_demo.h"
+#include "game/nodes/node_components.h"
+#include "game/tables/table_components.h"
+#include "game/triggers/trigger_components.h"
+#include "game/ui/scene_load_view.h"
+#include "game/ui/ui_components.h"
+
+namespace app {
+
+std::shared_ptr<const engine::ComponentRegistry> BuildComponentRegistry(const ExtraComponents& extra) {
+  auto registry = std::make_shared<engine::ComponentRegistry>();
+  engine::RegisterAssetComponents(*registry);
+  engine::RegisterRenderComponents(*registry);
+  engine::RegisterTextComponents(*registry);
+  engine::RegisterUiComponents(*registry);
+  engine::RegisterInputComponents(*registry);
+  RegisterCoreComponents(*registry);
+  RegisterGameUiComponents(*registry);
+  RegisterTableComponents(*registry);
+  RegisterDemoComponents(*registry);
+  RegisterTriggerComponents(*registry);
+  RegisterNodeComponents(*registry);
+  if (extra) {
+    extra(*registry);
+  }
+  return registry;
+}
+
+GameInstallation::GameInstallation(const ExtraComponents& extra)
+    : registry_(BuildComponentRegistry(extra)), load_screen_(MakeSceneLoadPanelScreen()) {}
+
+}  // namespace app

@@ -1,0 +1,8 @@
+#pragma once
+// The component types of game/tables that templates and scenes may name.
+
+namespace engine {
+class ComponentRegistry;
+}
+
+void RegisterTableComponents(engine::ComponentRegistry& registry);
