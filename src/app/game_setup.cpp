@@ -6,7 +6,9 @@
 #include "engine/ui/ui_assets.h"
 #include "game/core/core_components.h"
 #include "game/demo/engine_demo.h"
+#include "game/nodes/node_components.h"
 #include "game/tables/table_components.h"
+#include "game/triggers/trigger_components.h"
 #include "game/ui/scene_load_view.h"
 #include "game/ui/ui_components.h"
 
@@ -23,6 +25,8 @@ std::shared_ptr<const engine::ComponentRegistry> BuildComponentRegistry(const Ex
   RegisterGameUiComponents(*registry);
   RegisterTableComponents(*registry);
   RegisterDemoComponents(*registry);
+  RegisterTriggerComponents(*registry);
+  RegisterNodeComponents(*registry);
   if (extra) {
     extra(*registry);
   }
