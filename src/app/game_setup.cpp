@@ -7,7 +7,9 @@
 #include "game/battle/battle_components.h"
 #include "game/core/core_components.h"
 #include "game/demo/engine_demo.h"
+#include "game/nodes/node_components.h"
 #include "game/tables/table_components.h"
+#include "game/triggers/trigger_components.h"
 #include "game/ui/scene_load_view.h"
 #include "game/ui/ui_components.h"
 
@@ -25,6 +27,8 @@ std::shared_ptr<const engine::ComponentRegistry> BuildComponentRegistry(const Ex
   RegisterGameUiComponents(*registry);
   RegisterTableComponents(*registry);
   RegisterDemoComponents(*registry);
+  RegisterTriggerComponents(*registry);
+  RegisterNodeComponents(*registry);
   if (extra) {
     extra(*registry);
   }

@@ -38,7 +38,11 @@
 #include "game/core/ab_mgr.h"
 #include "game/core/scene_load_manager.h"
 #include "game/demo/engine_demo.h"
+#include "game/nodes/prop_ai.h"
+#include "game/nodes/soldier_ai.h"
+#include "game/nodes/weapon_ai.h"
 #include "game/tables/binary_data_awake.h"
+#include "game/triggers/interface_mgr.h"
 #include "game/ui/base_panel.h"
 #include "game/ui/scene_load_view.h"
 
@@ -237,8 +241,8 @@ using EveryComponent =
           engine::Slider, engine::InputField, engine::ScrollRect, engine::EventTrigger, engine::EventSystem,
           engine::BoxCollider2D, engine::CircleCollider2D, engine::TouchSelectable, BasePanel, SceneLoadView,
           SceneLoadManager, SceneloadStartLoad, Abload, BinaryDataAwake, FloatingTitle, EngineDemo,
-          DemoControlsPanel, GameMgr, BattleMgr, MapManager, EnemyManager, TweenQueueMgr, DropObjMgr,
-          LevelMgr, FireManager>;
+          DemoControlsPanel, InterfaceMgr, SoldierAi, WeaponAi, WeaponBase, PropAi, PropBase, GameMgr,
+          BattleMgr, MapManager, EnemyManager, TweenQueueMgr, DropObjMgr, LevelMgr, FireManager>;
 
 template <class... T>
 bool CheckByName(const std::string& name, Types<T...> /*types*/) {

@@ -1,0 +1,9 @@
+#pragma once
+// Level scaling of an enemy (see SoldierLevelCompute in battle/rules/level_rules.h).
+
+class SoldierBase;
+
+class SoldierAiEx {
+ public:
+  static void SoldierLevelCompute(SoldierBase& l_Soldierbase);
+};

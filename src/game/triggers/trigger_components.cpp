@@ -1,0 +1,6 @@
+#include "game/triggers/trigger_components.h"
+
+#include "engine/assets/component_registry.h"
+#include "game/triggers/interface_mgr.h"
+
+void RegisterTriggerComponents(engine::ComponentRegistry& registry) { registry.Add<InterfaceMgr>(); }

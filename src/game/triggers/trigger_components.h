@@ -1,0 +1,8 @@
+#pragma once
+// The trigger system's component types, for the component registry.
+
+namespace engine {
+class ComponentRegistry;
+}
+
+void RegisterTriggerComponents(engine::ComponentRegistry& registry);
