@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
+#include "game/nodes/node_ai.h"
 
 namespace {
 
@@ -40,6 +41,21 @@ bool BattleMgr::OnBattleStart() {
     return false;
   }
   levelMgr->LevelMgrAwake(EnemyMgr.Get());
+  // The boss's death opens the next level, inside the blow that killed it.
+  engine::Ref<LevelMgr> levels = levelMgr;
+  levelMgr->OnBossPlaced = [levels](engine::GameObject* boss, BattleData& battleData) {
+    NodeAi* ai = boss->GetComponent<NodeAi>();
+    if (ai == nullptr) {
+      return;
+    }
+    InterActions actions = ai->GetOnKillActions();
+    actions.Add(InterAction([levels, &battleData](InterData* /*data*/) {
+      if (levels) {
+        levels->LevelNext(battleData);
+      }
+    }));
+    ai->SetOnKillActions(std::move(actions));
+  };
   EnemyMgr->OnEnemyMgrStart(MapMgr.Get(), TweenMgr.Get());
   FireMgr = ChildManager<FireManager>(root, "FireMgr");
   if (!FireMgr) {

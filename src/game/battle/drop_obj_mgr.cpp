@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "game/battle/enemy_manager.h"
+#include "game/nodes/weapon_ai.h"
 #include "game/tables/binary_data_mgr.h"
 
 void DropObjMgr::OnDropObjAwake(EnemyManager* EnemyMgr) {
@@ -46,8 +47,19 @@ engine::GameObject* DropObjMgr::DropObj(engine::GameObject* m_NodeAi, WeaponQual
   if (weapon == nullptr) {
     return nullptr;
   }
-  // The weapon's own rolls (quality, factor, stats, entries) belong to its node class; the
-  // landing uses the source's kept anchor and shape.
+  // Quality, factor, stats and entries, rolled into the weapon's own values.
+  if (auto* ai = weapon->GetComponent<WeaponAi>()) {
+    const QualityData* qualityRow =
+        m_QualityDataContainer ? m_QualityDataContainer->dataDic.Find(DropWeaponQuality) : nullptr;
+    if (qualityRow != nullptr) {
+      WeaponState state = ai->State();
+      RollDroppedWeapon(state, DropWeaponQuality, *qualityRow, m_EntryDatas);
+      ai->SetState(state);
+    } else {
+      engine::Log::Error(fmt::format("品质表中没有品质 {}", static_cast<std::int32_t>(DropWeaponQuality)));
+    }
+  }
+  // The landing uses the source's kept anchor and shape.
   const std::int32_t sourceKey = m_EnemyMgr->KeyOf(m_NodeAi);
   const std::int32_t weaponKey = m_EnemyMgr->KeyOf(weapon);
   const std::optional<IntTwo> landing = m_EnemyMgr->DropLanding(sourceKey, weaponKey);
@@ -58,5 +70,8 @@ engine::GameObject* DropObjMgr::DropObj(engine::GameObject* m_NodeAi, WeaponQual
     return nullptr;
   }
   m_EnemyMgr->AddMap(weapon, landing->X, landing->Y);
+  if (auto* ai = weapon->GetComponent<WeaponAi>()) {
+    ai->RefreshUI();
+  }
   return weapon;
 }

@@ -13,7 +13,9 @@
 #include "game/battle/rules/weapon_rules.h"
 #include "game/battle/tween_queue_mgr.h"
 #include "game/core/res_mgr.h"
+#include "game/nodes/node_ai.h"
 #include "game/tables/binary_data_mgr.h"
+#include "game/triggers/m_interface_add_ex.h"
 
 namespace {
 
@@ -41,15 +43,24 @@ void EnemyManager::OnEnemyMgrStart(MapManager* MapMgr, TweenQueueMgr* TweenMgr) 
 }
 
 engine::GameObject* EnemyManager::InsEnemyNode(std::int32_t ID, std::int32_t LevelPower, bool IsAddMap,
-                                               bool IsAddMaptype, bool /*IsAddinterface*/,
-                                               bool /*IsAddinterfaceEntry*/) {
+                                               bool IsAddMaptype, bool IsAddinterface,
+                                               bool IsAddinterfaceEntry) {
+  // The node's own copy of its row; the node class scales it by LevelLv as it wakes.
   SpawnRow spawn;
+  NodeRowData copy;
   if (const EnemyData* enemy = EnemyDataCons ? EnemyDataCons->dataDic.Find(ID) : nullptr) {
-    spawn = SpawnRowOf(SpawnedEnemyData(*enemy, LevelPower));
+    EnemyData row = *enemy;
+    row.LevelLv = LevelPower;
+    spawn = SpawnRowOf(row);
+    copy = std::move(row);
   } else if (const WeaponData* weapon = WeaponDataCons ? WeaponDataCons->dataDic.Find(ID) : nullptr) {
-    spawn = SpawnRowOf(SpawnedWeaponState(*weapon, LevelPower).m_Data);
+    WeaponData row = *weapon;
+    row.LevelLv = LevelPower;
+    spawn = SpawnRowOf(row);
+    copy = std::move(row);
   } else if (const PropData* prop = PropDataCons ? PropDataCons->dataDic.Find(ID) : nullptr) {
     spawn = SpawnRowOf(*prop);
+    copy = *prop;
   } else {
     engine::Log::Error(fmt::format("节点ID不存在，无法生成：{}", ID));
     return nullptr;
@@ -68,6 +79,13 @@ engine::GameObject* EnemyManager::InsEnemyNode(std::int32_t ID, std::int32_t Lev
   } else {
     engine::Log::Error(fmt::format("节点形状不存在：NodeID {}（ID {}），按单格生成", spawn.NodeID, ID));
   }
+  NodeAi* ai = node->GetComponent<NodeAi>();
+  if (ai != nullptr) {
+    ai->OnAwake(NodeDataCons, copy);
+    if (!ai->nodepos.empty()) {
+      shape = ai->nodepos;
+    }
+  }
   AdoptNode(node, ID, std::move(shape));
   if (IsAddMap) {
     const bool placed = IsAddMaptype ? AddSoldierinMap(node) : AddMapGap(node);
@@ -77,6 +95,10 @@ engine::GameObject* EnemyManager::InsEnemyNode(std::int32_t ID, std::int32_t Lev
       engine::Destroy(node);
       return nullptr;
     }
+  }
+  if (ai != nullptr) {
+    m_InterfaceAddEx::Addinterface(ai, ai->InterfaceType, ai->InterfaceAction, ai->InterfaceValue,
+                                   IsAddinterface, IsAddinterfaceEntry);
   }
   return node;
 }
@@ -183,6 +205,7 @@ void EnemyManager::PlayFalls(const std::vector<NodeFall>& falls, bool queued) {
     }
     found->second.Node.CurrentNodePos = fall.To;
     if (engine::GameObject* object = found->second.Object.Get()) {
+      MirrorAnchor(*object, fall.To);
       auto move = engine::tween::Move(object->transform(), m_MapMgr->CellWorldPosition(fall.To), seconds);
       move->Pause();
       move->SetAutoKill(false);
@@ -196,11 +219,19 @@ void EnemyManager::PlayFalls(const std::vector<NodeFall>& falls, bool queued) {
   }
 }
 
+void EnemyManager::MirrorAnchor(engine::GameObject& object, IntTwo cell) const {
+  if (auto* ai = object.GetComponent<NodeAi>()) {
+    ai->CurrentNodePos = cell;
+    ai->CenterPosition = m_MapMgr->CellWorldPosition(cell);
+  }
+}
+
 void EnemyManager::SnapTo(std::int32_t key, IntTwo cell) {
   KnownNode& known = known_.at(key);
   known.Node.CurrentNodePos = cell;
   if (engine::GameObject* object = known.Object.Get()) {
     object->transform()->SetPosition(m_MapMgr->CellWorldPosition(cell));
+    MirrorAnchor(*object, cell);
   }
 }
 
