@@ -49,7 +49,7 @@ std::optional<MyInterfaceState> KindAt(const std::vector<std::string>& Interface
 std::shared_ptr<InterScrBase> m_InterfaceAddEx::GetInterScrBase(const std::string& InterfaceAction,
                                                                 const std::string& InterfaceValue,
                                                                 NodeAi* node) {
-  std::shared_ptr<InterScrBase> script = ScriptRegistry::Game().Create(InterfaceAction);
+  std::shared_ptr<InterScrBase> script = ScriptRegistry::Current().Create(InterfaceAction);
   if (!script) {
     DebugMgr::GetInstance()->DebugError("脚本变量名不存在" + InterfaceAction);
     return nullptr;

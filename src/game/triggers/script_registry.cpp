@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/core/installation.h"
+
 void ScriptRegistry::Add(std::string_view name, Factory factory) {
   if (factories_.find(name) != factories_.end()) {
     throw std::logic_error("behaviour script \"" + std::string(name) + "\" is registered twice");
@@ -36,6 +38,13 @@ const ScriptRegistry& ScriptRegistry::Game() {
     return made;
   }();
   return registry;
+}
+
+const ScriptRegistry& ScriptRegistry::Current() {
+  if (const ScriptRegistry* installed = engine::Installation<const ScriptRegistry>::Current()) {
+    return *installed;
+  }
+  return Game();
 }
 
 bool IsCatalogueScript(std::string_view name) {

@@ -31,6 +31,9 @@ class ScriptRegistry {
 
   // The registry of the game's own scripts.
   static const ScriptRegistry& Game();
+  // The one attachment uses: an installed engine::Installation<const ScriptRegistry> (a test's,
+  // with scripts of its own), else the game's.
+  static const ScriptRegistry& Current();
 
  private:
   std::map<std::string, Factory, std::less<>> factories_;
