@@ -4,6 +4,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/text/text_assets.h"
 #include "engine/ui/ui_assets.h"
+#include "game/battle/battle_components.h"
 #include "game/core/core_components.h"
 #include "game/demo/engine_demo.h"
 #include "game/nodes/node_components.h"
@@ -22,6 +23,7 @@ std::shared_ptr<const engine::ComponentRegistry> BuildComponentRegistry(const Ex
   engine::RegisterUiComponents(*registry);
   engine::RegisterInputComponents(*registry);
   RegisterCoreComponents(*registry);
+  RegisterBattleComponents(*registry);
   RegisterGameUiComponents(*registry);
   RegisterTableComponents(*registry);
   RegisterDemoComponents(*registry);

@@ -33,6 +33,8 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
+#include "game/battle/battle_mgr.h"
+#include "game/battle/game_mgr.h"
 #include "game/core/ab_mgr.h"
 #include "game/core/scene_load_manager.h"
 #include "game/demo/engine_demo.h"
@@ -239,7 +241,8 @@ using EveryComponent =
           engine::Slider, engine::InputField, engine::ScrollRect, engine::EventTrigger, engine::EventSystem,
           engine::BoxCollider2D, engine::CircleCollider2D, engine::TouchSelectable, BasePanel, SceneLoadView,
           SceneLoadManager, SceneloadStartLoad, Abload, BinaryDataAwake, FloatingTitle, EngineDemo,
-          DemoControlsPanel, InterfaceMgr, SoldierAi, WeaponAi, WeaponBase, PropAi, PropBase>;
+          DemoControlsPanel, InterfaceMgr, SoldierAi, WeaponAi, WeaponBase, PropAi, PropBase, GameMgr,
+          BattleMgr, MapManager, EnemyManager, TweenQueueMgr, DropObjMgr, LevelMgr, FireManager>;
 
 template <class... T>
 bool CheckByName(const std::string& name, Types<T...> /*types*/) {

@@ -1,0 +1,8 @@
+#pragma once
+// The component types of game/battle that templates and scenes may name.
+
+namespace engine {
+class ComponentRegistry;
+}
+
+void RegisterBattleComponents(engine::ComponentRegistry& registry);
