@@ -17,6 +17,8 @@
 #include "game/tables/containers.h"
 #include "game/tables/table_codec.h"
 
+using namespace torchfall;
+
 namespace {
 
 constexpr int kCopies = 64;

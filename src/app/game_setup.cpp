@@ -13,6 +13,8 @@
 #include "game/ui/scene_load_view.h"
 #include "game/ui/ui_components.h"
 
+using namespace torchfall;
+
 namespace app {
 
 std::shared_ptr<const engine::ComponentRegistry> BuildComponentRegistry(const ExtraComponents& extra) {
@@ -22,13 +24,13 @@ std::shared_ptr<const engine::ComponentRegistry> BuildComponentRegistry(const Ex
   engine::RegisterTextComponents(*registry);
   engine::RegisterUiComponents(*registry);
   engine::RegisterInputComponents(*registry);
-  RegisterCoreComponents(*registry);
-  RegisterBattleComponents(*registry);
-  RegisterGameUiComponents(*registry);
-  RegisterTableComponents(*registry);
-  RegisterDemoComponents(*registry);
-  RegisterTriggerComponents(*registry);
-  RegisterNodeComponents(*registry);
+  torchfall::RegisterCoreComponents(*registry);
+  torchfall::RegisterBattleComponents(*registry);
+  torchfall::RegisterGameUiComponents(*registry);
+  torchfall::RegisterTableComponents(*registry);
+  torchfall::RegisterDemoComponents(*registry);
+  torchfall::RegisterTriggerComponents(*registry);
+  torchfall::RegisterNodeComponents(*registry);
   if (extra) {
     extra(*registry);
   }
@@ -36,6 +38,6 @@ std::shared_ptr<const engine::ComponentRegistry> BuildComponentRegistry(const Ex
 }
 
 GameInstallation::GameInstallation(const ExtraComponents& extra)
-    : registry_(BuildComponentRegistry(extra)), load_screen_(MakeSceneLoadPanelScreen()) {}
+    : registry_(BuildComponentRegistry(extra)), load_screen_(torchfall::MakeSceneLoadPanelScreen()) {}
 
 }  // namespace app

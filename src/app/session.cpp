@@ -32,6 +32,8 @@
 #include "game/tables/builtin_bytes.h"
 #include "game/ui/ui_manager.h"
 
+using namespace torchfall;
+
 namespace app {
 namespace {
 

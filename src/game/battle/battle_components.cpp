@@ -4,6 +4,8 @@
 #include "game/battle/battle_mgr.h"
 #include "game/battle/game_mgr.h"
 
+namespace torchfall {
+
 void RegisterBattleComponents(engine::ComponentRegistry& registry) {
   registry.Add<GameMgr>();
   registry.Add<BattleMgr>();
@@ -14,3 +16,5 @@ void RegisterBattleComponents(engine::ComponentRegistry& registry) {
   registry.Add<LevelMgr>();
   registry.Add<FireManager>();
 }
+
+}  // namespace torchfall

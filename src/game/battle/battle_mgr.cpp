@@ -8,6 +8,8 @@
 #include "engine/scene/game_object.h"
 #include "game/nodes/node_ai.h"
 
+namespace torchfall {
+
 namespace {
 
 template <class T>
@@ -84,3 +86,5 @@ void BattleMgr::OnBattleEnd() {
   ended_ = true;
   engine::Destroy(gameObject());
 }
+
+}  // namespace torchfall

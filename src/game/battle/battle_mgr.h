@@ -12,6 +12,8 @@
 #include "game/battle/rules/battle_data.h"
 #include "game/battle/tween_queue_mgr.h"
 
+namespace torchfall {
+
 class BattleMgr : public engine::Component {
   ENGINE_COMPONENT(BattleMgr)
 
@@ -41,3 +43,5 @@ class BattleMgr : public engine::Component {
  private:
   bool ended_ = false;
 };
+
+}  // namespace torchfall

@@ -8,6 +8,8 @@
 #include "game/nodes/weapon_ai.h"
 #include "game/tables/binary_data_mgr.h"
 
+namespace torchfall {
+
 void DropObjMgr::OnDropObjAwake(EnemyManager* EnemyMgr) {
   m_EnemyMgr = EnemyMgr;
   BinaryDataMgr* tables = BinaryDataMgr::GetInstance();
@@ -75,3 +77,5 @@ engine::GameObject* DropObjMgr::DropObj(engine::GameObject* m_NodeAi, WeaponQual
   }
   return weapon;
 }
+
+}  // namespace torchfall

@@ -10,6 +10,8 @@
 #include "game/battle/rules/drop_rules.h"
 #include "game/tables/containers.h"
 
+namespace torchfall {
+
 class EnemyManager;
 
 class DropObjMgr : public engine::Component {
@@ -33,3 +35,5 @@ class DropObjMgr : public engine::Component {
   engine::GameObject* DropObj(engine::GameObject* m_NodeAi, WeaponQuality DropWeaponQuality,
                               std::int32_t LevelPower);
 };
+
+}  // namespace torchfall

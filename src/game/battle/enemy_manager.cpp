@@ -17,6 +17,8 @@
 #include "game/tables/binary_data_mgr.h"
 #include "game/triggers/m_interface_add_ex.h"
 
+namespace torchfall {
+
 namespace {
 
 // What a spawn reads of its row, whichever table it came from.
@@ -126,7 +128,7 @@ void EnemyManager::ForgetNode(engine::GameObject* node) {
   if (key == kNoNode) {
     return;
   }
-  ::RemoveMap(Board(), key);
+  torchfall::RemoveMap(Board(), key);
   known_.erase(key);
 }
 
@@ -145,7 +147,7 @@ void EnemyManager::AddMap(engine::GameObject* node, std::int32_t X, std::int32_t
     return;
   }
   SnapTo(key, {X, Y});
-  const Placement placement = ::AddMap(Board(), known_.at(key).Node, {X, Y});
+  const Placement placement = torchfall::AddMap(Board(), known_.at(key).Node, {X, Y});
   if (!placement.Placed) {
     engine::Log::Error(
         fmt::format("AddMap: node {} does not fit at ({}, {})", known_.at(key).Node.TableId, X, Y));
@@ -159,7 +161,7 @@ bool EnemyManager::AddMapGap(engine::GameObject* node) {
   if (key == kNoNode) {
     return false;
   }
-  return Finish(key, ::AddMapGap(Board(), known_.at(key).Node));
+  return Finish(key, torchfall::AddMapGap(Board(), known_.at(key).Node));
 }
 
 bool EnemyManager::AddSoldierinMap(engine::GameObject* soldier) {
@@ -167,7 +169,7 @@ bool EnemyManager::AddSoldierinMap(engine::GameObject* soldier) {
   if (key == kNoNode) {
     return false;
   }
-  return Finish(key, ::AddSoldierinMap(Board(), known_.at(key).Node));
+  return Finish(key, torchfall::AddSoldierinMap(Board(), known_.at(key).Node));
 }
 
 bool EnemyManager::Finish(std::int32_t key, const Placement& placement) {
@@ -183,13 +185,13 @@ void EnemyManager::RemoveMap(engine::GameObject* node) {
   if (key == kNoNode) {
     return;
   }
-  if (std::optional<BoardNode> removed = ::RemoveMap(Board(), key)) {
+  if (std::optional<BoardNode> removed = torchfall::RemoveMap(Board(), key)) {
     known_.at(key).Node = *removed;  // the last anchor stays with the node
     SnapTo(key, removed->CurrentNodePos);
   }
 }
 
-void EnemyManager::MapDown(bool isADDAnimatMgr) { PlayFalls(::MapDown(Board()), isADDAnimatMgr); }
+void EnemyManager::MapDown(bool isADDAnimatMgr) { PlayFalls(torchfall::MapDown(Board()), isADDAnimatMgr); }
 
 void EnemyManager::PlayFalls(const std::vector<NodeFall>& falls, bool queued) {
   engine::SequencePtr sequence = engine::tween::NewSequence();
@@ -273,3 +275,5 @@ std::vector<engine::GameObject*> EnemyManager::m_Nodes() const {
   }
   return nodes;
 }
+
+}  // namespace torchfall

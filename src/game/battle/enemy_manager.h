@@ -14,6 +14,8 @@
 #include "game/battle/rules/map_rules.h"
 #include "game/tables/containers.h"
 
+namespace torchfall {
+
 class TweenQueueMgr;
 
 // The record of one cell: the cell and the object of the node covering it (null when none).
@@ -94,3 +96,5 @@ class EnemyManager : public engine::Component {
   std::map<std::int32_t, KnownNode> known_;
   std::int32_t next_key_ = 0;
 };
+
+}  // namespace torchfall

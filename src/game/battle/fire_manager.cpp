@@ -4,6 +4,8 @@
 #include "game/battle/enemy_manager.h"
 #include "game/battle/rules/fire_rules.h"
 
+namespace torchfall {
+
 void FireManager::OnFireAwake(EnemyManager* l_Enemy, InterfaceMgr* l_Interface) {
   Current_Enemy = l_Enemy;
   Current_Interface = l_Interface;
@@ -14,9 +16,11 @@ void FireManager::OnFireAwake(EnemyManager* l_Enemy, InterfaceMgr* l_Interface) 
 }
 
 void FireManager::FireChange(int ChangeValue) {
-  const float size = ::FireChange(l_Firedata, ChangeValue);
+  const float size = torchfall::FireChange(l_Firedata, ChangeValue);
   if (l_Light) {
     l_Light->SetShapeLightFalloffSize(size);
   }
   OnFireChangeAct.Invoke(l_Firedata);
 }
+
+}  // namespace torchfall

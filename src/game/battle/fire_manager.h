@@ -7,6 +7,8 @@
 #include "engine/scene/component.h"
 #include "game/battle/rules/battle_data.h"
 
+namespace torchfall {
+
 class EnemyManager;
 class InterfaceMgr;
 
@@ -28,3 +30,5 @@ class FireManager : public engine::Component {
   void FireChange(int ChangeValue);
   [[nodiscard]] FireData& GetFireData() { return l_Firedata; }
 };
+
+}  // namespace torchfall

@@ -6,6 +6,8 @@
 #include "game/battle/battle_mgr.h"
 #include "game/core/res_mgr.h"
 
+namespace torchfall {
+
 void GameMgr::Start() {
   m_SettingData = GameSettingData{};
   engine::DontDestroyOnLoad(gameObject());
@@ -34,3 +36,5 @@ void GameMgr::GameOver() {
     m_BattleMgr->OnBattleEnd();
   }
 }
+
+}  // namespace torchfall

@@ -5,6 +5,8 @@
 #include "engine/scene/component.h"
 #include "game/core/singleton_mono.h"
 
+namespace torchfall {
+
 class BattleMgr;
 
 struct GameSettingData {
@@ -31,3 +33,5 @@ class GameMgr : public SingletonMono<GameMgr> {
  protected:
   void Start() override;
 };
+
+}  // namespace torchfall

@@ -5,6 +5,8 @@
 #include "game/battle/rules/level_rules.h"
 #include "game/tables/binary_data_mgr.h"
 
+namespace torchfall {
+
 void LevelMgr::LevelMgrAwake(EnemyManager* EnemyMgr) {
   m_Level = BinaryDataMgr::GetInstance()->GetTable<LevelDataContainer>();
   m_EnemyMgr = EnemyMgr;
@@ -15,7 +17,7 @@ void LevelMgr::LevelNext(BattleData& battleData) {
     engine::Log::Error("LevelMgr: no level table or node owner; the level cannot start");
     return;
   }
-  LevelPlan plan = ::LevelNext(battleData, *m_Level);
+  LevelPlan plan = torchfall::LevelNext(battleData, *m_Level);
   if (!plan.Error.empty()) {
     engine::Log::Error(plan.Error);
     return;
@@ -51,3 +53,5 @@ void LevelMgr::SpawnBoss(std::int32_t bossId, BattleData& battleData) {
     OnBossPlaced(boss, battleData);
   }
 }
+
+}  // namespace torchfall

@@ -13,6 +13,8 @@
 #include "game/battle/rules/battle_data.h"
 #include "game/tables/containers.h"
 
+namespace torchfall {
+
 class EnemyManager;
 
 class LevelMgr : public engine::Component {
@@ -44,3 +46,5 @@ class LevelMgr : public engine::Component {
  private:
   void SpawnBoss(std::int32_t bossId, BattleData& battleData);
 };
+
+}  // namespace torchfall

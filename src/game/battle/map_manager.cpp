@@ -10,6 +10,8 @@
 #include "engine/scene/transform.h"
 #include "game/core/res_mgr.h"
 
+namespace torchfall {
+
 namespace {
 constexpr std::int32_t kMinRows = 10;
 }
@@ -68,3 +70,5 @@ engine::Vector3 MapManager::CellWorldPosition(IntTwo cell) const {
   return {origin.x + NodeSize * (static_cast<float>(cell.X - MapSizeX / 2) + 0.5f),
           origin.y + NodeSize * static_cast<float>(cell.Y), 0.0f};
 }
+
+}  // namespace torchfall

@@ -13,6 +13,8 @@
 #include "engine/scene/game_object.h"
 #include "game/battle/rules/board_state.h"
 
+namespace torchfall {
+
 // One cell as the map shows it.
 struct NodeBase {
   std::int32_t XPos = 0;
@@ -59,3 +61,5 @@ class MapManager : public engine::Component {
   [[nodiscard]] NodeBase GetNode(std::int32_t x, std::int32_t y) const;
   [[nodiscard]] engine::Vector3 CellWorldPosition(IntTwo cell) const;
 };
+
+}  // namespace torchfall

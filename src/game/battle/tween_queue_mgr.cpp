@@ -5,6 +5,8 @@
 
 #include "engine/core/run_state.h"
 
+namespace torchfall {
+
 TweenQueueData& TweenQueueMgr::GetQueueData() { return engine::RunState::Local<TweenQueueData>(); }
 
 void TweenQueueMgr::AddAnimation(const engine::TweenPtr& tween, float /*PlayerSpeed*/) {
@@ -42,3 +44,5 @@ void TweenQueueMgr::Play(const engine::TweenPtr& tween) {
   tween->SetAutoKill(true);
   tween->Play();
 }
+
+}  // namespace torchfall

@@ -9,6 +9,8 @@
 #include "engine/tween/tween.h"
 #include "game/battle/rules/animation_queue.h"
 
+namespace torchfall {
+
 class TweenQueueMgr : public engine::Component {
   ENGINE_COMPONENT(TweenQueueMgr)
 
@@ -31,3 +33,5 @@ class TweenQueueMgr : public engine::Component {
 
   AnimationQueue<engine::TweenPtr> queue_;
 };
+
+}  // namespace torchfall

@@ -8,6 +8,8 @@
 #include "game/triggers/battle_host.h"
 #include "game/triggers/m_interface_add_ex.h"
 
+namespace torchfall {
+
 namespace {
 // One drag at a time across every node of the run.
 struct DragState {
@@ -95,3 +97,5 @@ std::string_view NodeTypeExt::GetName(NodeType nodeType) {
   }
   return "未知";
 }
+
+}  // namespace torchfall

@@ -20,6 +20,8 @@
 #include "game/triggers/my_interface_state.h"
 #include "game/triggers/trigger_kinds.h"
 
+namespace torchfall {
+
 class InterScrBase;
 
 // The row a node wakes from: its private copy of an enemy, weapon or prop row.
@@ -158,3 +160,5 @@ class NodeAi : public engine::Component,
  private:
   bool handlers_detached_ = false;
 };
+
+}  // namespace torchfall

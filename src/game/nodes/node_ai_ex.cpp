@@ -7,6 +7,8 @@
 #include "game/nodes/node_ai.h"
 #include "game/ui/ui_manager.h"
 
+namespace torchfall {
+
 void NodeAiEx::InterEntry(NodeAi* m_NodeAi) {
   if (m_NodeAi == nullptr) {
     return;
@@ -35,3 +37,5 @@ void NodeAiEx::InterEntryExit(NodeAi* /*m_NodeAi*/) {
 float NodeAiEx::PanelX(float screenWidth, int nodeColumn, int MapSizeX) {
   return nodeColumn < MapSizeX / 2 ? screenWidth / 2 - 350 : -(screenWidth / 2) + 350;
 }
+
+}  // namespace torchfall

@@ -1,4 +1,6 @@
 #pragma once
+
+namespace torchfall {
 // Shows and hides a node's information panel.
 
 class NodeAi;
@@ -14,3 +16,5 @@ class NodeAiEx {
   // -(screen width / 2) + 350.
   static float PanelX(float screenWidth, int nodeColumn, int MapSizeX);
 };
+
+}  // namespace torchfall

@@ -5,6 +5,8 @@
 #include "game/nodes/soldier_ai.h"
 #include "game/nodes/weapon_ai.h"
 
+namespace torchfall {
+
 void RegisterNodeComponents(engine::ComponentRegistry& registry) {
   registry.Add<SoldierAi>();
   registry.Add<WeaponAi>();
@@ -12,3 +14,5 @@ void RegisterNodeComponents(engine::ComponentRegistry& registry) {
   registry.Add<PropAi>();
   registry.Add<PropBase>();
 }
+
+}  // namespace torchfall

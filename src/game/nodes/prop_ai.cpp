@@ -3,6 +3,8 @@
 #include "engine/scene/game_object.h"
 #include "game/nodes/weapon_quality_ex.h"
 
+namespace torchfall {
+
 PropBase& PropAi::Base() const {
   auto* self = const_cast<PropAi*>(this);
   if (!self->l_PropBase) {
@@ -50,3 +52,5 @@ void PropAi::DestorySelf() {
 }
 
 void PropAi::OnInsEntry() { NodeAi::OnInsEntry(); }
+
+}  // namespace torchfall

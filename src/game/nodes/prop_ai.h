@@ -9,6 +9,8 @@
 #include "game/nodes/node_ai.h"
 #include "game/nodes/prop_base.h"
 
+namespace torchfall {
+
 class PropAi : public NodeAi, public OnSynthesis, public ScoreData {
   ENGINE_COMPONENT(PropAi)
 
@@ -49,3 +51,5 @@ class PropAi : public NodeAi, public OnSynthesis, public ScoreData {
  private:
   PropBase& Base() const;
 };
+
+}  // namespace torchfall

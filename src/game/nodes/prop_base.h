@@ -4,6 +4,8 @@
 #include "engine/scene/component.h"
 #include "game/tables/records.h"
 
+namespace torchfall {
+
 class PropBase : public engine::Component {
   ENGINE_COMPONENT(PropBase)
 
@@ -11,3 +13,5 @@ class PropBase : public engine::Component {
   PropBase() = default;
   PropData m_Data;
 };
+
+}  // namespace torchfall

@@ -8,8 +8,10 @@
 #include "game/triggers/interface_expand.h"
 #include "game/triggers/interface_mgr.h"
 
+namespace torchfall {
+
 void SoldierAiEx::SoldierLevelCompute(SoldierBase& l_Soldierbase) {
-  ::SoldierLevelCompute(l_Soldierbase.m_Data);
+  torchfall::SoldierLevelCompute(l_Soldierbase.m_Data);
 }
 
 void SoldierAi::OnAwake(const NodeDataContainer* NodeCon, const NodeRowData& Data) {
@@ -135,3 +137,5 @@ void SoldierAi::DestorySelf() {
 }
 
 void SoldierAi::OnInsEntry() { NodeAi::OnInsEntry(); }
+
+}  // namespace torchfall

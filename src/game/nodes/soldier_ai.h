@@ -11,6 +11,8 @@
 #include "game/nodes/node_ai.h"
 #include "game/nodes/soldier_base.h"
 
+namespace torchfall {
+
 class SoldierAi : public NodeAi,
                   public OnBattle,
                   public OnAtk,
@@ -83,3 +85,5 @@ class SoldierAi : public NodeAi,
   std::string ShownAttackIcon;
   engine::Color ShownOutline{0, 0, 0, 1};
 };
+
+}  // namespace torchfall

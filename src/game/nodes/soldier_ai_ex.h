@@ -1,4 +1,6 @@
 #pragma once
+
+namespace torchfall {
 // Level scaling of an enemy (see SoldierLevelCompute in battle/rules/level_rules.h).
 
 class SoldierBase;
@@ -7,3 +9,5 @@ class SoldierAiEx {
  public:
   static void SoldierLevelCompute(SoldierBase& l_Soldierbase);
 };
+
+}  // namespace torchfall

@@ -3,7 +3,11 @@
 
 #include "game/tables/records.h"
 
+namespace torchfall {
+
 class SoldierBase {
  public:
   EnemyData m_Data;
 };
+
+}  // namespace torchfall

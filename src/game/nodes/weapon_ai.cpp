@@ -6,6 +6,8 @@
 #include "game/triggers/capabilities.h"
 #include "game/triggers/m_interface_add_ex.h"
 
+namespace torchfall {
+
 WeaponBase& WeaponAi::Base() const {
   auto* self = const_cast<WeaponAi*>(this);
   if (!self->l_Weaponbase) {
@@ -71,7 +73,7 @@ namespace {
 // What the weapon's bonuses come to, as a stats record added to or taken off the target.
 EnemyData Bonus(const WeaponAi& weapon) {
   EnemyData bonus;
-  ::WeaponEquip(bonus, weapon.State());
+  torchfall::WeaponEquip(bonus, weapon.State());
   return bonus;
 }
 
@@ -94,14 +96,16 @@ EnemyData StatsOf(const OnAttributeChange& target) {
 
 }  // namespace
 
-void WeaponAiEx::WeaponLevelCompute(WeaponBase& l_Weaponbase) { ::WeaponLevelCompute(l_Weaponbase.m_Data); }
+void WeaponAiEx::WeaponLevelCompute(WeaponBase& l_Weaponbase) {
+  torchfall::WeaponLevelCompute(l_Weaponbase.m_Data);
+}
 
 void WeaponAiEx::EatWeapon(WeaponAi* weaponAi, OnAttributeChange* onAttributeChange) {
   if (weaponAi == nullptr || onAttributeChange == nullptr) {
     return;
   }
   EnemyData stats = StatsOf(*onAttributeChange);
-  ::EatWeapon(weaponAi->Data(), stats);
+  torchfall::EatWeapon(weaponAi->Data(), stats);
   onAttributeChange->SetAtk(stats.Atk);
   onAttributeChange->SetDef(stats.Def);
   onAttributeChange->SetHpMax(stats.HpMax);
@@ -113,7 +117,7 @@ std::string WeaponAiEx::EatWeaponIntroduce(WeaponAi* weaponAi, OnAttributeChange
   if (weaponAi == nullptr || onAttributeChange == nullptr) {
     return {};
   }
-  return ::EatWeaponIntroduce(weaponAi->Data(), StatsOf(*onAttributeChange));
+  return torchfall::EatWeaponIntroduce(weaponAi->Data(), StatsOf(*onAttributeChange));
 }
 
 void WeaponAiEx::WeaponEquip(WeaponAi* weaponAi, OnAttributeChange* onAttributeChange) {
@@ -172,7 +176,7 @@ engine::Color WeaponQualityEx::GetQualityColor(int quality) {
 WeaponAi* WeaponQualityEx::RandomWeaponData(WeaponAi* weaponData, float value) {
   if (weaponData != nullptr) {
     WeaponState state = weaponData->State();
-    ::RandomWeaponData(state, value);
+    torchfall::RandomWeaponData(state, value);
     weaponData->SetState(state);
   }
   return weaponData;
@@ -185,7 +189,7 @@ WeaponAi* WeaponQualityEx::RandomEntryData(WeaponAi* weaponData, const std::vect
   }
   const std::size_t before = weaponData->l_EntryDatas.size();
   WeaponState state = weaponData->State();
-  ::RandomEntryData(state, m_EntryList, EntryCount, value);
+  torchfall::RandomEntryData(state, m_EntryList, EntryCount, value);
   weaponData->SetState(state);
   for (std::size_t i = before; i < weaponData->l_EntryDatas.size(); ++i) {
     const EntryData& entry = weaponData->l_EntryDatas[i];
@@ -200,10 +204,12 @@ WeaponAi* WeaponQualityEx::AddEntryData(WeaponAi* weaponData, EntryData entryDat
     return weaponData;
   }
   WeaponState state = weaponData->State();
-  ::AddEntryData(state, std::move(entryData), value);
+  torchfall::AddEntryData(state, std::move(entryData), value);
   weaponData->SetState(state);
   const EntryData& entry = weaponData->l_EntryDatas.back();
   m_InterfaceAddEx::Addinterface(weaponData, entry.InterfaceType, entry.InterfaceAction, entry.InterfaceValue,
                                  true, false);
   return weaponData;
 }
+
+}  // namespace torchfall

@@ -10,6 +10,8 @@
 #include "game/nodes/node_ai.h"
 #include "game/nodes/weapon_base.h"
 
+namespace torchfall {
+
 class WeaponAi : public NodeAi, public ScoreData, public OnSynthesis {
   ENGINE_COMPONENT(WeaponAi)
 
@@ -56,3 +58,5 @@ class WeaponAi : public NodeAi, public ScoreData, public OnSynthesis {
  private:
   WeaponBase& Base() const;
 };
+
+}  // namespace torchfall

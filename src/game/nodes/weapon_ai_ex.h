@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace torchfall {
+
 class WeaponAi;
 class WeaponBase;
 class OnAttributeChange;
@@ -20,3 +22,5 @@ class WeaponAiEx {
   // Back on the board at (X, Y), its rows detached, the bonuses taken off.
   static void WeaponUnEquip(WeaponAi* weaponAi, OnAttributeChange* onAttributeChange, int X, int Y);
 };
+
+}  // namespace torchfall

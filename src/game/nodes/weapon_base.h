@@ -4,6 +4,8 @@
 #include "engine/scene/component.h"
 #include "game/tables/records.h"
 
+namespace torchfall {
+
 class WeaponBase : public engine::Component {
   ENGINE_COMPONENT(WeaponBase)
 
@@ -11,3 +13,5 @@ class WeaponBase : public engine::Component {
   WeaponBase() = default;
   WeaponData m_Data;
 };
+
+}  // namespace torchfall

@@ -6,6 +6,8 @@
 #include "engine/core/math.h"
 #include "game/tables/records.h"
 
+namespace torchfall {
+
 class WeaponAi;
 
 class WeaponQualityEx {
@@ -21,3 +23,5 @@ class WeaponQualityEx {
   // One entry rolled and attached: its line, its scripts (IsBase, not IsAddInter), the list.
   static WeaponAi* AddEntryData(WeaponAi* weaponData, EntryData entryData, float value);
 };
+
+}  // namespace torchfall

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+namespace torchfall {
+
 struct AtkAttributeData {
   std::int32_t Atk = 0;
   std::string AtkName;
@@ -18,3 +20,5 @@ struct AtkAttributeData {
 
   friend bool operator==(const AtkAttributeData&, const AtkAttributeData&) = default;
 };
+
+}  // namespace torchfall

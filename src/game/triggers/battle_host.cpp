@@ -3,6 +3,8 @@
 #include "engine/core/run_state.h"
 #include "engine/scene/object.h"
 
+namespace torchfall {
+
 namespace {
 
 // The host and the component whose life it shares; the reference tests false once the
@@ -27,3 +29,5 @@ void SetCurrentBattleHost(engine::Component* owner, BattleHost* host) {
   current.owner = (host != nullptr) ? owner : nullptr;
   current.host = (owner != nullptr) ? host : nullptr;
 }
+
+}  // namespace torchfall

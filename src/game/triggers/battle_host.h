@@ -10,6 +10,8 @@
 #include "game/battle/rules/animation_queue.h"
 #include "game/battle/rules/battle_data.h"
 
+namespace torchfall {
+
 class InterfaceMgr;
 class NodeAi;
 class OnBattle;
@@ -38,3 +40,5 @@ BattleHost* CurrentBattleHost();
 // Makes `host` current while `owner` lives; null clears it. The battle manager calls it as it
 // starts and ends.
 void SetCurrentBattleHost(engine::Component* owner, BattleHost* host);
+
+}  // namespace torchfall

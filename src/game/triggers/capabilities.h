@@ -14,6 +14,8 @@
 #include "game/triggers/on_ins_class_entry.h"
 #include "game/triggers/trigger_kinds.h"
 
+namespace torchfall {
+
 class WeaponAi;
 
 // A party of an exchange of blows (the player, an enemy).
@@ -174,3 +176,5 @@ class OnDrag {
   virtual void DragAction() = 0;
   virtual void DragEndAction() = 0;
 };
+
+}  // namespace torchfall

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace torchfall {
+
 class OnBattle;
 
 // The base record; the node's input and kill hooks pass a fresh, empty one.
@@ -28,3 +30,5 @@ struct OnAtkEnemyData : InterData {};
 struct MyDropTimeData : InterData {
   float CurrentTime = 0;
 };
+
+}  // namespace torchfall

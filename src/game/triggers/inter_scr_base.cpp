@@ -2,6 +2,8 @@
 
 #include "game/nodes/node_ai.h"
 
+namespace torchfall {
+
 void InterScrBase::InterAwake(const std::string& LoadData, NodeAi* Obj) {
   (void)LoadData;
   m_NodeAi = Obj;
@@ -18,3 +20,5 @@ InterAction InterScrBase::HeldAct(std::size_t i) {
 InterAction InterScrBase::HeldRemoveAct(std::size_t i) {
   return i < held_remove_acts_.size() ? held_remove_acts_[i](*this) : InterAction();
 }
+
+}  // namespace torchfall

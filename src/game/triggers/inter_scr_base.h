@@ -14,6 +14,8 @@
 #include "engine/scene/object.h"
 #include "game/triggers/trigger_kinds.h"
 
+namespace torchfall {
+
 class NodeAi;
 
 class InterScrBase : public std::enable_shared_from_this<InterScrBase> {
@@ -67,3 +69,5 @@ class InterScrBase : public std::enable_shared_from_this<InterScrBase> {
   std::vector<std::function<InterAction(InterScrBase&)>> held_acts_;
   std::vector<std::function<InterAction(InterScrBase&)>> held_remove_acts_;
 };
+
+}  // namespace torchfall

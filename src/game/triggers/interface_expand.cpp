@@ -3,6 +3,8 @@
 #include "game/battle/rules/combat_rules.h"
 #include "game/core/debug_mgr.h"
 
+namespace torchfall {
+
 namespace {
 
 template <class T>
@@ -45,8 +47,10 @@ std::vector<std::pair<std::string, InterAction>> InterfaceExpand::OnBaseBuff(MyI
 
 void M_AttributeInterfaceExtension::BattleAtkCumpute(const OnBattle& self, const OnBattle& other,
                                                      AtkAttributeData& selfHp, AtkAttributeData& otherHp) {
-  BattleBlows blows = ::BattleAtkCumpute(PartyOf(self), PartyOf(other));
+  BattleBlows blows = torchfall::BattleAtkCumpute(PartyOf(self), PartyOf(other));
   DebugMgr::GetInstance()->Debug(blows.LogLine);
   selfHp = std::move(blows.selfHp);
   otherHp = std::move(blows.otherHp);
 }
+
+}  // namespace torchfall

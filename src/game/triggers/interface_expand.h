@@ -10,6 +10,8 @@
 #include "game/triggers/capabilities.h"
 #include "game/triggers/trigger_kinds.h"
 
+namespace torchfall {
+
 class InterfaceExpand {
  public:
   // For each trigger-kind interface the object's class implements, in declaration order:
@@ -27,3 +29,5 @@ class M_AttributeInterfaceExtension {
   static void BattleAtkCumpute(const OnBattle& self, const OnBattle& other, AtkAttributeData& selfHp,
                                AtkAttributeData& otherHp);
 };
+
+}  // namespace torchfall

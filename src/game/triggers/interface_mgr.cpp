@@ -8,6 +8,8 @@
 #include "game/core/debug_mgr.h"
 #include "game/triggers/interface_expand.h"
 
+namespace torchfall {
+
 namespace {
 
 void FacadeInfo(std::string_view line) { DebugMgr::GetInstance()->Debug(line); }
@@ -183,3 +185,5 @@ void InterfaceMgr::FixedUpdate() {
     Dispatch(it->second, &m_DropTimedata);
   }
 }
+
+}  // namespace torchfall

@@ -16,6 +16,8 @@
 #include "engine/scene/component.h"
 #include "game/triggers/trigger_kinds.h"
 
+namespace torchfall {
+
 class InterfaceMgr;
 
 // The ordered handlers of one kind. Made the first time anything registers under the kind and
@@ -111,3 +113,5 @@ class InterfaceMgr : public engine::Component {
 
   std::map<std::string, InterfaceList, std::less<>> interfaces;
 };
+
+}  // namespace torchfall

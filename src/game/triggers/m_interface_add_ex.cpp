@@ -9,6 +9,8 @@
 #include "game/triggers/my_interface_state.h"
 #include "game/triggers/script_registry.h"
 
+namespace torchfall {
+
 namespace {
 
 bool RowHasScripts(const std::vector<std::string>& InterfaceType) {
@@ -285,3 +287,5 @@ void DetachRecordedHandlers(NodeAi& node) {
     }
   }
 }
+
+}  // namespace torchfall

@@ -23,6 +23,8 @@
 #include "game/triggers/capabilities.h"
 #include "game/triggers/inter_scr_base.h"
 
+namespace torchfall {
+
 class NodeAi;
 
 class m_InterfaceAddEx {
@@ -54,3 +56,5 @@ class m_InterfaceAddEx {
 // Detaches every battle-wide handler the node's AddActionDics records, quietly: a node that is
 // destroyed stops acting. Its record stays as it is.
 void DetachRecordedHandlers(NodeAi& node);
+
+}  // namespace torchfall

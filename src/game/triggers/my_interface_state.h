@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+namespace torchfall {
+
 enum class MyInterfaceState : std::int32_t {
   OnClick = 0,
   OnLongClick = 1,
@@ -28,3 +30,5 @@ enum class MyInterfaceState : std::int32_t {
 
 // Whether the kind is delivered battle-wide by InterfaceMgr (OnAtkEnemy to OnFireChange).
 [[nodiscard]] bool IsBattleWideKind(MyInterfaceState state);
+
+}  // namespace torchfall

@@ -9,6 +9,8 @@
 #include "engine/scene/object.h"
 #include "engine/ui/rect_transform.h"
 
+namespace torchfall {
+
 struct OnInsClassEntry {
   // Lower first; equal keys keep the order they were added in. Scripts use 101 and 102.
   std::int32_t OrderID = 0;
@@ -22,3 +24,5 @@ struct OnInsClassEntry {
 // A contributor appends its lines to the list it is given; a node combines them.
 using EntryAction = engine::Handler<std::vector<OnInsClassEntry>&>;
 using EntryActions = engine::Delegate<std::vector<OnInsClassEntry>&>;
+
+}  // namespace torchfall

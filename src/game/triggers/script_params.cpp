@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace torchfall {
+
 namespace {
 
 std::string_view Trimmed(std::string_view text) {
@@ -87,3 +89,5 @@ bool ParamFlag(const std::vector<std::string>& pieces, std::size_t index, bool f
 std::string ParamText(const std::vector<std::string>& pieces, std::size_t index) {
   return index < pieces.size() ? pieces[index] : std::string();
 }
+
+}  // namespace torchfall

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace torchfall {
+
 [[nodiscard]] std::vector<std::string> SplitParameters(std::string_view LoadData);
 
 // The piece at `index` as a decimal integer with an optional sign; `fallback` when it is
@@ -21,3 +23,5 @@
                              bool fallback = false);
 // The piece as it stands, spaces included.
 [[nodiscard]] std::string ParamText(const std::vector<std::string>& pieces, std::size_t index);
+
+}  // namespace torchfall

@@ -4,6 +4,8 @@
 
 #include "engine/core/installation.h"
 
+namespace torchfall {
+
 void ScriptRegistry::Add(std::string_view name, Factory factory) {
   if (factories_.find(name) != factories_.end()) {
     throw std::logic_error("behaviour script \"" + std::string(name) + "\" is registered twice");
@@ -55,3 +57,5 @@ bool IsCatalogueScript(std::string_view name) {
   }
   return false;
 }
+
+}  // namespace torchfall

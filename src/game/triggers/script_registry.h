@@ -13,6 +13,8 @@
 
 #include "game/triggers/inter_scr_base.h"
 
+namespace torchfall {
+
 class ScriptRegistry {
  public:
   using Factory = std::function<std::shared_ptr<InterScrBase>()>;
@@ -53,3 +55,5 @@ inline constexpr std::array<std::string_view, 23> kScriptCatalogue = {
 
 // Registers every script the game has into `registry`.
 void RegisterGameScripts(ScriptRegistry& registry);
+
+}  // namespace torchfall

@@ -11,6 +11,8 @@
 #include "engine/core/delegate.h"
 #include "game/triggers/inter_data.h"
 
+namespace torchfall {
+
 // A trigger handler: the same method of the same object compares equal (engine::Handler).
 using InterAction = engine::Handler<InterData*>;
 // A combined handler list, invoked in registration order.
@@ -96,3 +98,5 @@ class OnFireChange : public virtual MyDropTime, public virtual MyInterface {
 // game (known, but never owning a list), or nothing the game knows.
 enum class GameNameKind { TriggerInterface, OtherGameType, Unknown };
 [[nodiscard]] GameNameKind ResolveGameName(std::string_view name);
+
+}  // namespace torchfall

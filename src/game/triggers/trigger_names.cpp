@@ -5,6 +5,8 @@
 #include "game/triggers/my_interface_state.h"
 #include "game/triggers/trigger_kinds.h"
 
+namespace torchfall {
+
 namespace {
 
 constexpr std::array<std::string_view, 11> kStateNames = {
@@ -127,3 +129,5 @@ GameNameKind ResolveGameName(std::string_view name) {
   }
   return GameNameKind::Unknown;
 }
+
+}  // namespace torchfall

@@ -28,6 +28,8 @@
 #include "game/tables/builtin_bytes.h"
 #include "game/tables/table_codec.h"
 
+using namespace torchfall;
+
 class BattleFixture : public ::testing::Test {
  protected:
   BattleFixture() {
@@ -38,27 +40,28 @@ class BattleFixture : public ::testing::Test {
     assets.Write("Enemy/Floor.json", std::string(std::istreambuf_iterator<char>(floor), {}));
     assets.Write("Node/Plain.json", R"({ "name": "Plain" })");
     auto builtin = builtin_;
-    SetBuiltinBytesLoader([builtin](std::string_view path) -> std::optional<std::vector<std::byte>> {
-      const auto it = builtin->find(std::string(path));
-      return it == builtin->end() ? std::nullopt : std::optional(it->second);
-    });
+    torchfall::SetBuiltinBytesLoader(
+        [builtin](std::string_view path) -> std::optional<std::vector<std::byte>> {
+          const auto it = builtin->find(std::string(path));
+          return it == builtin->end() ? std::nullopt : std::optional(it->second);
+        });
     Node(1, {{0, 0}});
   }
-  ~BattleFixture() override { SetBuiltinBytesLoader({}); }
+  ~BattleFixture() override { torchfall::SetBuiltinBytesLoader({}); }
 
   template <class C>
   void Table(const C& container) {
     (*builtin_)["Binary/" + std::string(C::Record::kName)] =
         table_codec::EncodeTable(container, C::kKeyField);
   }
-  void Node(std::int32_t id, std::vector<IntTwo> shape) {
-    NodeData row;
+  void Node(std::int32_t id, std::vector<torchfall::IntTwo> shape) {
+    torchfall::NodeData row;
     row.NodeId = id;
     row.NodePos = std::move(shape);
     nodes.dataDic.Add(id, row);
   }
   void Enemy(std::int32_t id, std::int32_t nodeId = 1) {
-    EnemyData row;
+    torchfall::EnemyData row;
     row.EnemyId = id;
     row.NodeID = nodeId;
     row.NodeLoadPath = "Node/";
@@ -69,7 +72,7 @@ class BattleFixture : public ::testing::Test {
   }
   void Level(std::int32_t id, std::vector<std::int32_t> ids, std::vector<std::int32_t> counts,
              std::int32_t boss) {
-    LevelData row;
+    torchfall::LevelData row;
     row.LevelId = id;
     row.InsEnemyID = std::move(ids);
     row.InsEnemyCount = std::move(counts);

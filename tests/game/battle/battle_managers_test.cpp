@@ -9,6 +9,8 @@
 #include "engine/scene/transform.h"
 #include "game/battle/battle_fixture.h"
 
+using namespace torchfall;
+
 namespace {
 
 std::size_t CountLines(const engine::LogCapture& log, const std::string& text) {
@@ -26,7 +28,7 @@ TEST_F(BattleManagers, TheLevelTableWrapsOneLevelPowerHarder) {
   for (std::int32_t id = 1; id <= 3; ++id) {
     Level(id, {}, {}, 100);
   }
-  BattleMgr* battle = Start();
+  torchfall::BattleMgr* battle = Start();
   ASSERT_NE(battle, nullptr);
   struct Case {
     const char* name;
@@ -58,7 +60,7 @@ TEST_F(BattleManagers, ALevelSpawnsItsEnemiesInRandomOrderThenTheBoss) {
   std::set<std::size_t> places_of_nine;
   for (std::uint64_t seed = 1; seed <= 12; ++seed) {
     engine::Random::SetSeed(seed);
-    BattleMgr* battle = Start();
+    torchfall::BattleMgr* battle = Start();
     ASSERT_NE(battle, nullptr);
     const std::vector<std::int32_t> ids = SpawnedIds(*battle);
     ASSERT_EQ(ids.size(), 4u) << "seed " << seed;
@@ -75,9 +77,9 @@ TEST_F(BattleManagers, ALevelSpawnsItsEnemiesInRandomOrderThenTheBoss) {
 TEST_F(BattleManagers, QueuedFallsPlayOneAfterAnother) {
   Enemy(7);
   Level(1, {}, {}, 999);  // a boss in no table: nothing enters the board
-  BattleMgr* battle = Start();
+  torchfall::BattleMgr* battle = Start();
   ASSERT_NE(battle, nullptr);
-  EnemyManager& owner = *battle->EnemyMgr;
+  torchfall::EnemyManager& owner = *battle->EnemyMgr;
   std::vector<engine::GameObject*> stack;
   for (std::int32_t row = 0; row < 4; ++row) {
     engine::GameObject* node = owner.InsEnemyNode(7, 0, false, true, true, true);
@@ -91,10 +93,10 @@ TEST_F(BattleManagers, QueuedFallsPlayOneAfterAnother) {
     owner.MapDown(true);
   }
   EXPECT_EQ(owner.GetBoard().NodeAt(0, 0)->TableId, 7) << "the data does not wait for the animations";
-  EXPECT_EQ(owner.GetBoard().FindNode(owner.KeyOf(stack[3]))->CurrentNodePos, (IntTwo{0, 0}));
+  EXPECT_EQ(owner.GetBoard().FindNode(owner.KeyOf(stack[3]))->CurrentNodePos, (torchfall::IntTwo{0, 0}));
   EXPECT_TRUE(battle->TweenMgr->IsAnimating());
   EXPECT_EQ(battle->TweenMgr->Waiting(), 2u);
-  const float seconds = NodeMoveSeconds(TweenQueueMgr::GetQueueData());
+  const float seconds = torchfall::NodeMoveSeconds(TweenQueueMgr::GetQueueData());
   const auto row_y = [&](std::int32_t row) { return battle->MapMgr->CellWorldPosition({0, row}).y; };
   struct Step {
     const char* name;
@@ -121,9 +123,9 @@ TEST_F(BattleManagers, QueuedFallsPlayOneAfterAnother) {
 
 TEST_F(BattleManagers, TheFireManagerClampsThePowerAndSizesTheLight) {
   Level(1, {}, {}, 999);
-  BattleMgr* battle = Start();
+  torchfall::BattleMgr* battle = Start();
   ASSERT_NE(battle, nullptr);
-  FireManager& fire = *battle->FireMgr;
+  torchfall::FireManager& fire = *battle->FireMgr;
   ASSERT_TRUE(fire.l_Light) << "the light on \"BaseLight\"";
   struct Case {
     const char* name;
@@ -140,27 +142,27 @@ TEST_F(BattleManagers, TheFireManagerClampsThePowerAndSizesTheLight) {
       {"9 lights none", 10, -1, 9, 0, 0.9f},
   };
   for (const Case& c : cases) {
-    fire.l_Firedata = FireData(c.from, c.from / 10);
-    std::vector<FireData> heard;
+    fire.l_Firedata = torchfall::FireData(c.from, c.from / 10);
+    std::vector<torchfall::FireData> heard;
     fire.OnFireChangeAct.Add([&heard](const FireData& data) { heard.push_back(data); });
     fire.FireChange(c.change);
     fire.OnFireChangeAct = {};
-    EXPECT_EQ(fire.GetFireData(), FireData(c.power, c.level)) << c.name;
+    EXPECT_EQ(fire.GetFireData(), torchfall::FireData(c.power, c.level)) << c.name;
     EXPECT_NEAR(fire.l_Light->GetShapeLightFalloffSize(), c.light, 1e-5) << c.name;
     ASSERT_EQ(heard.size(), 1u) << c.name;
-    EXPECT_EQ(heard[0], FireData(c.power, c.level)) << c.name;
+    EXPECT_EQ(heard[0], torchfall::FireData(c.power, c.level)) << c.name;
   }
 }
 
 TEST_F(BattleManagers, TenRoundsBurnTenFirePower) {
   Level(1, {}, {}, 999);
-  BattleMgr* battle = Start();
+  torchfall::BattleMgr* battle = Start();
   ASSERT_NE(battle, nullptr);
   for (int i = 0; i < 10; ++i) {
     battle->NextRound();
   }
   EXPECT_EQ(battle->m_BattleData.RoundCount, 10);
-  EXPECT_EQ(battle->FireMgr->GetFireData(), FireData(90, 9));
+  EXPECT_EQ(battle->FireMgr->GetFireData(), torchfall::FireData(90, 9));
 }
 
 TEST_F(BattleManagers, ABossWithNoRoomIsTriedAgainAtEachRoundEndUntilItStands) {
@@ -168,10 +170,10 @@ TEST_F(BattleManagers, ABossWithNoRoomIsTriedAgainAtEachRoundEndUntilItStands) {
   Enemy(50);
   Level(1, {7}, {63}, 50);  // nodes enter on row 8: 63 fill every entry cell of the 7 x 10 board
   engine::LogCapture log;
-  BattleMgr* battle = Start();
+  torchfall::BattleMgr* battle = Start();
   ASSERT_NE(battle, nullptr);
-  LevelMgr& level_mgr = *battle->levelMgr;
-  EnemyManager& owner = *battle->EnemyMgr;
+  torchfall::LevelMgr& level_mgr = *battle->levelMgr;
+  torchfall::EnemyManager& owner = *battle->EnemyMgr;
   ASSERT_EQ(owner.GetBoard().m_Nodes.size(), 63u);
   EXPECT_EQ(level_mgr.m_PendingBossID, std::optional<std::int32_t>(50));
   EXPECT_EQ(CountLines(log, "位置已满，无法生成"), 1u);
@@ -191,12 +193,12 @@ TEST_F(BattleManagers, ABossWithNoRoomIsTriedAgainAtEachRoundEndUntilItStands) {
 
   battle->NextRound();
   EXPECT_EQ(CountLines(log, "位置已满，无法生成"), 2u) << "a placed boss is not tried again";
-  EXPECT_TRUE(CheckBoardInvariant(owner.GetBoard()).empty());
+  EXPECT_TRUE(torchfall::CheckBoardInvariant(owner.GetBoard()).empty());
 }
 
 TEST_F(BattleManagers, AnIdInNoTableLogsAndGivesNoNode) {
   Level(1, {}, {}, 999);
-  BattleMgr* battle = Start();
+  torchfall::BattleMgr* battle = Start();
   ASSERT_NE(battle, nullptr);
   engine::LogCapture log;
   EXPECT_EQ(battle->EnemyMgr->InsEnemyNode(12345, 0, true, true, true, true), nullptr);

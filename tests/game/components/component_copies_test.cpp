@@ -46,6 +46,8 @@
 #include "game/ui/base_panel.h"
 #include "game/ui/scene_load_view.h"
 
+using namespace torchfall;
+
 namespace {
 
 using engine::Color;
@@ -239,10 +241,13 @@ using EveryComponent =
           engine::RectMask2D, engine::LayoutElement, engine::HorizontalLayoutGroup,
           engine::VerticalLayoutGroup, engine::ContentSizeFitter, engine::Button, engine::Toggle,
           engine::Slider, engine::InputField, engine::ScrollRect, engine::EventTrigger, engine::EventSystem,
-          engine::BoxCollider2D, engine::CircleCollider2D, engine::TouchSelectable, BasePanel, SceneLoadView,
-          SceneLoadManager, SceneloadStartLoad, Abload, BinaryDataAwake, FloatingTitle, EngineDemo,
-          DemoControlsPanel, InterfaceMgr, SoldierAi, WeaponAi, WeaponBase, PropAi, PropBase, GameMgr,
-          BattleMgr, MapManager, EnemyManager, TweenQueueMgr, DropObjMgr, LevelMgr, FireManager>;
+          engine::BoxCollider2D, engine::CircleCollider2D, engine::TouchSelectable, torchfall::BasePanel,
+          torchfall::SceneLoadView, torchfall::SceneLoadManager, torchfall::SceneloadStartLoad,
+          torchfall::Abload, torchfall::BinaryDataAwake, torchfall::FloatingTitle, torchfall::EngineDemo,
+          torchfall::DemoControlsPanel, torchfall::InterfaceMgr, torchfall::SoldierAi, torchfall::WeaponAi,
+          torchfall::WeaponBase, torchfall::PropAi, torchfall::PropBase, torchfall::GameMgr,
+          torchfall::BattleMgr, torchfall::MapManager, torchfall::EnemyManager, torchfall::TweenQueueMgr,
+          torchfall::DropObjMgr, torchfall::LevelMgr, torchfall::FireManager>;
 
 template <class... T>
 bool CheckByName(const std::string& name, Types<T...> /*types*/) {

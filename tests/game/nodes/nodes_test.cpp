@@ -16,6 +16,8 @@
 #include "game/nodes/weapon_ai_ex.h"
 #include "game/nodes/weapon_quality_ex.h"
 
+using namespace torchfall;
+
 namespace {
 
 TEST(NodeTypeExt, NamesEveryKindAndAnythingElseAsUnknown) {
@@ -63,10 +65,10 @@ class NodeTest : public ::testing::Test {
 };
 
 TEST_F(NodeTest, GestureListsCountRegistrationsAndRemoveTheMostRecent) {
-  NodeAi* node = engine::GameObject::Create("Node")->AddComponent<NodeAi>();
+  torchfall::NodeAi* node = engine::GameObject::Create("Node")->AddComponent<torchfall::NodeAi>();
   node->ClickAction();  // nothing attached: nothing happens
   int taps = 0;
-  InterAction tap([&taps](InterData* data) {
+  torchfall::InterAction tap([&taps](InterData* data) {
     EXPECT_NE(data, nullptr) << "gestures pass a fresh, empty record";
     ++taps;
   });
@@ -94,8 +96,8 @@ EnemyData EnemyRow() {
 }
 
 TEST_F(NodeTest, AnEnemyWakesScaledByItsLevel) {
-  auto* enemy = engine::GameObject::Create("Enemy")->AddComponent<SoldierAi>();
-  EnemyData row = EnemyRow();
+  auto* enemy = engine::GameObject::Create("Enemy")->AddComponent<torchfall::SoldierAi>();
+  torchfall::EnemyData row = EnemyRow();
   row.LevelLv = 2;
   enemy->OnAwake(nullptr, row);
   EXPECT_EQ(enemy->GetAtk(), 10);
@@ -103,15 +105,15 @@ TEST_F(NodeTest, AnEnemyWakesScaledByItsLevel) {
   EXPECT_EQ(enemy->GetCurHP(), 30);
   EXPECT_EQ(enemy->ShownAttack, "10");
   EXPECT_EQ(enemy->ShownAttackIcon, "Sprite/攻击");
-  EXPECT_EQ(enemy->GetNodePos(), (std::vector<IntTwo>{IntTwo{0, 0}}));
+  EXPECT_EQ(enemy->GetNodePos(), (std::vector<torchfall::IntTwo>{torchfall::IntTwo{0, 0}}));
 }
 
 TEST_F(NodeTest, ABlowOfExactlyTheRemainingHpKillsAndRunsTheKillHandlers) {
-  auto* enemy = engine::GameObject::Create("Enemy")->AddComponent<SoldierAi>();
+  auto* enemy = engine::GameObject::Create("Enemy")->AddComponent<torchfall::SoldierAi>();
   enemy->OnAwake(nullptr, EnemyRow());
   int kills = 0;
-  InterActions onKill;
-  onKill.Add(InterAction([&kills](InterData*) { ++kills; }));
+  torchfall::InterActions onKill;
+  onKill.Add(torchfall::InterAction([&kills](InterData*) { ++kills; }));
   enemy->SetOnKillActions(onKill);
   const AtkAttributeData hit = enemy->AtkCompute(AtkAttributeData(20, "勇者"), engine::Vector3{}, false);
   EXPECT_TRUE(hit.ISDeath);
@@ -142,15 +144,15 @@ struct Wearer final : OnAttributeChange {
 };
 
 TEST_F(NodeTest, EquipThenUnequipRestoresTheWearerExactlyWithEntries) {
-  auto* weapon = engine::GameObject::Create("Weapon")->AddComponent<WeaponAi>();
-  WeaponData row;
+  auto* weapon = engine::GameObject::Create("Weapon")->AddComponent<torchfall::WeaponAi>();
+  torchfall::WeaponData row;
   row.WeaponId = 300;
   row.Atk = 6;
   row.Def = 2;
   row.Hp = 15;
   row.Mag = 3;
   weapon->OnAwake(nullptr, row);
-  EntryData entry;
+  torchfall::EntryData entry;
   entry.EntryId = 1;
   entry.Atk = 4;
   entry.Hp = 7;
@@ -170,12 +172,12 @@ TEST_F(NodeTest, EquipThenUnequipRestoresTheWearerExactlyWithEntries) {
 }
 
 TEST_F(NodeTest, SmeltingAQualityTwoLevelOneWeapon) {
-  auto* weapon = engine::GameObject::Create("Weapon")->AddComponent<WeaponAi>();
-  WeaponData row;
+  auto* weapon = engine::GameObject::Create("Weapon")->AddComponent<torchfall::WeaponAi>();
+  torchfall::WeaponData row;
   row.Quality = WeaponQuality::稀有;
   row.LevelLv = 1;
   row.EatAtk = 3;
-  weapon->SetState(WeaponState{row, {}});
+  weapon->SetState(torchfall::WeaponState{row, {}});
   Wearer wearer;
   WeaponAiEx::EatWeapon(weapon, &wearer);
   EXPECT_EQ(wearer.atk, 16) << "factor 2.0 times 3";

@@ -11,6 +11,8 @@
 #include "game/triggers/interface_expand.h"
 #include "game/triggers/trigger_fixture.h"
 
+using namespace torchfall;
+
 namespace {
 
 class InterfaceMgrTest : public TriggerFixture {};

@@ -14,6 +14,8 @@
 #include "game/triggers/script_registry.h"
 #include "game/triggers/trigger_fixture.h"
 
+using namespace torchfall;
+
 namespace {
 
 // What the test scripts did, for the case to read.

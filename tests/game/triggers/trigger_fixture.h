@@ -14,6 +14,8 @@
 #include "game/triggers/battle_host.h"
 #include "game/triggers/interface_mgr.h"
 
+using namespace torchfall;
+
 class FakeBattle : public engine::Component, public BattleHost {
   ENGINE_COMPONENT(FakeBattle)
 

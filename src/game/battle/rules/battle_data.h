@@ -8,6 +8,8 @@
 #include "game/tables/visit_fields.h"
 #include "game/triggers/inter_data.h"
 
+namespace torchfall {
+
 // The battle statistics; every counter starts at 0 with the battle.
 struct BattleData : InterData {
   std::int32_t RoundCount = 0;
@@ -84,3 +86,5 @@ struct LevelInsData {
 
   friend bool operator==(const LevelInsData&, const LevelInsData&) = default;
 };
+
+}  // namespace torchfall

@@ -11,6 +11,8 @@
 #include "game/tables/records.h"
 #include "game/triggers/atk_attribute_data.h"
 
+namespace torchfall {
+
 // What the formula reads of a fighter.
 struct BattleParty {
   std::int32_t Atk = 0;
@@ -49,3 +51,5 @@ struct Exchange {
   std::string LogLine;
 };
 Exchange PlayerStartBattle(EnemyData& player, EnemyData& enemy);
+
+}  // namespace torchfall

@@ -5,6 +5,8 @@
 
 #include "game/triggers/inter_scr_base.h"
 
+namespace torchfall {
+
 class InterRoundNext : public InterScrBase {
  public:
   static constexpr std::string_view kScriptName = "InterRoundNext";
@@ -12,3 +14,5 @@ class InterRoundNext : public InterScrBase {
   void InterAwake(const std::string& LoadData, NodeAi* Obj) override;
   void InterStart(InterData* data);
 };
+
+}  // namespace torchfall

@@ -5,6 +5,8 @@
 #include "game/triggers/scripts/inter_battle_click.h"
 #include "game/triggers/scripts/inter_round_next.h"
 
+namespace torchfall {
+
 void InterBattleClick::InterAwake(const std::string& LoadData, NodeAi* Obj) {
   InterScrBase::InterAwake(LoadData, Obj);
   Data = LoadData;
@@ -38,3 +40,5 @@ void RegisterGameScripts(ScriptRegistry& registry) {
   registry.Add<InterBattleClick>();
   registry.Add<InterRoundNext>();
 }
+
+}  // namespace torchfall
