@@ -67,6 +67,11 @@ const Flag kFlags[] = {
        o.screenshot = v;
        return true;
      }},
+    {"--play", nullptr, "FILE",
+     [](Options& o, const std::string& v, std::string&) {
+       o.play = v;
+       return true;
+     }},
     {"--scene", nullptr, "NAME",
      [](Options& o, const std::string& v, std::string&) {
        o.scene = v;
@@ -148,19 +153,31 @@ std::string UnknownOption(const std::string& name) {
   return message;
 }
 
-// What can end a run that has no window to close. The battle replay joins this list when it
-// lands; a headless run without any of them would never stop.
+// What can end a run that has no window to close; a headless run without any of them would
+// never stop.
 struct RunEnd {
   const char* usage;
   bool given;
 };
 
 std::vector<RunEnd> HeadlessRunEnds(const Options& options) {
-  return {{"--frames N", options.frames.has_value()}};
+  return {{"--frames N", options.frames.has_value()}, {"--play FILE", options.play.has_value()}};
 }
 
 // Options that parse one by one but cannot run together.
 bool CheckCombination(Options& options, std::string& error) {
+  if (options.play) {
+    // The script says when the run ends and when to take a picture.
+    if (!options.headless) {
+      error = "--play runs without a window: add --headless";
+      return false;
+    }
+    if (options.frames || options.screenshot) {
+      error = std::string("--play cannot be used with ") + (options.frames ? "--frames" : "--screenshot") +
+              " (the script ends the run; its screenshot command takes pictures)";
+      return false;
+    }
+  }
   if (options.screenshot) {
     if (options.frames && *options.frames == 0) {
       error = "--screenshot needs at least one frame, and --frames 0 renders none";
@@ -266,9 +283,12 @@ std::string HelpText(const std::string& program) {
          "  -h, --help           show this help and exit\n"
          "  --version            show the version and exit\n"
          "  --headless           run without a window or sound (tests, bots); needs --frames\n"
+         "                       or --play\n"
          "  --frames N           stop after N frames\n"
          "  --screenshot PATH    write a PNG of the last frame (offscreen with --headless; one frame\n"
          "                       unless --frames says more)\n"
+         "  --play FILE          with --headless: run the battle script FILE (- for standard input),\n"
+         "                       one command a line, answers on standard output\n"
          "  --scene NAME         start in a scene of Scenes/BuildSettings.json, by name in any case\n"
          "                       (demo) or by build index (3)\n"
          "  --window WxH         open the window at this size in points (default: the largest\n"

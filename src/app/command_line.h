@@ -21,6 +21,7 @@ struct Options {
   bool verbose = false;                   // info lines on standard error too
   std::optional<long> frames;             // stop after this many frames
   std::optional<std::string> screenshot;  // PNG written after the last frame
+  std::optional<std::string> play;        // a battle script to run, "-" for standard input
   std::optional<std::uint64_t> seed;
   std::string scene;  // a scene name or build index to start in instead of the boot scene
   std::optional<std::string> assets_dir;

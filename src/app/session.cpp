@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/battle_runner.h"
 #include "app/game_setup.h"
 #include "app/startup_log.h"
 #include "app/startup_scene.h"
@@ -132,7 +133,8 @@ int RunSession(const Options& options, const std::string& program) {
 
   std::unique_ptr<engine::HeadlessPlatform> headless;
   std::unique_ptr<engine::SdlPlatform> sdl;
-  if (options.headless && !options.screenshot) {
+  // A battle script may ask for a screenshot at any line, so it renders offscreen.
+  if (options.headless && !options.screenshot && !options.play) {
     headless = std::make_unique<engine::HeadlessPlatform>();
   } else {
     if (!options.headless && !HasDisplay()) {
@@ -175,6 +177,16 @@ int RunSession(const Options& options, const std::string& program) {
   engine::SdlRenderBackend* backend = sdl ? &engine::InstallSdlRenderer(world, *sdl) : nullptr;
   if (!StartFirstScene(first_scene)) {
     return kRunFailed;
+  }
+
+  if (options.play) {
+    const int status =
+        RunPlayFile(*options.play, loop, platform, [&sdl](const std::string& path, std::string& error) {
+          error = "cannot write " + path + " (the log says why)";
+          return sdl->SaveScreenshot(path);
+        });
+    loop.Quit();
+    return status != 0 ? status : BinaryDataMgr::GetInstance()->QuitSaveFailed() ? kRunFailed : 0;
   }
 
   long frame = 0;

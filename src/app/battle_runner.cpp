@@ -1,0 +1,566 @@
+#include "app/battle_runner.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <utility>
+
+#include "engine/assets/scene_loader.h"
+#include "engine/input/input.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "game/battle/battle_mgr.h"
+#include "game/battle/game_mgr.h"
+#include "game/battle/rules/board_text.h"
+#include "game/battle/rules/map_rules.h"
+#include "game/nodes/prop_ai.h"
+#include "game/nodes/soldier_ai.h"
+#include "game/nodes/weapon_ai.h"
+#include "game/ui/ui_manager.h"
+
+using namespace torchfall;
+
+namespace app {
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+// A command that leaves animations playing longer than this has hung the queue, not slowed it.
+constexpr int kMostSettleFrames = 600 * 60;
+// The boot scene loads the tables and opens the title within a few seconds.
+constexpr int kMostBootFrames = 60 * 60;
+// A drag moves the finger in this many steps, one a frame, so the drag sees a path.
+constexpr int kDragSteps = 8;
+
+// Argument kinds, one letter each: an id, a cell coordinate, seconds, a path.
+struct VerbSpec {
+  const char* name;
+  PlayVerb verb;
+  const char* args;
+  const char* usage;
+};
+
+const VerbSpec kVerbs[] = {
+    {"start", PlayVerb::Start, "", "start"},
+    {"board", PlayVerb::Board, "", "board"},
+    {"clear", PlayVerb::Clear, "", "clear"},
+    {"place", PlayVerb::Place, "icc", "place ID C R"},
+    {"tap", PlayVerb::Tap, "cc", "tap C R"},
+    {"hold", PlayVerb::Hold, "ccs", "hold C R SECONDS"},
+    {"drag", PlayVerb::Drag, "cccc", "drag C1 R1 C2 R2"},
+    {"advance", PlayVerb::Advance, "s", "advance SECONDS"},
+    {"stats", PlayVerb::Stats, "", "stats"},
+    {"player", PlayVerb::Player, "", "player"},
+    {"node", PlayVerb::Node, "cc", "node C R"},
+    {"fire", PlayVerb::Fire, "", "fire"},
+    {"gameover", PlayVerb::Gameover, "", "gameover"},
+    {"screenshot", PlayVerb::Screenshot, "p", "screenshot PATH"},
+};
+
+std::vector<std::string_view> Tokens(std::string_view text) {
+  std::vector<std::string_view> tokens;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t begin = text.find_first_not_of(" \t\r", at);
+    if (begin == std::string_view::npos) {
+      break;
+    }
+    const std::size_t end = std::min(text.find_first_of(" \t\r", begin), text.size());
+    tokens.push_back(text.substr(begin, end - begin));
+    at = end;
+  }
+  return tokens;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// A whole number from 0 to kLargestPlayNumber, digits only.
+bool ParseWhole(std::string_view token, std::int32_t& out) {
+  if (token.empty() || token.size() > 9 || token.find_first_not_of("0123456789") != std::string_view::npos) {
+    return false;
+  }
+  std::int64_t value = 0;
+  std::from_chars(token.data(), token.data() + token.size(), value);
+  if (value > kLargestPlayNumber) {
+    return false;
+  }
+  out = static_cast<std::int32_t>(value);
+  return true;
+}
+
+// Seconds as a plain decimal ("2", "0.5"), from 0 to kLongestPlaySeconds.
+bool ParseSeconds(std::string_view token, double& out) {
+  if (token.empty() || token.find_first_not_of("0123456789.") != std::string_view::npos ||
+      token.front() == '.' || token.back() == '.') {
+    return false;
+  }
+  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
+  return ec == std::errc() && end == token.data() + token.size() && std::isfinite(out) && out >= 0 &&
+         out <= kLongestPlaySeconds;
+}
+
+}  // namespace
+
+PlayLine ParsePlayLine(std::string_view text, int line_number) {
+  PlayLine line;
+  const auto fail = [&](const std::string& message) {
+    line.error = fmt::format("line {}: {}", line_number, message);
+    return line;
+  };
+  if (text.size() > kLongestPlayLine) {
+    return fail(fmt::format("longer than {} characters", kLongestPlayLine));
+  }
+  const std::vector<std::string_view> tokens = Tokens(text.substr(0, text.find('#')));
+  if (tokens.empty()) {
+    return line;
+  }
+  const VerbSpec* spec = nullptr;
+  for (const VerbSpec& candidate : kVerbs) {
+    if (tokens[0] == candidate.name) {
+      spec = &candidate;
+    }
+  }
+  if (spec == nullptr) {
+    return fail("unknown command " + Quoted(tokens[0]));
+  }
+  const std::string_view kinds = spec->args;
+  if (tokens.size() - 1 != kinds.size()) {
+    return fail(fmt::format("{} takes {} argument{} ({}), not {}", spec->name, kinds.size(),
+                            kinds.size() == 1 ? "" : "s", spec->usage, tokens.size() - 1));
+  }
+  PlayCommand command;
+  command.verb = spec->verb;
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    const std::string_view token = tokens[i + 1];
+    switch (kinds[i]) {
+      case 'i':
+      case 'c': {
+        std::int32_t value = 0;
+        if (!ParseWhole(token, value)) {
+          return fail(fmt::format("{}: {} is not {} (a whole number from 0 to {}; usage: {})", spec->name,
+                                  Quoted(token), kinds[i] == 'i' ? "a node id" : "a cell coordinate",
+                                  kLargestPlayNumber, spec->usage));
+        }
+        command.numbers.push_back(value);
+        break;
+      }
+      case 's':
+        if (!ParseSeconds(token, command.seconds)) {
+          return fail(fmt::format("{}: {} is not a number of seconds (from 0 to {:g}, as 2 or 0.5)",
+                                  spec->name, Quoted(token), kLongestPlaySeconds));
+        }
+        break;
+      default:
+        command.path = std::string(token);
+        break;
+    }
+  }
+  line.command = std::move(command);
+  return line;
+}
+
+namespace {
+
+// A command that cannot be carried out: a bad argument (exit 2) or a run that failed (exit 1).
+struct Stop {
+  int status;
+  std::string message;
+};
+
+class Runner {
+ public:
+  Runner(std::ostream& out, const PlayHost& host) : out_(out), host_(host) {}
+
+  // Runs the boot frames until the first scene after it is showing.
+  std::optional<Stop> Boot() {
+    for (int frame = 0; frame < kMostBootFrames; ++frame) {
+      const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+      if (scene != nullptr && scene->GetBuildIndex() != 0 &&
+          UIManager::GetInstance()->GetPanel<BasePanel>("SceneLoadView") == nullptr) {
+        return std::nullopt;
+      }
+      Frame();
+    }
+    return Stop{1, "the game did not finish booting"};
+  }
+
+  std::optional<Stop> Execute(const PlayCommand& command) {
+    using V = PlayVerb;
+    switch (command.verb) {
+      case V::Start:
+        return Start();
+      case V::Advance:
+        for (long frame = std::lround(command.seconds * 60); frame > 0; --frame) {
+          Frame();
+        }
+        return std::nullopt;
+      case V::Screenshot:
+        return Screenshot(command.path);
+      default:
+        break;
+    }
+    BattleMgr* battle = LiveBattle();
+    if (command.verb == V::Gameover && started_) {
+      out_ << (battle == nullptr || battle->HasEnded() ? "yes" : "no") << '\n';
+      return std::nullopt;
+    }
+    if (battle == nullptr) {
+      out_ << "no battle\n";
+      return std::nullopt;
+    }
+    const std::vector<std::int32_t>& n = command.numbers;
+    switch (command.verb) {
+      case V::Board:
+        out_ << DrawBoard(battle->MapMgr->Board);
+        return std::nullopt;
+      case V::Clear:
+        return Clear(*battle);
+      case V::Place:
+        return Place(*battle, n[0], {n[1], n[2]});
+      case V::Tap:
+      case V::Hold:
+        return Press(*battle, {n[0], n[1]}, command.verb == V::Hold ? command.seconds : 0);
+      case V::Drag:
+        return Drag(*battle, {n[0], n[1]}, {n[2], n[3]});
+      case V::Stats:
+        Stats(battle->m_BattleData);
+        return std::nullopt;
+      case V::Player:
+        out_ << "no player\n";
+        return std::nullopt;
+      case V::Node:
+        return Node(*battle, {n[0], n[1]});
+      case V::Fire: {
+        const FireData& fire = battle->FireMgr->GetFireData();
+        out_ << "FirePower=" << fire.FirePower << " FireLevel=" << fire.FireLevel << '\n';
+        return std::nullopt;
+      }
+      default:
+        return std::nullopt;
+    }
+  }
+
+  // A broken grid is a fault of the game, never of the script: the run stops at the command.
+  std::optional<Stop> CheckInvariant() {
+    BattleMgr* battle = LiveBattle();
+    if (battle == nullptr || !battle->MapMgr) {
+      return std::nullopt;
+    }
+    const std::vector<std::string> faults = CheckBoardInvariant(battle->MapMgr->Board);
+    if (faults.empty()) {
+      return std::nullopt;
+    }
+    return Stop{1, "the board broke its rule: " + faults.front()};
+  }
+
+ private:
+  void Frame() { host_.run_frame(kFrameSeconds); }
+
+  static BattleMgr* LiveBattle() {
+    GameMgr* game = GameMgr::GetInstance();
+    return game == nullptr ? nullptr : game->GetBattleMgr();
+  }
+
+  std::optional<Stop> Start() {
+    GameMgr* game = GameMgr::GetInstance();
+    if (game == nullptr) {
+      game = engine::GameObject::Create("GameMgr")->AddComponent<GameMgr>();
+    }
+    if (BattleMgr* old = game->GetBattleMgr()) {
+      engine::Destroy(old->gameObject());
+      Frame();
+    }
+    started_ = true;
+    if (game->GameStart() == nullptr) {
+      return Stop{1, "start: the battle could not be made (the log says why)"};
+    }
+    return Settle();
+  }
+
+  // Runs frames until the animation queue is idle and every node stands on its cell, so the
+  // next command sees the board the player would see.
+  std::optional<Stop> Settle() {
+    Frame();
+    for (int frame = 0; frame < kMostSettleFrames; ++frame) {
+      if (AtRest()) {
+        return std::nullopt;
+      }
+      Frame();
+    }
+    return Stop{1, "the battle's animations did not come to rest within 600 seconds"};
+  }
+
+  static bool AtRest() {
+    BattleMgr* battle = LiveBattle();
+    if (battle == nullptr) {
+      return true;
+    }
+    if (battle->HasEnded()) {
+      return false;  // the root goes at the end of a frame
+    }
+    if (battle->TweenMgr && (battle->TweenMgr->IsAnimating() || battle->TweenMgr->Waiting() > 0)) {
+      return false;
+    }
+    const EnemyManager& owner = *battle->EnemyMgr;
+    for (const BoardNode& node : owner.GetBoard().m_Nodes) {
+      const engine::GameObject* object = owner.NodeObject(node.Key);
+      if (object == nullptr) {
+        continue;
+      }
+      const engine::Vector3 at = object->transform()->GetPosition();
+      const engine::Vector3 cell = battle->MapMgr->CellWorldPosition(node.CurrentNodePos);
+      if (std::abs(at.x - cell.x) > 1e-3f || std::abs(at.y - cell.y) > 1e-3f) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  static std::optional<Stop> CheckCell(const BattleMgr& battle, const char* verb, IntTwo cell) {
+    const BoardState& board = battle.MapMgr->Board;
+    if (board.InGrid(cell.X, cell.Y)) {
+      return std::nullopt;
+    }
+    return Stop{2, fmt::format("{}: cell {} {} is off the board (columns 0 to {}, rows 0 to {})", verb,
+                               cell.X, cell.Y, board.MapSizeX - 1, board.MapSizeY - 1)};
+  }
+
+  std::optional<Stop> Clear(BattleMgr& battle) {
+    for (engine::GameObject* node : battle.EnemyMgr->m_Nodes()) {
+      battle.EnemyMgr->ForgetNode(node);
+      if (node != nullptr) {
+        engine::Destroy(node);
+      }
+    }
+    return Settle();
+  }
+
+  std::optional<Stop> Place(BattleMgr& battle, std::int32_t id, IntTwo cell) {
+    if (std::optional<Stop> off = CheckCell(battle, "place", cell)) {
+      return off;
+    }
+    EnemyManager& owner = *battle.EnemyMgr;
+    if (!owner.HasRow(id)) {
+      return Stop{2, fmt::format("place: no enemy, weapon or prop has the id {}", id)};
+    }
+    engine::GameObject* node = owner.InsEnemyNode(id, 0, false, true, true, true);
+    if (node == nullptr) {
+      return Stop{1, fmt::format("place: node {} could not be made (the log says why)", id)};
+    }
+    const std::int32_t key = owner.KeyOf(node);
+    const NodeAi* ai = node->GetComponent<NodeAi>();
+    const std::vector<IntTwo> shape =
+        ai != nullptr && !ai->nodepos.empty() ? ai->nodepos : std::vector{IntTwo{}};
+    if (!ShapeFits(owner.GetBoard(), shape, cell)) {
+      owner.ForgetNode(node);
+      engine::DestroyImmediate(node);
+      return Stop{2, fmt::format("place: node {} does not fit with its anchor at {} {} (a cell it covers is "
+                                 "taken or off the board)",
+                                 id, cell.X, cell.Y)};
+    }
+    owner.AddMap(node, cell.X, cell.Y);
+    if (std::optional<Stop> stop = Settle()) {
+      return stop;
+    }
+    const BoardNode* placed = owner.GetBoard().FindNode(key);
+    const IntTwo at = placed != nullptr ? placed->CurrentNodePos : cell;
+    out_ << "placed " << id << ' ' << at.X << ' ' << at.Y << '\n';
+    return std::nullopt;
+  }
+
+  static engine::Vector2 ScreenOf(const BattleMgr& battle, IntTwo cell) {
+    return engine::Input::WorldToScreen(battle.MapMgr->CellWorldPosition(cell)).xy();
+  }
+
+  bool ReportEmpty(const BattleMgr& battle, IntTwo cell) {
+    if (battle.MapMgr->Board.NodeAt(cell.X, cell.Y) != nullptr) {
+      return false;
+    }
+    out_ << "empty " << cell.X << ' ' << cell.Y << '\n';
+    return true;
+  }
+
+  // A tap (no hold time) or a hold: the finger goes down on the cell and comes up there.
+  std::optional<Stop> Press(BattleMgr& battle, IntTwo cell, double hold_seconds) {
+    if (std::optional<Stop> off = CheckCell(battle, hold_seconds > 0 ? "hold" : "tap", cell)) {
+      return off;
+    }
+    if (ReportEmpty(battle, cell)) {
+      return std::nullopt;
+    }
+    const engine::Vector2 at = ScreenOf(battle, cell);
+    host_.inject({engine::PointerEvent::Kind::Down, 0, at, false});
+    Frame();
+    for (long frame = std::lround(hold_seconds * 60); frame > 0; --frame) {
+      Frame();
+    }
+    host_.inject({engine::PointerEvent::Kind::Up, 0, at, false});
+    return Settle();
+  }
+
+  std::optional<Stop> Drag(BattleMgr& battle, IntTwo from, IntTwo to) {
+    if (std::optional<Stop> off = CheckCell(battle, "drag", from)) {
+      return off;
+    }
+    if (std::optional<Stop> off = CheckCell(battle, "drag", to)) {
+      return off;
+    }
+    if (ReportEmpty(battle, from)) {
+      return std::nullopt;
+    }
+    const engine::Vector2 start = ScreenOf(battle, from);
+    const engine::Vector2 end = ScreenOf(battle, to);
+    host_.inject({engine::PointerEvent::Kind::Down, 0, start, false});
+    Frame();
+    for (int step = 1; step <= kDragSteps; ++step) {
+      const float t = static_cast<float>(step) / kDragSteps;
+      host_.inject({engine::PointerEvent::Kind::Move, 0, start + (end - start) * t, false});
+      Frame();
+    }
+    host_.inject({engine::PointerEvent::Kind::Up, 0, end, false});
+    return Settle();
+  }
+
+  void Stats(const BattleData& data) {
+    out_ << "RoundCount=" << data.RoundCount << " LevelCount=" << data.LevelCount
+         << " LevelPowerValue=" << data.LevelPowerValue << " Score=" << data.Score
+         << " KillCount=" << data.KillCount << " BoxOpenCount=" << data.BoxOpenCount
+         << " EatWeaponCount=" << data.EatWeaponCount << " SynthesisCount=" << data.SynthesisCount
+         << " UsepropCount=" << data.UsepropCount << '\n';
+  }
+
+  std::optional<Stop> Node(BattleMgr& battle, IntTwo cell) {
+    if (std::optional<Stop> off = CheckCell(battle, "node", cell)) {
+      return off;
+    }
+    const BoardNode* node = battle.MapMgr->Board.NodeAt(cell.X, cell.Y);
+    const engine::GameObject* object = node != nullptr ? battle.EnemyMgr->NodeObject(node->Key) : nullptr;
+    if (object == nullptr) {
+      out_ << "none\n";
+      return std::nullopt;
+    }
+    const std::string head = fmt::format("Id={} Kind={{}} Anchor={},{}", node->TableId,
+                                         node->CurrentNodePos.X, node->CurrentNodePos.Y);
+    if (const auto* soldier = object->GetComponent<SoldierAi>()) {
+      const EnemyData& data = soldier->l_Soldierbase->m_Data;
+      out_ << fmt::format(fmt::runtime(head), data.Node_Type == NodeType::Boss ? "Boss" : "Enemy")
+           << fmt::format(" Atk={} Def={} MagicAtk={} CurHP={} HpMax={} LevelLv={}\n", soldier->GetAtk(),
+                          soldier->GetDef(), soldier->GetMagicAtk(), soldier->GetCurHP(), soldier->GetHpMax(),
+                          data.LevelLv);
+    } else if (const auto* weapon = object->GetComponent<WeaponAi>()) {
+      const WeaponData& data = weapon->Data();
+      out_ << fmt::format(fmt::runtime(head), "Weapon")
+           << fmt::format(" Atk={} Def={} MagicAtk={} HpMax={} Quality={} LevelLv={}\n", data.Atk, data.Def,
+                          data.Mag, data.Hp, static_cast<int>(data.Quality), data.LevelLv);
+    } else {
+      out_ << fmt::format(fmt::runtime(head), "Prop") << '\n';
+    }
+    return std::nullopt;
+  }
+
+  std::optional<Stop> Screenshot(const std::string& path) {
+    if (!host_.screenshot) {
+      return Stop{1, "screenshot: this run cannot render (no offscreen renderer)"};
+    }
+    std::string error;
+    if (!host_.screenshot(path, error)) {
+      return Stop{1, "screenshot: " + error};
+    }
+    return std::nullopt;
+  }
+
+  std::ostream& out_;
+  const PlayHost& host_;
+  bool started_ = false;
+};
+
+}  // namespace
+
+bool ScriptedPlatform::PumpEvents(std::vector<engine::PointerEvent>& events) {
+  std::vector<engine::PointerEvent> ignored;  // the machine's own pointer is not the script's
+  const bool running = inner_.PumpEvents(ignored);
+  events.insert(events.end(), pending_.begin(), pending_.end());
+  pending_.clear();
+  return running;
+}
+
+int RunBattleScript(std::istream& script, std::ostream& out, std::ostream& err, const PlayHost& host) {
+  Runner runner(out, host);
+  if (std::optional<Stop> stop = runner.Boot()) {
+    err << "torchfall: " << stop->message << '\n';
+    return stop->status;
+  }
+  std::string text;
+  int line_number = 0;
+  while (std::getline(script, text)) {
+    ++line_number;
+    const PlayLine line = ParsePlayLine(text, line_number);
+    if (!line.error.empty()) {
+      out.flush();
+      err << line.error << '\n';
+      return 2;
+    }
+    if (!line.command) {
+      continue;
+    }
+    std::optional<Stop> stop = runner.Execute(*line.command);
+    if (!stop) {
+      stop = runner.CheckInvariant();
+    }
+    if (stop) {
+      out.flush();
+      err << "line " << line_number << ": " << stop->message << '\n';
+      return stop->status;
+    }
+    out.flush();
+  }
+  return 0;
+}
+
+int RunPlayFile(const std::string& file, engine::FrameLoop& loop, engine::Platform& platform,
+                const std::function<bool(const std::string& path, std::string& error)>& save_frame) {
+  std::ifstream opened;
+  if (file != "-") {
+    opened.open(file);
+    if (!opened) {
+      std::cerr << "torchfall: cannot read the battle script " << file << ": " << std::strerror(errno)
+                << '\n';
+      return 2;
+    }
+  }
+  std::istream& script = file == "-" ? std::cin : opened;
+  auto& service = engine::World::Get().Service<engine::PlatformService>();
+  ScriptedPlatform scripted(platform);
+  service.Attach(&scripted);
+  const auto frame = [&](float seconds) {
+    scripted.AdvanceClock(seconds);
+    loop.RunFrame(seconds);
+  };
+  PlayHost host;
+  host.run_frame = [&](float seconds) {
+    frame(seconds);
+    scripted.Present();
+  };
+  host.inject = [&](const engine::PointerEvent& event) { scripted.Inject(event); };
+  if (save_frame) {
+    // The pixels are read before the frame is shown, as --screenshot does.
+    host.screenshot = [&](const std::string& path, std::string& error) {
+      frame(kFrameSeconds);
+      const bool saved = save_frame(path, error);
+      scripted.Present();
+      return saved;
+    };
+  }
+  const int status = RunBattleScript(script, std::cout, std::cerr, host);
+  std::cout.flush();
+  service.Attach(&platform);
+  return status;
+}
+
+}  // namespace app

@@ -1,0 +1,109 @@
+#pragma once
+// The scripted battle (`--play FILE`): one command a line, each run to completion (the
+// animation queue idle again) before the next, answers on standard output in fixed formats
+// that tests and tools compare as text. Gestures go through the real touch path: pointer
+// events at the cell's screen position, delivered with the next frame.
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/platform/platform.h"
+#include "engine/time/frame_loop.h"
+
+namespace app {
+
+enum class PlayVerb {
+  Start,
+  Board,
+  Clear,
+  Place,
+  Tap,
+  Hold,
+  Drag,
+  Advance,
+  Stats,
+  Player,
+  Node,
+  Fire,
+  Gameover,
+  Screenshot,
+};
+
+struct PlayCommand {
+  PlayVerb verb = PlayVerb::Start;
+  // Whole-number arguments in the order written: an id, then cells as column, row.
+  std::vector<std::int32_t> numbers;
+  // hold and advance: how long, in seconds.
+  double seconds = 0;
+  // screenshot: where the PNG goes.
+  std::string path;
+
+  friend bool operator==(const PlayCommand&, const PlayCommand&) = default;
+};
+
+// One line read: a command, nothing (blank or a comment), or `error` ("line N: ...").
+struct PlayLine {
+  std::optional<PlayCommand> command;
+  std::string error;
+};
+
+// Cells and ids above this are refused as they are read: no board is that big, and it keeps
+// a typo of many digits from reaching the game as a number.
+inline constexpr std::int32_t kLargestPlayNumber = 1'000'000;
+// The longest `advance` or `hold`: an hour of game time, 216,000 frames.
+inline constexpr double kLongestPlaySeconds = 3600;
+
+// No command needs more; a longer line is a file that is not a script.
+inline constexpr std::size_t kLongestPlayLine = 4096;
+
+// Parses one line (its number counted from 1) without touching any game state.
+[[nodiscard]] PlayLine ParsePlayLine(std::string_view text, int line_number);
+
+// What the runner needs of the program around it: a frame, a pointer event for the next one,
+// and a picture of the current frame.
+struct PlayHost {
+  std::function<void(float seconds)> run_frame;
+  std::function<void(const engine::PointerEvent& event)> inject;
+  // False (with `error`) when the frame cannot be written; null when nothing can render.
+  std::function<bool(const std::string& path, std::string& error)> screenshot;
+};
+
+// The run's platform with the script's pointer events added and a clock that moves only by
+// the frames run, so a script gives the same answers on every machine.
+class ScriptedPlatform final : public engine::Platform {
+ public:
+  explicit ScriptedPlatform(engine::Platform& inner) : inner_(inner) {}
+
+  [[nodiscard]] engine::Vector2 GetScreenSize() const override { return inner_.GetScreenSize(); }
+  bool PumpEvents(std::vector<engine::PointerEvent>& events) override;
+  [[nodiscard]] double NowSeconds() const override { return now_; }
+  void Present() override { inner_.Present(); }
+  [[nodiscard]] bool IsHeadless() const override { return true; }
+  [[nodiscard]] std::string Name() const override { return "scripted " + inner_.Name(); }
+
+  void AdvanceClock(double seconds) { now_ += seconds; }
+  void Inject(const engine::PointerEvent& event) { pending_.push_back(event); }
+
+ private:
+  engine::Platform& inner_;
+  double now_ = 0;
+  std::vector<engine::PointerEvent> pending_;
+};
+
+// Runs the script to its end. Returns 0, or 2 after a `line N: ...` on `err` for a bad line.
+int RunBattleScript(std::istream& script, std::ostream& out, std::ostream& err, const PlayHost& host);
+
+// Runs the script in `file` ("-": standard input) on the world's frame loop, the platform
+// wrapped in a ScriptedPlatform for the run. `save_frame` writes the frame just rendered (null
+// when nothing renders). Returns the exit status; a file that cannot be read is a usage error.
+int RunPlayFile(const std::string& file, engine::FrameLoop& loop, engine::Platform& platform,
+                const std::function<bool(const std::string& path, std::string& error)>& save_frame);
+
+}  // namespace app
