@@ -43,6 +43,12 @@ bool BattleMgr::OnBattleStart() {
     return false;
   }
   levelMgr->LevelMgrAwake(EnemyMgr.Get());
+  m_InterfaceMgr = ChildManager<InterfaceMgr>(root, "InterfaceMgr");
+  if (!m_InterfaceMgr) {
+    return false;
+  }
+  // From here on scripts attached to spawned nodes register with this battle's dispatcher.
+  SetCurrentBattleHost(this, this);
   // The boss's death opens the next level, inside the blow that killed it.
   engine::Ref<LevelMgr> levels = levelMgr;
   levelMgr->OnBossPlaced = [levels](engine::GameObject* boss, BattleData& battleData) {
@@ -63,17 +69,46 @@ bool BattleMgr::OnBattleStart() {
   if (!FireMgr) {
     return false;
   }
-  FireMgr->OnFireAwake(EnemyMgr.Get(), nullptr);
+  FireMgr->OnFireAwake(EnemyMgr.Get(), m_InterfaceMgr.Get());
   m_BattleData = BattleData(0, 0, 0, 0, 0, 0);
+  // The HUD is optional until it lands: any component of "BattleUI" that shows the player.
+  BattleUI = nullptr;
+  if (engine::GameObject* hud = root.FindChild("BattleUI")) {
+    for (const auto& component : hud->Components()) {
+      if (auto* shows = dynamic_cast<PlayerHud*>(component.get())) {
+        BattleUI = shows;
+        break;
+      }
+    }
+  }
+  // The player is not a board node: it lives on this root, from row 1000 of the enemy table.
+  m_Player = root.AddComponent<Player>();
+  m_Player->OnAwake(1000, BattleUI);
   levelMgr->LevelNext(m_BattleData);
   return true;
 }
 
+void BattleMgr::OnBattle(class OnBattle* onBattle) {
+  if (onBattle == nullptr || !m_Player) {
+    return;
+  }
+  m_Player->StartBattle(onBattle);
+  // The player may be gone from here on only at the end of the frame: it is still live.
+  if (m_Player) {
+    m_Player->RefreshUI();
+  }
+  NextRound();
+  if (m_InterfaceMgr) {
+    m_InterfaceMgr->OnStartInterface<OnAtkEnemy>(&m_BattleData);
+  }
+}
+
 void BattleMgr::NextRound() {
   m_BattleData.RoundCount += 1;
-  if (FireMgr) {
-    FireMgr->FireChange(-1);
+  if (m_InterfaceMgr) {
+    m_InterfaceMgr->OnStartInterface<torchfall::OnRoundNext>(&m_BattleData);
   }
+  // A boss that found no free column is tried again at every round end until it stands.
   if (levelMgr) {
     levelMgr->RetryPendingBoss(m_BattleData);
   }
@@ -84,7 +119,51 @@ void BattleMgr::OnBattleEnd() {
     return;
   }
   ended_ = true;
+  // The game-over view with its statistics comes with the views; until then the numbers go to
+  // the log so a finished run can still be read.
+  engine::Log::Info(
+      fmt::format("游戏结束：完成关卡数 {} 总回合数 {} 击杀数 {} 打开宝箱数 {} 熔炼武器数 {} 合成次数 {} "
+                  "使用道具次数 {} 最终得分 {}",
+                  m_BattleData.LevelCount, m_BattleData.RoundCount, m_BattleData.KillCount,
+                  m_BattleData.BoxOpenCount, m_BattleData.EatWeaponCount, m_BattleData.SynthesisCount,
+                  m_BattleData.UsepropCount, m_BattleData.Score));
   engine::Destroy(gameObject());
+}
+
+void BattleMgr::OnDestroy() {
+  if (CurrentBattleHost() == this) {
+    SetCurrentBattleHost(nullptr, nullptr);
+  }
+}
+
+const TweenQueueData& BattleMgr::GetTweenQueueData() const { return TweenQueueMgr::GetQueueData(); }
+
+std::int32_t BattleMgr::GetMapSizeX() const { return MapMgr ? MapMgr->MapSizeX : 0; }
+
+void BattleMgr::RemoveMap(NodeAi* node, std::int32_t /*x*/, std::int32_t /*y*/) {
+  if (EnemyMgr && node != nullptr) {
+    EnemyMgr->RemoveMap(node->gameObject());
+  }
+}
+
+void BattleMgr::AddMap(NodeAi* node, std::int32_t x, std::int32_t y) {
+  if (EnemyMgr && node != nullptr) {
+    EnemyMgr->AddMap(node->gameObject(), x, y);
+  }
+}
+
+void BattleMgr::MapDown(bool isADDAnimatMgr) {
+  if (EnemyMgr) {
+    EnemyMgr->MapDown(isADDAnimatMgr);
+  }
+}
+
+bool BattleMgr::DropObj(NodeAi* source, float DropWeaponRange, const std::vector<float>& DropWeaponQuality,
+                        std::int32_t LevelPowerValue) {
+  if (!m_DropObjMgr || source == nullptr) {
+    return false;
+  }
+  return m_DropObjMgr->DropObj(source->gameObject(), DropWeaponRange, DropWeaponQuality, LevelPowerValue);
 }
 
 }  // namespace torchfall

@@ -1,7 +1,11 @@
 #pragma once
 // One battle: the root of the resource "Mgr/BattleMgr". It wires its child managers in a fixed
-// order (later ones use what earlier ones set up), keeps the statistics, runs the round and
-// ends the battle on game over.
+// order (later ones use what earlier ones set up), adds the player, keeps the statistics, runs
+// the attack and the round, and ends the battle on game over. While it lives it is the battle
+// that nodes and scripts reach through CurrentBattleHost().
+
+#include <cstdint>
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "game/battle/drop_obj_mgr.h"
@@ -11,10 +15,13 @@
 #include "game/battle/map_manager.h"
 #include "game/battle/rules/battle_data.h"
 #include "game/battle/tween_queue_mgr.h"
+#include "game/nodes/player.h"
+#include "game/triggers/battle_host.h"
+#include "game/triggers/interface_mgr.h"
 
 namespace torchfall {
 
-class BattleMgr : public engine::Component {
+class BattleMgr : public engine::Component, public BattleHost {
   ENGINE_COMPONENT(BattleMgr)
 
  public:
@@ -26,19 +33,44 @@ class BattleMgr : public engine::Component {
   engine::Ref<DropObjMgr> m_DropObjMgr;
   engine::Ref<LevelMgr> levelMgr;
   engine::Ref<FireManager> FireMgr;
+  engine::Ref<InterfaceMgr> m_InterfaceMgr;
+  engine::Ref<Player> m_Player;
+  // The HUD found on the child "BattleUI", or null until the HUD lands; it lives on this root.
+  PlayerHud* BattleUI = nullptr;
   // The statistics of this battle; every counter 0 at its start. Part of a saved run.
   BattleData m_BattleData;
 
-  // Sets the battle up and opens the first level. False, with an error line naming the child,
-  // when a manager the battle needs is missing from the resource.
+  // Sets the battle up, adds the player and opens the first level. False, with an error line
+  // naming the child, when a manager the battle needs is missing from the resource.
   bool OnBattleStart();
-  // Ends one round: the round count, the fire's burn, a waiting boss tried again.
-  void NextRound();
-  // Game over: the battle root goes at the end of the frame.
+  // One attack is one round: the exchange (the board falls, queued), the HUD, the round end,
+  // then OnAtkEnemy. All of it runs even when the blow back killed the player.
+  void OnBattle(class OnBattle* onBattle);
+  // Ends one round: the round count, OnRoundNext (the fire's burn first, then every script's
+  // round handler), and a boss still waiting for room tried again.
+  void NextRound() override;
+  // Game over: the battle root goes at the end of the frame, so the action that killed the
+  // player still finishes on live objects.
   void OnBattleEnd();
 
   [[nodiscard]] DropObjMgr* GetDropObjMgr() const { return m_DropObjMgr.Get(); }
+  [[nodiscard]] Player* GetPlayer() const { return m_Player.Get(); }
   [[nodiscard]] bool HasEnded() const { return ended_; }
+
+  // ---- BattleHost ----
+  InterfaceMgr* GetInterfaceMgr() override { return m_InterfaceMgr.Get(); }
+  BattleData& GetBattleData() override { return m_BattleData; }
+  [[nodiscard]] const TweenQueueData& GetTweenQueueData() const override;
+  [[nodiscard]] std::int32_t GetMapSizeX() const override;
+  void OnBattleWith(class OnBattle* enemy) override { OnBattle(enemy); }
+  void RemoveMap(NodeAi* node, std::int32_t x, std::int32_t y) override;
+  void AddMap(NodeAi* node, std::int32_t x, std::int32_t y) override;
+  void MapDown(bool isADDAnimatMgr) override;
+  bool DropObj(NodeAi* source, float DropWeaponRange, const std::vector<float>& DropWeaponQuality,
+               std::int32_t LevelPowerValue) override;
+
+ protected:
+  void OnDestroy() override;
 
  private:
   bool ended_ = false;

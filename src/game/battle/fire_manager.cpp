@@ -13,12 +13,20 @@ void FireManager::OnFireAwake(EnemyManager* l_Enemy, InterfaceMgr* l_Interface) 
   if (engine::GameObject* light = gameObject()->FindChild("BaseLight")) {
     l_Light = light->GetComponent<engine::Light2D>();
   }
+  if (Current_Interface) {
+    Current_Interface->AddInterface<OnRoundNext>(InterAction(this, &FireManager::FireRound), this);
+  }
 }
+
+void FireManager::FireRound(InterData* /*data*/) { FireChange(-1); }
 
 void FireManager::FireChange(int ChangeValue) {
   const float size = torchfall::FireChange(l_Firedata, ChangeValue);
   if (l_Light) {
     l_Light->SetShapeLightFalloffSize(size);
+  }
+  if (Current_Interface) {
+    Current_Interface->OnStartInterface<OnFireChange>(&l_Firedata);
   }
   OnFireChangeAct.Invoke(l_Firedata);
 }

@@ -6,11 +6,11 @@
 #include "engine/render/light2d.h"
 #include "engine/scene/component.h"
 #include "game/battle/rules/battle_data.h"
+#include "game/triggers/interface_mgr.h"
 
 namespace torchfall {
 
 class EnemyManager;
-class InterfaceMgr;
 
 class FireManager : public engine::Component {
   ENGINE_COMPONENT(FireManager)
@@ -21,13 +21,17 @@ class FireManager : public engine::Component {
   // The run's truth about the fire (a saved run writes it as it stands).
   FireData l_Firedata{100, 10};
   engine::Ref<EnemyManager> Current_Enemy;
-  InterfaceMgr* Current_Interface = nullptr;
+  engine::Ref<InterfaceMgr> Current_Interface;
   engine::Delegate<const FireData&> OnFireChangeAct;
   engine::Ref<engine::Light2D> l_Light;
 
-  // Battle set-up: the fire starts full and burns one power per round from here on.
+  // Battle set-up: the fire starts full, and its round handler, registered first, burns one
+  // power at each round end before any script's round handler runs.
   void OnFireAwake(EnemyManager* l_Enemy, InterfaceMgr* l_Interface);
+  // Clamps to 0..100, sets the light, raises OnFireChange, then calls OnFireChangeAct.
   void FireChange(int ChangeValue);
+  // The round handler: one power burns.
+  void FireRound(InterData* data);
   [[nodiscard]] FireData& GetFireData() { return l_Firedata; }
 };
 

@@ -3,6 +3,7 @@
 #include "engine/scene/game_object.h"
 #include "game/nodes/weapon_ai_ex.h"
 #include "game/nodes/weapon_quality_ex.h"
+#include "game/triggers/battle_host.h"
 #include "game/triggers/capabilities.h"
 #include "game/triggers/m_interface_add_ex.h"
 
@@ -142,10 +143,10 @@ void WeaponAiEx::WeaponUnEquip(WeaponAi* weaponAi, OnAttributeChange* onAttribut
   if (weaponAi == nullptr || onAttributeChange == nullptr) {
     return;
   }
-  // Putting the weapon back on the board at (X, Y) is the battle's (its AddMap lets the board
-  // fall at once); the caller does it first.
-  (void)X;
-  (void)Y;
+  // Back where the caller says (the cell a swapped-in weapon left); the board falls at once.
+  if (BattleHost* battle = CurrentBattleHost()) {
+    battle->AddMap(weaponAi, X, Y);
+  }
   const WeaponData& m_Data = weaponAi->Data();
   m_InterfaceAddEx::Removeinterface(weaponAi, m_Data.InterfaceType, m_Data.InterfaceAction,
                                     m_Data.InterfaceValue, true, true);

@@ -30,6 +30,11 @@ class BattleHost {
   virtual void NextRound() = 0;
   // Takes the node off the board (EnemyMgr.RemoveMap).
   virtual void RemoveMap(NodeAi* node, std::int32_t x, std::int32_t y) = 0;
+  // Puts a node of this board back with its anchor at (x, y); the board falls at once
+  // (EnemyMgr.AddMap).
+  virtual void AddMap(NodeAi* node, std::int32_t x, std::int32_t y) = 0;
+  // Gravity for the whole board, queued in the animation queue when asked (EnemyMgr.MapDown).
+  virtual void MapDown(bool isADDAnimatMgr) = 0;
   // Rolls a dying node's weapon drop (DropObjMgr.DropObj); true when a weapon dropped.
   virtual bool DropObj(NodeAi* source, float DropWeaponRange, const std::vector<float>& DropWeaponQuality,
                        std::int32_t LevelPowerValue) = 0;

@@ -28,6 +28,8 @@ class FakeBattle : public engine::Component, public BattleHost {
   void OnBattleWith(OnBattle* /*enemy*/) override { ++battles; }
   void NextRound() override { ++rounds; }
   void RemoveMap(NodeAi* /*node*/, std::int32_t /*x*/, std::int32_t /*y*/) override { ++removals; }
+  void AddMap(NodeAi* /*node*/, std::int32_t /*x*/, std::int32_t /*y*/) override { ++placements; }
+  void MapDown(bool /*isADDAnimatMgr*/) override { ++falls; }
   bool DropObj(NodeAi* /*source*/, float /*range*/, const std::vector<float>& /*quality*/,
                std::int32_t /*power*/) override {
     return false;
@@ -39,6 +41,8 @@ class FakeBattle : public engine::Component, public BattleHost {
   int battles = 0;
   int rounds = 0;
   int removals = 0;
+  int placements = 0;
+  int falls = 0;
 };
 
 class TriggerFixture : public ::testing::Test {

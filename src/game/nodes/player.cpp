@@ -1,0 +1,187 @@
+#include "game/nodes/player.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/scene/game_object.h"
+#include "game/battle/battle_mgr.h"
+#include "game/battle/game_mgr.h"
+#include "game/battle/rules/combat_rules.h"
+#include "game/core/debug_mgr.h"
+#include "game/nodes/weapon_ai.h"
+#include "game/nodes/weapon_ai_ex.h"
+#include "game/nodes/weapon_quality_ex.h"
+#include "game/tables/binary_data_mgr.h"
+#include "game/triggers/battle_host.h"
+#include "game/triggers/interface_expand.h"
+
+namespace torchfall {
+
+void Player::OnAwake(std::int32_t ID, PlayerHud* battleUI) {
+  if (!l_Soldierbase) {
+    l_Soldierbase = std::make_shared<SoldierBase>();
+  }
+  const EnemyDataContainer* enemies = BinaryDataMgr::GetInstance()->GetTable<EnemyDataContainer>();
+  const EnemyData* row = enemies != nullptr ? enemies->dataDic.Find(ID) : nullptr;
+  if (row != nullptr) {
+    // The row's stats as they stand: the player is never scaled by the level power.
+    l_Soldierbase->m_Data = *row;
+  } else {
+    engine::Log::Error(
+        fmt::format("Player: enemy table row {} is missing; the player starts with no stats", ID));
+  }
+  m_BattleUI = battleUI;
+  OnWeaponStart();
+  RefreshUI();
+  // The HUD's exit button and pause view come with the HUD; the line says the wiring ran.
+  DebugMgr::GetInstance()->Debug("添加按钮事件");
+}
+
+void Player::RefreshUI() {
+  const EnemyData& m_Data = l_Soldierbase->m_Data;
+  Shown.AtkText = "攻击:" + std::to_string(m_Data.Atk);
+  Shown.DefText = "防御:" + std::to_string(m_Data.Def);
+  Shown.HpMax = m_Data.HpMax;
+  Shown.CurHP = m_Data.Hp;
+  Shown.MagicText = "魔攻:" + std::to_string(m_Data.Mag);
+  for (const auto& [type, ref] : weapons) {
+    const WeaponAi* weapon = ref.Get();
+    const auto slot = static_cast<std::size_t>(type);
+    if (weapon == nullptr || slot >= Shown.Slots.size()) {
+      continue;  // an empty slot keeps what it showed
+    }
+    const WeaponData& data = weapon->Data();
+    PlayerHudView::Slot shown;
+    shown.SpritePath = data.LoadPath + data.ImageName;
+    shown.SpriteIndex = data.ImageGroupID;
+    shown.QualityColor = WeaponQualityEx::GetQualityColor(static_cast<int>(data.Quality));
+    shown.LevelText = std::to_string(data.LevelLv);
+    Shown.Slots[slot] = std::move(shown);
+  }
+  FollowFire();
+  if (m_BattleUI != nullptr) {
+    m_BattleUI->ShowPlayer(Shown);
+  }
+}
+
+void Player::FollowFire() {
+  if (follows_fire_ || gameObject() == nullptr) {
+    return;
+  }
+  const BattleMgr* battle = gameObject()->GetComponent<BattleMgr>();
+  if (battle == nullptr || !battle->FireMgr) {
+    return;  // no fire yet: the next refresh tries again
+  }
+  follows_fire_ = true;
+  followed_fire_ = battle->FireMgr;
+  followed_fire_->OnFireChangeAct.Add(engine::Handler<const FireData&>(this, &Player::ShowFirePower));
+}
+
+void Player::ShowFirePower(const FireData& fire) {
+  Shown.FirePowerText = std::to_string(fire.FirePower) + "     " + "100";
+  if (m_BattleUI != nullptr) {
+    m_BattleUI->ShowPlayer(Shown);
+  }
+}
+
+void Player::OnDestroy() {
+  if (followed_fire_) {
+    followed_fire_->OnFireChangeAct.Remove(engine::Handler<const FireData&>(this, &Player::ShowFirePower));
+  }
+  NodeAi::OnDestroy();
+}
+
+void Player::SetAtk(std::int32_t value) {
+  l_Soldierbase->m_Data.Atk = value;
+  RefreshUI();
+}
+void Player::SetDef(std::int32_t value) {
+  l_Soldierbase->m_Data.Def = value;
+  RefreshUI();
+}
+void Player::SetMagicAtk(std::int32_t value) {
+  l_Soldierbase->m_Data.Mag = value;
+  RefreshUI();
+}
+void Player::SetHpMax(std::int32_t value) {
+  l_Soldierbase->m_Data.HpMax = value;
+  RefreshUI();
+}
+void Player::SetCurHP(std::int32_t value) {
+  EnemyData& m_Data = l_Soldierbase->m_Data;
+  m_Data.Hp = value > m_Data.HpMax ? m_Data.HpMax : value;
+  RefreshUI();
+}
+void Player::SetIsDarkState(bool value) {
+  l_Soldierbase->m_Data.DrakState = value;
+  RefreshUI();
+}
+
+void Player::StartBattle(OnBattle* other) {
+  if (other == nullptr) {
+    return;
+  }
+  AtkAttributeData selfHp;
+  AtkAttributeData otherHp;
+  M_AttributeInterfaceExtension::BattleAtkCumpute(*this, *other, selfHp, otherHp);
+  const AtkAttributeData dealt = other->AtkCompute(otherHp, engine::Vector3{}, true);
+  if (!dealt.ISDeath) {
+    AtkCompute(selfHp, engine::Vector3{}, false);
+  }
+  if (BattleHost* battle = CurrentBattleHost()) {
+    battle->MapDown(true);
+  }
+}
+
+AtkAttributeData Player::AtkCompute(AtkAttributeData AtkValue, engine::Vector3 /*AtkPos*/, bool /*isDown*/) {
+  // The damage number comes with the HUD; the blow itself is the rule's.
+  AtkValue = PlayerAtkCompute(l_Soldierbase->m_Data, std::move(AtkValue));
+  RefreshUI();
+  if (AtkValue.ISDeath) {
+    if (GameMgr* game = GameMgr::GetInstance()) {
+      game->GameOver();
+    }
+  }
+  return AtkValue;
+}
+
+std::map<WeaponType, WeaponAi*> Player::GetWeapons() const {
+  std::map<WeaponType, WeaponAi*> worn;
+  for (const auto& [type, weapon] : weapons) {
+    worn.emplace(type, weapon.Get());
+  }
+  return worn;
+}
+
+void Player::SetWeapons(std::map<WeaponType, WeaponAi*> value) {
+  weapons.clear();
+  for (const auto& [type, weapon] : value) {
+    weapons.emplace(type, weapon);
+  }
+}
+
+void Player::OnWeaponStart() {
+  weapons.clear();
+  for (const WeaponType type : {WeaponType::武器, WeaponType::护甲, WeaponType::戒指}) {
+    weapons.emplace(type, nullptr);
+  }
+}
+
+void Player::equipWeapon(WeaponAi* weapon) {
+  if (weapon == nullptr) {
+    return;
+  }
+  WeaponAiEx::WeaponEquip(weapon, this);
+  weapons[weapon->Data().Type] = weapon;
+  RefreshUI();
+}
+
+void Player::unequipWeapon(WeaponAi* weapon, std::int32_t X, std::int32_t Y) {
+  if (weapon == nullptr) {
+    return;
+  }
+  WeaponAiEx::WeaponUnEquip(weapon, this, X, Y);
+  RefreshUI();
+}
+
+}  // namespace torchfall
