@@ -20,6 +20,7 @@
 #include "game/battle/game_mgr.h"
 #include "game/battle/rules/board_text.h"
 #include "game/battle/rules/map_rules.h"
+#include "game/nodes/player.h"
 #include "game/nodes/prop_ai.h"
 #include "game/nodes/soldier_ai.h"
 #include "game/nodes/weapon_ai.h"
@@ -232,7 +233,7 @@ class Runner {
         Stats(battle->m_BattleData);
         return std::nullopt;
       case V::Player:
-        out_ << "no player\n";
+        PlayerLine(battle->GetPlayer());
         return std::nullopt;
       case V::Node:
         return Node(*battle, {n[0], n[1]});
@@ -433,6 +434,22 @@ class Runner {
          << " KillCount=" << data.KillCount << " BoxOpenCount=" << data.BoxOpenCount
          << " EatWeaponCount=" << data.EatWeaponCount << " SynthesisCount=" << data.SynthesisCount
          << " UsepropCount=" << data.UsepropCount << '\n';
+  }
+
+  void PlayerLine(const Player* player) {
+    if (player == nullptr) {
+      out_ << "no player\n";
+      return;
+    }
+    const auto slot = [player](WeaponType type) {
+      const auto found = player->weapons.find(type);
+      const WeaponAi* weapon = found != player->weapons.end() ? found->second.Get() : nullptr;
+      return weapon != nullptr ? std::to_string(weapon->Data().WeaponId) : std::string("-");
+    };
+    out_ << fmt::format("Atk={} Def={} MagicAtk={} CurHP={} HpMax={} Weapon={} Armour={} Ring={}\n",
+                        player->GetAtk(), player->GetDef(), player->GetMagicAtk(), player->GetCurHP(),
+                        player->GetHpMax(), slot(WeaponType::武器), slot(WeaponType::护甲),
+                        slot(WeaponType::戒指));
   }
 
   std::optional<Stop> Node(BattleMgr& battle, IntTwo cell) {
