@@ -12,6 +12,8 @@
 #include "game/tables/audio_setting.h"
 #include "game/tables/settings_codec.h"
 
+using namespace torchfall;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(data), size);
   std::string error;

@@ -24,7 +24,7 @@ class GameInstallation {
 
  private:
   engine::Installation<const engine::ComponentRegistry> registry_;
-  engine::Installation<SceneLoadScreen> load_screen_;
+  engine::Installation<torchfall::SceneLoadScreen> load_screen_;
 };
 
 }  // namespace app

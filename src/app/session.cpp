@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "app/game_setup.h"
+#include "app/startup_log.h"
 #include "app/startup_scene.h"
 #include "engine/assets/paths.h"
+#include "engine/assets/scene_loader.h"
 #include "engine/core/installation.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -27,6 +30,9 @@
 #include "engine/time/time.h"
 #include "game/tables/binary_data_mgr.h"
 #include "game/tables/builtin_bytes.h"
+#include "game/ui/ui_manager.h"
+
+using namespace torchfall;
 
 namespace app {
 namespace {
@@ -78,21 +84,18 @@ void LogRunStart(const Options& options, const std::string& program) {
                     "; data: " + engine::Paths::PersistentDataPath().string());
 }
 
-// Holds the frame rate at the game's target when it sets one; vsync paces the rest.
-void PaceFrame(const engine::Platform& platform, double frame_start) {
-  const int target = engine::Application::GetTargetFrameRate();
-  if (target <= 0 || target == engine::Application::kNoFrameRateCap) {
-    return;
-  }
-  const double remaining = frame_start + 1.0 / target - platform.NowSeconds();
-  if (remaining > 0.0005) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
-  }
+// The title takes input once its scene is active and the loading panel has been dismissed.
+bool TitleIsInteractive() {
+  const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+  return scene != nullptr && scene->GetBuildIndex() == 1 &&
+         UIManager::GetInstance()->GetPanel<BasePanel>("SceneLoadView") == nullptr;
 }
 
 }  // namespace
 
 int RunSession(const Options& options, const std::string& program) {
+  const StartupLog startup_log;
+  const engine::sdl::AudioShutdownGuard audio_shutdown;  // first made, last gone
   engine::Log::SetStderrLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
   // What the process shares, held for the whole run and let go in reverse order at its end.
   const engine::Installation<engine::Paths::PrefFolder> pref_folder(engine::sdl::MakePrefFolder());
@@ -169,14 +172,20 @@ int RunSession(const Options& options, const std::string& program) {
   auto& platform_service = world.Service<engine::PlatformService>();
   platform_service.Attach(&platform);
   engine::Input::Service();  // fingers from the very first frame
-  if (sdl) {
-    engine::InstallSdlRenderer(world, *sdl);
-  }
+  engine::SdlRenderBackend* backend = sdl ? &engine::InstallSdlRenderer(world, *sdl) : nullptr;
   if (!StartFirstScene(first_scene)) {
     return kRunFailed;
   }
 
   long frame = 0;
+  bool title_interactive = false;
+  // A window shows at most one frame per refresh; submitting more only queues work for the
+  // driver (and memory with it). TORCHFALL_FRAME_PACING=off lifts the cap, for tests that need
+  // many windowed frames quickly.
+  const char* pacing_setting = std::getenv("TORCHFALL_FRAME_PACING");
+  const bool paced = !options.headless && backend != nullptr &&
+                     (pacing_setting == nullptr || std::string_view(pacing_setting) != "off");
+  engine::FramePacer pacer;
   double last = platform.NowSeconds();
   while (!engine::Application::IsQuitRequested() && !platform_service.QuitRequested()) {
     if (options.frames && frame >= *options.frames) {
@@ -196,11 +205,28 @@ int RunSession(const Options& options, const std::string& program) {
     if (last_frame && options.screenshot && sdl && !sdl->SaveScreenshot(*options.screenshot)) {
       return kRunFailed;
     }
+    const double present_start = platform.NowSeconds();
     platform.Present();
-    if (!options.headless) {
-      PaceFrame(platform, last);
+    if (startup_log.Enabled()) {
+      if (frame == 1) {
+        startup_log.Note("first-frame-presented", frame);
+      }
+      if (!title_interactive && TitleIsInteractive()) {
+        title_interactive = true;
+        startup_log.Note("title-interactive", frame);
+      }
+    }
+    if (paced) {
+      const double presented = platform.NowSeconds();
+      pacer.SetInterval(
+          engine::FrameInterval(backend->DisplayRefreshHz(), engine::Application::GetTargetFrameRate()));
+      const double wait = pacer.WaitAfterFrame(presented, presented - present_start);
+      if (wait > 0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+      }
     }
   }
+  startup_log.Note("quit-begin", frame);
   loop.Quit();
   // The tables are saved as the app quits; a save that failed has said why in the log.
   return BinaryDataMgr::GetInstance()->QuitSaveFailed() ? kRunFailed : 0;

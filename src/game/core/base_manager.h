@@ -8,6 +8,8 @@
 
 #include "engine/core/run_state.h"
 
+namespace torchfall {
+
 template <class T>
 class BaseManager {
  public:
@@ -28,3 +30,5 @@ class BaseManager {
     std::unique_ptr<T> instance;
   };
 };
+
+}  // namespace torchfall

@@ -4,8 +4,12 @@
 #include "game/core/ab_mgr.h"
 #include "game/core/scene_load_manager.h"
 
+namespace torchfall {
+
 void RegisterCoreComponents(engine::ComponentRegistry& registry) {
   registry.Add<SceneLoadManager>();
   registry.Add<SceneloadStartLoad>();
   registry.Add<Abload>();
 }
+
+}  // namespace torchfall

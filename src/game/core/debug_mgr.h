@@ -6,6 +6,8 @@
 #include "engine/core/log.h"
 #include "game/core/singleton_mono.h"
 
+namespace torchfall {
+
 class DebugMgr : public SingletonAutoMono<DebugMgr> {
   ENGINE_COMPONENT(DebugMgr)
 
@@ -16,3 +18,5 @@ class DebugMgr : public SingletonAutoMono<DebugMgr> {
   void DebugWarning(std::string_view str) { engine::Log::Warning(str); }
   void DebugError(std::string_view str);
 };
+
+}  // namespace torchfall

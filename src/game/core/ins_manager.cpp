@@ -7,6 +7,8 @@
 #include "engine/core/run_state.h"
 #include "engine/scene/world.h"
 
+namespace torchfall {
+
 namespace {
 bool Usable(const engine::Ref<engine::GameObject>& copy) { return copy && !copy->IsDestroyRequested(); }
 }  // namespace
@@ -85,3 +87,5 @@ void InsManager::Clear() {
   }
   PoolIns().clear();
 }
+
+}  // namespace torchfall

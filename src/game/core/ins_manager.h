@@ -13,6 +13,8 @@
 #include "engine/scene/transform.h"
 #include "game/core/singleton_mono.h"
 
+namespace torchfall {
+
 class Pools {
  public:
   // Spare copies, oldest first.
@@ -44,3 +46,5 @@ class InsManager : public SingletonAutoMono<InsManager> {
   static void DropDeadPools();
   static Pools& PoolFor(const engine::GameObject* Key);
 };
+
+}  // namespace torchfall

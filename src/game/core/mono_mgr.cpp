@@ -6,6 +6,8 @@
 #include "engine/time/time.h"
 #include "game/core/debug_mgr.h"
 
+namespace torchfall {
+
 void DebugMgr::Debug(std::string_view str) { engine::Log::Info(str); }
 void DebugMgr::DebugError(std::string_view str) { engine::Log::Error(str); }
 
@@ -95,3 +97,5 @@ void MonoManager::FixedUpdate() {
     MonoAct();
   }
 }
+
+}  // namespace torchfall

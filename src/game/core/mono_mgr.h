@@ -11,6 +11,8 @@
 #include "game/core/base_manager.h"
 #include "game/core/singleton_mono.h"
 
+namespace torchfall {
+
 // Invokes its listeners every frame; kept across scene loads from its first frame on.
 class MonoController : public engine::Component {
   ENGINE_COMPONENT(MonoController)
@@ -73,3 +75,5 @@ class MonoManager : public SingletonAutoMono<MonoManager> {
  protected:
   void FixedUpdate() override;
 };
+
+}  // namespace torchfall

@@ -10,6 +10,8 @@
 #include "game/core/mono_mgr.h"
 #include "game/core/scene_load_screen.h"
 
+namespace torchfall {
+
 namespace {
 
 struct SceneLoadRun {
@@ -99,3 +101,5 @@ void SceneloadStartLoad::Start() {
   // The routine must outlive this scene, so it runs on the update hub's kept object.
   MonoMgr::GetInstance()->StartCoroutine(SceneLoadManager::LoadAsyncScene(LoadID));
 }
+
+}  // namespace torchfall

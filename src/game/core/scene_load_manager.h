@@ -11,6 +11,8 @@
 #include "engine/time/routine.h"
 #include "game/core/singleton_mono.h"
 
+namespace torchfall {
+
 class SceneLoadManager : public SingletonMono<SceneLoadManager> {
   ENGINE_COMPONENT(SceneLoadManager)
 
@@ -48,3 +50,5 @@ class SceneloadStartLoad : public engine::Component {
  protected:
   void Start() override;
 };
+
+}  // namespace torchfall

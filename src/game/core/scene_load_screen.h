@@ -1,4 +1,6 @@
 #pragma once
+
+namespace torchfall {
 // What an asynchronous scene load shows while it runs: the loading panel, which lives with the
 // interface (game/ui installs it as an Installation<SceneLoadScreen>). Scenes load the same with
 // none installed, only with nothing on screen.
@@ -13,3 +15,5 @@ class SceneLoadScreen {
   // Plays the hide sequence; the panel is destroyed `delay` seconds later.
   virtual void Hide(float delay) = 0;
 };
+
+}  // namespace torchfall

@@ -9,6 +9,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 
+namespace torchfall {
+
 template <class T>
 class SingletonMono : public engine::Component {
  public:
@@ -52,3 +54,5 @@ class SingletonAutoMono : public engine::Component {
   };
   static engine::Ref<T>& Instance() { return engine::RunState::Local<Slot>().instance; }
 };
+
+}  // namespace torchfall

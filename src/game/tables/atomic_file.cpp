@@ -15,6 +15,8 @@
 #include <string_view>
 #include <utility>
 
+namespace torchfall {
+
 namespace {
 
 std::function<bool(AtomicWriteStep)>& Fault() {
@@ -259,3 +261,5 @@ std::optional<std::vector<std::byte>> ReadWholeFile(const std::filesystem::path&
   ::close(fd);
   return bytes;
 }
+
+}  // namespace torchfall

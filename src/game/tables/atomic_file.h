@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace torchfall {
+
 enum class AtomicWriteStep { CreateTemp, WriteData, SyncFile, Rename, SyncFolder };
 
 // False with `error` set (naming the file and the step) when the new content is not in place.
@@ -34,3 +36,5 @@ std::optional<std::vector<std::byte>> ReadWholeFile(const std::filesystem::path&
 // Tests only: called before each step; returning false fails that step as a full disk would.
 // At WriteData the first half of the bytes is written before the failure.
 void SetAtomicWriteFaultForTests(std::function<bool(AtomicWriteStep)> fault);
+
+}  // namespace torchfall

@@ -6,6 +6,8 @@
 
 #include "game/tables/visit_fields.h"
 
+namespace torchfall {
+
 struct AudioSetting {
   static constexpr std::string_view kName = "AudioSetting";
   // Every member is a volume; the reader keeps them in this range.
@@ -26,3 +28,5 @@ struct AudioSetting {
 
   friend bool operator==(const AudioSetting&, const AudioSetting&) = default;
 };
+
+}  // namespace torchfall

@@ -8,6 +8,8 @@
 #include <map>
 #include <tuple>
 
+namespace torchfall {
+
 namespace {
 
 // Calls f with a null pointer of the container class named `name`; false when no known
@@ -362,3 +364,5 @@ bool BinaryDataMgr::SaveAtQuit() {
   }
   return saved;
 }
+
+}  // namespace torchfall

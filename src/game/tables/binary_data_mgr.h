@@ -33,6 +33,8 @@
 #include "game/tables/settings_codec.h"
 #include "game/tables/table_codec.h"
 
+namespace torchfall {
+
 class BinaryDataMgr : public BaseManager<BinaryDataMgr> {
  public:
   // "<persistent>/Data/" and "<persistent>/Setting/"; empty until the persistent folder is
@@ -251,3 +253,5 @@ bool BinaryDataMgr::BinSaveTable(const T& Data) {
   }
   return true;
 }
+
+}  // namespace torchfall

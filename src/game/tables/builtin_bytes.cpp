@@ -5,6 +5,8 @@
 #include "engine/core/run_state.h"
 #include "game/tables/atomic_file.h"
 
+namespace torchfall {
+
 namespace {
 
 // The installed layout and the build tree agree: <prefix>/bin/<program> beside
@@ -71,3 +73,5 @@ void SetBuiltinBytesLoader(BuiltinBytesLoader loader) { Loader() = std::move(loa
 void SetBuiltinAssetRoot(const std::filesystem::path& root) { Root() = root; }
 
 const std::filesystem::path& BuiltinAssetRoot() { return Root(); }
+
+}  // namespace torchfall

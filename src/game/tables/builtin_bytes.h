@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace torchfall {
+
 using BuiltinBytesLoader = std::function<std::optional<std::vector<std::byte>>(std::string_view path)>;
 
 // Nothing when there is no such resource, or the path is absolute or climbs out with "..".
@@ -21,3 +23,5 @@ void SetBuiltinBytesLoader(BuiltinBytesLoader loader);
 
 void SetBuiltinAssetRoot(const std::filesystem::path& root);
 [[nodiscard]] const std::filesystem::path& BuiltinAssetRoot();
+
+}  // namespace torchfall

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <unordered_set>
 
+namespace torchfall {
+
 namespace {
 
 constexpr std::uint8_t kSerializedStreamHeader = 0;
@@ -255,3 +257,5 @@ std::vector<std::byte> WriteNrbfClass(const NrbfClassRecord& record) {
   w.Byte(kMessageEnd);
   return w.Take();
 }
+
+}  // namespace torchfall

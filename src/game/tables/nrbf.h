@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+namespace torchfall {
+
 struct NrbfClassRecord {
   std::string LibraryName;
   std::string ClassName;
@@ -34,3 +36,5 @@ std::optional<NrbfClassRecord> ReadNrbfClass(std::span<const std::byte> bytes, s
 
 // The stream for one record, with root id 1 and library id 2, members in the record's order.
 std::vector<std::byte> WriteNrbfClass(const NrbfClassRecord& record);
+
+}  // namespace torchfall

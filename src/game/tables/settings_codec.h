@@ -15,6 +15,8 @@
 
 #include "game/tables/nrbf.h"
 
+namespace torchfall {
+
 namespace settings_detail {
 
 inline std::string FloatText(float v) {
@@ -95,3 +97,5 @@ std::vector<std::byte> SettingsToNrbf(const T& value, std::string_view library_n
   value.VisitFields(visit);
   return WriteNrbfClass(record);
 }
+
+}  // namespace torchfall

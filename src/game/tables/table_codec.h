@@ -22,6 +22,8 @@
 #include "game/tables/game_enums.h"
 #include "game/tables/int_two.h"
 
+namespace torchfall {
+
 namespace table_codec {
 
 template <class T>
@@ -332,3 +334,5 @@ std::vector<std::byte> EncodeTable(const C& container, std::string_view key_name
 }
 
 }  // namespace table_codec
+
+}  // namespace torchfall

@@ -3,4 +3,8 @@
 #include "engine/assets/component_registry.h"
 #include "game/tables/binary_data_awake.h"
 
+namespace torchfall {
+
 void RegisterTableComponents(engine::ComponentRegistry& registry) { registry.Add<BinaryDataAwake>(); }
+
+}  // namespace torchfall

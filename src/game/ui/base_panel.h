@@ -18,6 +18,8 @@
 #include "engine/ui/selectable.h"
 #include "game/ui/effects/ui_effect_base.h"
 
+namespace torchfall {
+
 class BasePanel : public engine::Component {
   ENGINE_COMPONENT(BasePanel)
 
@@ -72,3 +74,5 @@ class BasePanel : public engine::Component {
   template <class T>
   void FindChildrenControl();
 };
+
+}  // namespace torchfall

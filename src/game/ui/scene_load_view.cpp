@@ -7,6 +7,8 @@
 #include "engine/ui/rect_transform.h"
 #include "game/ui/ui_manager.h"
 
+namespace torchfall {
+
 void SceneLoadView::OnCreate() {
   BasePanel::OnCreate();
   BgImage = GetControl<engine::UiImage>("LoadImageBg");
@@ -81,3 +83,5 @@ class SceneLoadPanelScreen final : public SceneLoadScreen {
 std::shared_ptr<SceneLoadScreen> MakeSceneLoadPanelScreen() {
   return std::make_shared<SceneLoadPanelScreen>();
 }
+
+}  // namespace torchfall

@@ -9,6 +9,8 @@
 #include "game/core/scene_load_screen.h"
 #include "game/ui/base_panel.h"
 
+namespace torchfall {
+
 class SceneLoadView : public BasePanel {
   ENGINE_COMPONENT(SceneLoadView)
 
@@ -35,3 +37,5 @@ class SceneLoadView : public BasePanel {
 // The panel "SceneLoadView" on the top layer of the current run's UI manager, hidden with
 // HidePanel. Install it for scene loads (Installation<SceneLoadScreen>).
 std::shared_ptr<SceneLoadScreen> MakeSceneLoadPanelScreen();
+
+}  // namespace torchfall

@@ -4,7 +4,11 @@
 #include "game/ui/base_panel.h"
 #include "game/ui/scene_load_view.h"
 
+namespace torchfall {
+
 void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
   registry.Add<BasePanel>();
   registry.Add<SceneLoadView>();
 }
+
+}  // namespace torchfall

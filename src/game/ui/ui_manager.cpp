@@ -6,6 +6,8 @@
 #include "game/core/res_mgr.h"
 #include "game/core/scene_load_manager.h"
 
+namespace torchfall {
+
 UIManager::UIManager() {
   engine::GameObject* made = ResMgr::GetInstance()->LoadIns<engine::GameObject>("UI/Canvas");
   if (made == nullptr) {
@@ -132,3 +134,5 @@ void UIManager::AddCustomEventListener(engine::Component* control, engine::Event
   }
   trigger->AddListener(type, std::move(callBack));
 }
+
+}  // namespace torchfall

@@ -15,6 +15,8 @@
 #include "game/core/base_manager.h"
 #include "game/ui/base_panel.h"
 
+namespace torchfall {
+
 enum class E_UI_Layer { Bot = 0, Mid = 1, Top = 2, System = 3, Null = 4 };
 
 class UIManager : public BaseManager<UIManager> {
@@ -137,3 +139,5 @@ class UIManager : public BaseManager<UIManager> {
   void AttachToLayer(engine::GameObject* panel, E_UI_Layer layer);
   void FollowMainCamera();
 };
+
+}  // namespace torchfall

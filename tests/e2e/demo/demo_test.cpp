@@ -24,6 +24,8 @@
 #include "game/demo/engine_demo.h"
 #include "game/ui/ui_manager.h"
 
+using namespace torchfall;
+
 namespace {
 
 class DemoScene : public ::testing::Test {
@@ -54,7 +56,7 @@ class DemoScene : public ::testing::Test {
 };
 
 TEST_F(DemoScene, ATapOnTheButtonCountsBurstsAndPlaysItsSound) {
-  auto* panel = UIManager::GetInstance()->GetPanel<DemoControlsPanel>("Demo/ControlsPanel");
+  auto* panel = UIManager::GetInstance()->GetPanel<torchfall::DemoControlsPanel>("Demo/ControlsPanel");
   ASSERT_NE(panel, nullptr);
   auto* burst = engine::GameObject::Find("Burst");
   ASSERT_NE(burst, nullptr);
@@ -75,8 +77,9 @@ TEST_F(DemoScene, ATapOnTheButtonCountsBurstsAndPlaysItsSound) {
 }
 
 TEST_F(DemoScene, EveryLayerHasItsPanel) {
-  UIManager* ui = UIManager::GetInstance();
-  for (E_UI_Layer layer : {E_UI_Layer::Bot, E_UI_Layer::Mid, E_UI_Layer::Top, E_UI_Layer::System}) {
+  torchfall::UIManager* ui = UIManager::GetInstance();
+  for (torchfall::E_UI_Layer layer :
+       {E_UI_Layer::Bot, E_UI_Layer::Mid, E_UI_Layer::Top, E_UI_Layer::System}) {
     EXPECT_EQ(ui->GetLayerFather(layer)->ChildCount(), 1) << static_cast<int>(layer);
   }
 }

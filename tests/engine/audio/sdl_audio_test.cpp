@@ -55,4 +55,23 @@ TEST(SdlAudioTest, MixerDeviceDecodesPlaysAndStops) {
   EXPECT_EQ(engine::CurrentAudioDevice(), nullptr);
 }
 
+// The device closes in the background: opening it again at once (a test, or a settings screen
+// that restarts sound) must wait for that close and get a working device.
+TEST(SdlAudioTest, TheDeviceOpensAgainRightAfterItWasShutDown) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  for (int round = 0; round < 3; ++round) {
+    std::shared_ptr<engine::AudioDevice> opened = engine::sdl::OpenAudioDevice();
+    if (!opened) {
+      GTEST_SKIP() << "no audio driver, not even the dummy one";
+    }
+    {
+      const engine::Installation<engine::AudioDevice> device(std::move(opened));
+      EXPECT_NE(engine::CurrentAudioDevice(), nullptr) << "round " << round;
+    }
+    EXPECT_EQ(engine::CurrentAudioDevice(), nullptr) << "round " << round;
+  }
+  engine::sdl::FinishAudioShutdown();
+  engine::sdl::FinishAudioShutdown();  // a second call has nothing left to wait for
+}
+
 }  // namespace

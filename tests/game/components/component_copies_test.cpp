@@ -35,13 +35,21 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
+#include "game/battle/battle_mgr.h"
+#include "game/battle/game_mgr.h"
 #include "game/core/ab_mgr.h"
 #include "game/core/scene_load_manager.h"
 #include "game/demo/engine_demo.h"
+#include "game/nodes/prop_ai.h"
+#include "game/nodes/soldier_ai.h"
+#include "game/nodes/weapon_ai.h"
 #include "game/tables/binary_data_awake.h"
+#include "game/triggers/interface_mgr.h"
 #include "game/ui/base_panel.h"
 #include "game/ui/effects/ui_effect_base.h"
 #include "game/ui/scene_load_view.h"
+
+using namespace torchfall;
 
 namespace {
 
@@ -316,9 +324,13 @@ using EveryComponent =
           engine::RectMask2D, engine::LayoutElement, engine::HorizontalLayoutGroup,
           engine::VerticalLayoutGroup, engine::ContentSizeFitter, engine::Button, engine::Toggle,
           engine::Slider, engine::InputField, engine::ScrollRect, engine::EventTrigger, engine::EventSystem,
-          engine::BoxCollider2D, engine::CircleCollider2D, engine::TouchSelectable, BasePanel, SceneLoadView,
-          SceneLoadManager, SceneloadStartLoad, Abload, BinaryDataAwake, FloatingTitle, EngineDemo,
-          DemoControlsPanel>;
+          engine::BoxCollider2D, engine::CircleCollider2D, engine::TouchSelectable, torchfall::BasePanel,
+          torchfall::SceneLoadView, torchfall::SceneLoadManager, torchfall::SceneloadStartLoad,
+          torchfall::Abload, torchfall::BinaryDataAwake, torchfall::FloatingTitle, torchfall::EngineDemo,
+          torchfall::DemoControlsPanel, torchfall::InterfaceMgr, torchfall::SoldierAi, torchfall::WeaponAi,
+          torchfall::WeaponBase, torchfall::PropAi, torchfall::PropBase, torchfall::GameMgr,
+          torchfall::BattleMgr, torchfall::MapManager, torchfall::EnemyManager, torchfall::TweenQueueMgr,
+          torchfall::DropObjMgr, torchfall::LevelMgr, torchfall::FireManager>;
 
 template <class... T>
 bool CheckByName(const std::string& name, Types<T...> /*types*/) {

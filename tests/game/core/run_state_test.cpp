@@ -13,6 +13,8 @@
 #include "game/core/scene_load_manager.h"
 #include "game/core/singleton_mono.h"
 
+using namespace torchfall;
+
 namespace {
 
 int g_made = 0;
@@ -48,9 +50,9 @@ TEST(RunState, EveryNewWorldStartsANewGame) {
     EXPECT_EQ(RunManager::GetInstance()->moves, 0);
     EXPECT_EQ(g_made, 1) << "each run makes its own manager";
     EXPECT_EQ(PlacedSingleton::GetInstance(), nullptr);
-    EXPECT_TRUE(InsManager::PoolIns().empty());
+    EXPECT_TRUE(torchfall::InsManager::PoolIns().empty());
     EXPECT_EQ(SceneLoadManager::MainStartVolume(), 0);
-    EXPECT_TRUE(SceneLoadManager::CallBackAction().Empty());
+    EXPECT_TRUE(torchfall::SceneLoadManager::CallBackAction().Empty());
     EXPECT_EQ(engine::Random::Seed(), default_seed);
     EXPECT_EQ(engine::Random::GetState().draws, 0u);
 
@@ -77,7 +79,7 @@ TEST(RunState, EveryNewWorldStartsANewGame) {
 TEST(MonoMgr, KeepsEveryListenerWhenItsControllerIsDestroyed) {
   engine::World world;
   engine::FrameLoop loop(world);
-  MonoMgr* hub = MonoMgr::GetInstance();
+  torchfall::MonoMgr* hub = MonoMgr::GetInstance();
   EXPECT_EQ(hub->controller->gameObject()->scene(), world.GetKeepAcrossLoadsScene())
       << "kept across loads from its making, not only from its first frame";
 
@@ -105,7 +107,7 @@ TEST(InsManager, NeverHandsOutACopyDueToBeDestroyedLater) {
   engine::World world;
   engine::FrameLoop loop(world);
   engine::GameObject* prototype = engine::GameObject::Create("Damage");
-  InsManager* ins = InsManager::GetInstance();
+  torchfall::InsManager* ins = InsManager::GetInstance();
   engine::GameObject* spare = ins->InsGameObject(prototype, nullptr);
   ins->DisGameObject(prototype, spare);
   engine::Destroy(spare, 1.0f);

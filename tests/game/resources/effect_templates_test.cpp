@@ -57,7 +57,8 @@ TEST_F(EffectTemplatesTest, ParticleEffectsBurstOnceAndEndWithinTheTwoSecondsThe
   for (const Case& c : {Case{"Effect/DeathEffect", false}, Case{"Effect/SynthesisEffect", false},
                         Case{"Effect/ArrowEffect", true}, Case{"Effect/BoomEffect", true}}) {
     engine::LogCapture log;
-    engine::ParticleSystem* effect = ResMgr::GetInstance()->LoadIns<engine::ParticleSystem>(c.path);
+    engine::ParticleSystem* effect =
+        torchfall::ResMgr::GetInstance()->LoadIns<engine::ParticleSystem>(c.path);
     ASSERT_NE(effect, nullptr) << c.path << ": " << (log.Texts().empty() ? "" : log.Texts().front());
     EXPECT_EQ(effect->GetSettings().playOnAwake, c.plays_itself)
         << c.path
@@ -77,7 +78,7 @@ TEST_F(EffectTemplatesTest, ParticleEffectsBurstOnceAndEndWithinTheTwoSecondsThe
 }
 
 TEST_F(EffectTemplatesTest, TheSlashHidesUntilItsPlayTriggerAndCanBeReplayedFromThePool) {
-  engine::Animator* slash = ResMgr::GetInstance()->LoadIns<engine::Animator>("Effect/SlashEffect");
+  engine::Animator* slash = torchfall::ResMgr::GetInstance()->LoadIns<engine::Animator>("Effect/SlashEffect");
   ASSERT_NE(slash, nullptr);
   ASSERT_TRUE(slash->GetController() && slash->GetController()->HasTrigger("Play"));
   for (int strike = 1; strike <= 2; ++strike) {

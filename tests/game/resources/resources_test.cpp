@@ -21,6 +21,8 @@
 #include "game/core/res_mgr.h"
 #include "game/resources/archive_builder.h"
 
+using namespace torchfall;
+
 namespace {
 
 using engine::GameObject;
@@ -60,7 +62,7 @@ class ResourcesTest : public ::testing::Test {
 };
 
 TEST_F(ResourcesTest, LoadInsGivesThePlainNameAndLoadAsyncTheCopySuffix) {
-  ResMgr* res = ResMgr::GetInstance();
+  torchfall::ResMgr* res = ResMgr::GetInstance();
   GameObject* shown = res->LoadIns<GameObject>("PauseView");
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->GetName(), "PauseView");
@@ -86,7 +88,7 @@ TEST_F(ResourcesTest, LoadInsGivesThePlainNameAndLoadAsyncTheCopySuffix) {
 }
 
 TEST_F(ResourcesTest, LoadReturnsTheResourceItselfAndMissingIsQuiet) {
-  ResMgr* res = ResMgr::GetInstance();
+  torchfall::ResMgr* res = ResMgr::GetInstance();
   engine::TemplatePtr view = res->Load<GameObject>("PauseView");
   ASSERT_TRUE(view);
   EXPECT_TRUE(view->IsTemplate());
@@ -99,7 +101,7 @@ TEST_F(ResourcesTest, LoadReturnsTheResourceItselfAndMissingIsQuiet) {
 }
 
 TEST_F(ResourcesTest, LoadAllPicksByIndex) {
-  ResMgr* res = ResMgr::GetInstance();
+  torchfall::ResMgr* res = ResMgr::GetInstance();
   const auto all = res->LoadAll<engine::Sprite>("Sprite/Strip");
   ASSERT_EQ(all.size(), 3u);
   struct Case {
@@ -245,7 +247,7 @@ TEST_F(PoolsTest, ASceneChangeDropsThePoolsOfItsTemplates) {
   GameObject* other = GameObject::Create("Other");
   ins_->InsGameObject(other, nullptr);
   EXPECT_EQ(InsManager::PoolIns().size(), 1u);  // the destroyed template's pool is gone
-  EXPECT_TRUE(InsManager::PoolIns().contains(other));
+  EXPECT_TRUE(torchfall::InsManager::PoolIns().contains(other));
 }
 
 TEST_F(PoolsTest, ClearDestroysSpareCopies) {
@@ -255,7 +257,7 @@ TEST_F(PoolsTest, ClearDestroysSpareCopies) {
   ins_->Clear();
   loop_.RunFrame(1.0f / 60);
   EXPECT_FALSE(spare);
-  EXPECT_TRUE(InsManager::PoolIns().empty());
+  EXPECT_TRUE(torchfall::InsManager::PoolIns().empty());
 }
 
 }  // namespace

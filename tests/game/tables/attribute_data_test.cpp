@@ -6,6 +6,8 @@
 
 #include "game/tables/int_two.h"
 
+using namespace torchfall;
+
 TEST(IntTwo, ArithmeticIsPartWise) {
   EXPECT_EQ(IntTwo(1, 2) + IntTwo(3, -5), IntTwo(4, -3));
   EXPECT_EQ(IntTwo(1, 2) - IntTwo(3, -5), IntTwo(-2, 7));

@@ -7,6 +7,8 @@
 #include "table_env.h"
 #include "test_bytes.h"
 
+using namespace torchfall;
+
 namespace {
 
 class BinaryDataAwakeTest : public TableEnv {};

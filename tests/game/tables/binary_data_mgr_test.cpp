@@ -10,6 +10,8 @@
 #include "table_env.h"
 #include "test_bytes.h"
 
+using namespace torchfall;
+
 namespace {
 
 std::vector<std::byte> Manifest(std::initializer_list<std::pair<const char*, const char*>> entries) {

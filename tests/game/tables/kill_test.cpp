@@ -33,6 +33,8 @@
 #include "game/tables/binary_data_mgr.h"
 #include "game/tables/builtin_bytes.h"
 
+using namespace torchfall;
+
 namespace {
 
 // Generation g: 1 + g % 7 rows, names growing with g, so any mix of two generations shows.

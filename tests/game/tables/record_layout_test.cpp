@@ -13,6 +13,8 @@
 #include "game/tables/table_codec.h"
 #include "test_bytes.h"
 
+using namespace torchfall;
+
 namespace {
 
 // Arrays as the format stores them: the element count, then the elements.

@@ -15,6 +15,8 @@
 #include "table_env.h"
 #include "test_bytes.h"
 
+using namespace torchfall;
+
 namespace {
 
 // Written by a standard MS-NRBF implementation: 0.75, 0.5 and 0.3 under this library name.

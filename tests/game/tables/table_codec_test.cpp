@@ -10,6 +10,8 @@
 #include "game/tables/containers.h"
 #include "test_bytes.h"
 
+using namespace torchfall;
+
 namespace {
 
 // A record with a field of every type the format knows, to hold the reader and the writer to

@@ -18,6 +18,8 @@
 #include "game/tables/binary_data_mgr.h"
 #include "game/tables/builtin_bytes.h"
 
+using namespace torchfall;
+
 class TableEnv : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -14,6 +14,8 @@
 
 #include "tools/script_catalogue.h"
 
+using namespace torchfall;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -27,6 +27,8 @@
 #include "game/ui/scene_load_view.h"
 #include "game/ui/ui_manager.h"
 
+using namespace torchfall;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_device.h"
@@ -16,16 +17,34 @@ namespace {
 
 constexpr int kChannels = 64;
 
+// Half of what the mixer used to ask for: 12 ms of latency at 44.1 kHz, and half the drain
+// SDL waits for when the device closes.
+constexpr int kBufferSamples = 512;
+
+// SDL closes a device only after waiting two buffers for the last one to drain, so the close
+// runs on a thread of its own while the program goes on ending. The thread is joined before
+// the program ends even if nobody asked.
+struct Closer {
+  std::thread thread;
+  ~Closer() {
+    if (thread.joinable()) {
+      thread.join();
+    }
+  }
+};
+Closer g_closer;
+bool g_closing = false;
+
 class MixerDevice final : public AudioDevice {
  public:
   MixerDevice(int frequency, Uint16 format, int channels)
       : frequency_(frequency), format_(format), channels_(channels), owners_(kChannels, 0) {}
-  // The last holder of the device closes it: every sound stops.
+  // The last holder of the device closes it: every sound stops at once, and the device
+  // itself goes on the closing thread (FinishAudioShutdown waits for it).
   ~MixerDevice() override {
     Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_closing = true;
+    g_closer.thread = std::thread([] { Mix_CloseAudio(); });
   }
   MixerDevice(const MixerDevice&) = delete;
   MixerDevice& operator=(const MixerDevice&) = delete;
@@ -38,7 +57,9 @@ class MixerDevice final : public AudioDevice {
       return nullptr;
     }
     return std::shared_ptr<void>(chunk, [](void* data) {
-      // A chunk still sounding must be silenced before its samples go.
+      // A chunk still sounding must be silenced before its samples go; a device still closing
+      // must be gone before the mixer is touched again.
+      FinishAudioShutdown();
       auto* c = static_cast<Mix_Chunk*>(data);
       int frequency = 0;
       const bool open = Mix_QuerySpec(&frequency, nullptr, nullptr) != 0;
@@ -111,12 +132,13 @@ std::shared_ptr<AudioDevice> OpenAudioDevice() {
   if (std::shared_ptr<MixerDevice> open = g_open.lock()) {
     return open;
   }
+  FinishAudioShutdown();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Info(std::string("no audio device, playing silently: ") + SDL_GetError());
     return nullptr;
   }
   Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kBufferSamples) != 0) {
     Log::Info(std::string("no audio device, playing silently: ") + Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
@@ -129,6 +151,19 @@ std::shared_ptr<AudioDevice> OpenAudioDevice() {
   auto device = std::make_shared<MixerDevice>(frequency, format, channels);
   g_open = device;
   return device;
+}
+
+void FinishAudioShutdown() {
+  if (!g_closing) {
+    return;
+  }
+  g_closer.thread.join();
+  g_closing = false;
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+    SDL_Quit();
+  }
 }
 
 }  // namespace engine::sdl

@@ -9,13 +9,15 @@
 
 #include "engine/scene/object.h"
 
-class BasePanel;
-
 namespace engine {
 class TemplateContext;
 template <class V, class>
 struct PropertyReader;
 }  // namespace engine
+
+namespace torchfall {
+
+class BasePanel;
 
 class UIEffectBase {
  public:
@@ -40,10 +42,13 @@ class UIEffectBase {
   UIEffectBase& operator=(UIEffectBase&&) = default;
 };
 
+}  // namespace torchfall
+
 // A panel's "UIEffect" key. The effects' own resources and their reader come with the effects
 // themselves; until then a template that lists an effect is refused with its place, where
 // loading it without the effect would show a panel that silently lost its transition.
 template <>
-struct engine::PropertyReader<std::unique_ptr<UIEffectBase>, void> {
-  static std::unique_ptr<UIEffectBase> Read(const nlohmann::json& value, engine::TemplateContext& ctx);
+struct engine::PropertyReader<std::unique_ptr<torchfall::UIEffectBase>, void> {
+  static std::unique_ptr<torchfall::UIEffectBase> Read(const nlohmann::json& value,
+                                                       engine::TemplateContext& ctx);
 };
