@@ -85,10 +85,10 @@ class BattleFixture : public ::testing::Test {
     Table(enemies);
     Table(levels);
     Table(nodes);
-    Table(WeaponDataContainer{});
+    Table(weapons);
     Table(PropDataContainer{});
     Table(QualityDataContainer{});
-    Table(EntryDataContainer{});
+    Table(entries);
     BinaryDataMgr* tables = BinaryDataMgr::GetInstance();
     EXPECT_TRUE((tables->LoadTable<EnemyDataContainer, EnemyData>()));
     EXPECT_TRUE((tables->LoadTable<LevelDataContainer, LevelData>()));
@@ -125,5 +125,7 @@ class BattleFixture : public ::testing::Test {
   EnemyDataContainer enemies;
   LevelDataContainer levels;
   NodeDataContainer nodes;
+  WeaponDataContainer weapons;
+  EntryDataContainer entries;
   GameMgr* game_mgr = nullptr;
 };
