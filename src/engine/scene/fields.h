@@ -10,6 +10,7 @@
 //     v(Field("normalColor", &Selectable::colors, &ColorBlock::normalColor));   // a member of a member
 //     v(Field("material", &UiImage::GetSharedMaterial, &UiImage::SetSharedMaterial));  // a getter/setter
 //     pair
+//     v(Field("steps", &Sequencer::steps));  // std::vector<std::unique_ptr<E>>: each copy owns clones
 //   }
 //
 // That one list drives the copy on instantiate (ENGINE_COMPONENT copies exactly these fields
@@ -18,6 +19,8 @@
 // that is not listed is runtime state: it is neither copied nor authored.
 
 #include <array>
+#include <concepts>
+#include <memory>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -97,6 +100,44 @@ struct AccessorField {
   void Copy(C& to, const C& from) const { (to.*setter)((from.*getter)()); }
 };
 
+// A list of polymorphic objects the component owns (std::vector<std::unique_ptr<E>>). A copy of
+// the component owns a deep copy of each element, made by the element's Clone(), so no two
+// copies ever share one: a shared element would carry state from one copy into another. An
+// element that holds references into the copied tree has them remapped through its
+// RemapReferences(const CloneMap&), when E declares one. Templates read the list through
+// PropertyReader<std::unique_ptr<E>>, which the element's own module provides (or, until its
+// elements have a template form, declares to refuse them with the place).
+template <class C, class E>
+struct OwnedListField {
+  using Owner = C;
+  using Value = std::vector<std::unique_ptr<E>>;
+  using Element = E;
+  static constexpr bool kStored = true;
+  std::string_view key;
+  Value C::*member;
+
+  Value& Storage(C& object) const { return object.*member; }
+  const Value& Get(const C& object) const { return object.*member; }
+  void Set(C& object, Value value) const { object.*member = std::move(value); }
+  void Copy(C& to, const C& from) const {
+    Value copies;
+    copies.reserve((from.*member).size());
+    for (const std::unique_ptr<E>& element : from.*member) {
+      copies.push_back(element ? element->Clone() : nullptr);
+    }
+    to.*member = std::move(copies);
+  }
+  void Remap(C& object, const CloneMap& map) const {
+    if constexpr (requires(E & element) { element.RemapReferences(map); }) {
+      for (const std::unique_ptr<E>& element : object.*member) {
+        if (element) {
+          element->RemapReferences(map);
+        }
+      }
+    }
+  }
+};
+
 template <class C, class V>
 requires(!std::is_function_v<V>) constexpr MemberField<C, V> Field(std::string_view key, V C::*member) {
   return {key, member};
@@ -111,6 +152,16 @@ requires(!std::is_function_v<V> &&
          !std::is_function_v<O>) constexpr NestedField<C, O, V> Field(std::string_view key, O C::*outer,
                                                                       V O::*inner) {
   return {key, outer, inner};
+}
+// Chosen over the plain member for an owned list: a unique_ptr list cannot be copied as it is.
+template <class C, class E>
+constexpr OwnedListField<C, E> Field(std::string_view key, std::vector<std::unique_ptr<E>> C::*member) {
+  static_assert(
+      requires(const E& element) {
+        { element.Clone() } -> std::convertible_to<std::unique_ptr<E>>;
+      },
+      "an owned list's element type needs a Clone() that returns a std::unique_ptr to a copy");
+  return {key, member};
 }
 template <class C, class G, class R, class Owner, class Arg>
 requires std::is_base_of_v<Owner, C>
@@ -138,7 +189,9 @@ struct FieldRemapper {
   template <class F>
   void operator()(const F& field) {
     using V = typename F::Value;
-    if constexpr (F::kStored && IsRef<V>::value) {
+    if constexpr (requires { field.Remap(static_cast<typename F::Owner&>(object), map); }) {
+      field.Remap(static_cast<typename F::Owner&>(object), map);
+    } else if constexpr (F::kStored && IsRef<V>::value) {
       field.Storage(static_cast<typename F::Owner&>(object)).Remap(map);
     } else if constexpr (F::kStored) {
       if constexpr (requires { typename V::value_type; }) {

@@ -62,7 +62,7 @@ void BasePanel::OnShowHideActAdd() {
   TweenHideAct->SetLink(this);
   OnShowTweenAct();
   OnHideTweenAct();
-  for (const std::shared_ptr<UIEffectBase>& effect : UIEffect) {
+  for (const std::unique_ptr<UIEffectBase>& effect : UIEffect) {
     if (effect) {
       effect->OnAwake(this);
     }

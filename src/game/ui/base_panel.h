@@ -2,7 +2,7 @@
 // The base of every panel: registers the panel's child controls by the name of the object that
 // carries them, routes button clicks and toggle changes to OnClick and OnValueChanged, and owns
 // the show and hide sequences that ShowMe and HideMe replay. Showing and hiding never change
-// the panel's active flag.
+// the panel's active flag. Each copy of a panel owns copies of its template's effects.
 
 #include <map>
 #include <memory>
@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
+#include "game/ui/effects/ui_effect_base.h"
 
 namespace torchfall {
-
-class UIEffectBase;
 
 class BasePanel : public engine::Component {
   ENGINE_COMPONENT(BasePanel)
@@ -27,9 +27,15 @@ class BasePanel : public engine::Component {
   BasePanel() = default;
   ~BasePanel() override;
 
+  // The controls and the sequences are built on the copy itself; the effects are authored.
+  template <class V>
+  static void VisitFields(V& v) {
+    v(engine::Field("UIEffect", &BasePanel::UIEffect));
+  }
+
   // Every registered control, by the name of its object, in registration order.
   std::map<std::string, std::vector<engine::Ref<engine::Component>>> controlDic;
-  std::vector<std::shared_ptr<UIEffectBase>> UIEffect;
+  std::vector<std::unique_ptr<UIEffectBase>> UIEffect;
   bool IsAwake = false;
   engine::SequencePtr TweenShowAct;
   engine::SequencePtr TweenHideAct;

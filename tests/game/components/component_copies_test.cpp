@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "app/game_setup.h"
@@ -44,6 +46,7 @@
 #include "game/tables/binary_data_awake.h"
 #include "game/triggers/interface_mgr.h"
 #include "game/ui/base_panel.h"
+#include "game/ui/effects/ui_effect_base.h"
 #include "game/ui/scene_load_view.h"
 
 using namespace torchfall;
@@ -124,6 +127,56 @@ V Changed(const V& v) {
   }
 }
 
+// An effect with one setting, standing for every kind a panel may list.
+class ProbeEffect : public UIEffectBase {
+ public:
+  int setting = 0;
+  void OnAwake(BasePanel* panel) override { basePanel = panel; }
+  [[nodiscard]] std::unique_ptr<UIEffectBase> Clone() const override {
+    return std::make_unique<ProbeEffect>(*this);
+  }
+};
+
+// A new element for an owned list, holding a reference into the template at `owner`.
+template <class E, class C>
+std::unique_ptr<E> MakeElement(C& owner, int setting) {
+  if constexpr (std::is_same_v<E, UIEffectBase>) {
+    auto effect = std::make_unique<ProbeEffect>();
+    effect->setting = setting;
+    effect->OnAwake(&owner);
+    return effect;
+  } else {
+    static_assert(sizeof(E) == 0, "give this owned element type a probe");
+  }
+}
+
+// The element's setting and the part its reference points at, to compare a copy with.
+template <class E>
+std::pair<int, const void*> Describe(const E& element) {
+  if constexpr (std::is_same_v<E, UIEffectBase>) {
+    const auto* probe = dynamic_cast<const ProbeEffect*>(&element);
+    return probe != nullptr ? std::pair<int, const void*>{probe->setting, probe->basePanel.Get()}
+                            : std::pair<int, const void*>{-1, nullptr};
+  } else {
+    static_assert(sizeof(E) == 0, "give this owned element type a probe");
+  }
+}
+
+// A list of owned or shared pointers to objects of an abstract kind (effects): a copy must own
+// copies of them, so the list is recognised by its type, whatever field kind lists it. Lists of
+// shared resources (sprites, clips) are plain values and compared as such.
+template <class V>
+struct PointerList : std::false_type {};
+template <class E>
+struct PointerList<std::vector<std::unique_ptr<E>>> : std::true_type {
+  using Element = E;
+};
+template <class E>
+requires std::is_abstract_v<E>
+struct PointerList<std::vector<std::shared_ptr<E>>> : std::true_type {
+  using Element = E;
+};
+
 // A reference target of type U in the template: a concrete part for an abstract kind.
 template <class U>
 U* MakeTarget(GameObject& holder) {
@@ -171,6 +224,13 @@ struct Changer {
       using U = typename engine::IsRef<V>::Target;
       GameObject* holder = root.CreateTemplateChild("Target_" + std::string(field.key));
       field.Set(self, V(MakeTarget<U>(*holder)));
+    } else if constexpr (PointerList<V>::value) {
+      // Two elements, each pointing back at the template's component.
+      using E = typename PointerList<V>::Element;
+      V elements;
+      elements.push_back(MakeElement<E>(self, 7));
+      elements.push_back(MakeElement<E>(self, 11));
+      field.Set(self, std::move(elements));
     } else {
       field.Set(self, Changed<V>(field.Get(self)));
       EXPECT_FALSE(field.Get(self) == field.Get(static_cast<const typename F::Owner&>(fresh)))
@@ -196,6 +256,23 @@ struct Comparer {
       ASSERT_NE(counterpart, nullptr) << where;
       EXPECT_NE(field.Get(to).Get(), field.Get(from).Get()) << where << " points into the template";
       EXPECT_EQ(field.Get(to).Get(), PartOf<U>(*counterpart)) << where << " misses the copy's part";
+    } else if constexpr (PointerList<V>::value) {
+      const V& originals = field.Get(from);
+      const V& copies = field.Get(to);
+      ASSERT_EQ(copies.size(), originals.size()) << where << " lost elements in the copy";
+      for (std::size_t i = 0; i < copies.size(); ++i) {
+        const std::string item = where + "[" + std::to_string(i) + "]";
+        ASSERT_NE(copies[i], nullptr) << item << " is empty in the copy";
+        EXPECT_NE(copies[i].get(), originals[i].get()) << item << " is shared with the template";
+        const auto& original_element = *originals[i];
+        const auto& copy_element = *copies[i];
+        EXPECT_EQ(typeid(copy_element), typeid(original_element)) << item << " changed its kind";
+        const auto [original_setting, original_target] = Describe(original_element);
+        const auto [copy_setting, copy_target] = Describe(copy_element);
+        EXPECT_EQ(copy_setting, original_setting) << item << " differs from the template";
+        EXPECT_EQ(original_target, static_cast<const void*>(&from)) << item << " fixture";
+        EXPECT_EQ(copy_target, static_cast<const void*>(&to)) << item << " points into the template";
+      }
     } else {
       EXPECT_TRUE(field.Get(to) == field.Get(from)) << where << " differs from the template";
     }
@@ -219,6 +296,12 @@ void CheckCopy() {
   const T defaults{};
   Changer<T> changer{*original, *root, defaults};
   T::VisitFields(changer);
+  // The check sees only what a field list names, so a member that copies need but the list
+  // could leave out is named here too.
+  if constexpr (std::is_base_of_v<BasePanel, T>) {
+    EXPECT_FALSE(original->UIEffect.empty())
+        << "UIEffect is not in the field list: copies would lose the effects";
+  }
 
   GameObject* copy_root = engine::Instantiate(*root);
   ASSERT_NE(copy_root, nullptr);

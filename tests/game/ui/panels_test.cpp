@@ -1,4 +1,5 @@
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "game/core/mono_mgr.h"
 #include "game/core/res_mgr.h"
 #include "game/core/scene_load_manager.h"
+#include "game/ui/effects/ui_effect_base.h"
 #include "game/ui/scene_load_view.h"
 #include "game/ui/ui_manager.h"
 
@@ -55,6 +57,23 @@ class CountingPanel : public BasePanel {
   void OnClick(const std::string& btnName) override { clicks.push_back(btnName); }
 };
 
+// An effect that adds a counted step to the show sequence of the panel it is applied to.
+class CountingEffect : public UIEffectBase {
+ public:
+  float step = 0.1f;  // stands for an effect's authored settings
+  int applied = 0;
+  int shows = 0;
+  void OnAwake(BasePanel* panel) override {
+    basePanel = panel;
+    ++applied;
+    panel->TweenShowAct->AppendInterval(step);
+    panel->TweenShowAct->AppendCallback([this] { ++shows; });
+  }
+  [[nodiscard]] std::unique_ptr<UIEffectBase> Clone() const override {
+    return std::make_unique<CountingEffect>(*this);
+  }
+};
+
 // The game's assets plus a few panels made for these tests, in a fresh folder.
 fs::path MakeAssetRoot() {
   const char* source = std::getenv("TORCHFALL_SOURCE_DIR");
@@ -71,6 +90,12 @@ fs::path MakeAssetRoot() {
   const std::string rect = R"("transform": { "type": "RectTransform", "sizeDelta": [100, 100] })";
   write("PauseView",
         R"({ "name": "PauseView", )" + rect + R"(, "components": [ { "type": "CountingPanel" } ] })");
+  // Effects are not written in templates yet: an empty list loads, a listed effect is refused.
+  write("NoEffects", R"({ "name": "NoEffects", )" + rect +
+                         R"(, "components": [ { "type": "BasePanel", "UIEffect": [] } ] })");
+  write("WithEffect",
+        R"({ "name": "WithEffect", )" + rect +
+            R"(, "components": [ { "type": "BasePanel", "UIEffect": [ { "ShowTime": 0.3 } ] } ] })");
   // A plain panel with something to see: a faded backdrop and an icon.
   write("PlainPanel", R"({ "name": "PlainPanel", )" + rect + R"(,
     "components": [ { "type": "CanvasGroup", "alpha": 0.8 }, { "type": "UiImage", "color": "#20304080" },
@@ -191,6 +216,52 @@ TEST_F(PanelTest, LayersPlaceThePanelAndNullLeavesItWithoutAParent) {
   EXPECT_EQ(stray->transform()->GetParent(), ui->GetLayerFather(E_UI_Layer::Bot)) << "out of range means bot";
   EXPECT_EQ(ui->ShowPanel<BasePanel>("NoSuchPanel", E_UI_Layer::Top), nullptr);
   EXPECT_EQ(ui->panelDic.count("NoSuchPanel"), 0u);
+}
+
+TEST_F(PanelTest, CopiesOfOnePanelTemplateEachOwnTheirEffects) {
+  std::unique_ptr<engine::GameObject> source = engine::GameObject::CreateTemplate("EffectPanel");
+  auto* authored = source->AddComponent<BasePanel>();
+  auto effect = std::make_unique<CountingEffect>();
+  effect->step = 0.25f;
+  const CountingEffect* template_effect = effect.get();
+  authored->UIEffect.push_back(std::move(effect));
+
+  engine::Transform* layer = UIManager::GetInstance()->GetLayerFather(E_UI_Layer::Mid);
+  auto* first = engine::Instantiate(*source, layer)->GetComponent<BasePanel>();
+  auto* second = engine::Instantiate(*source, layer)->GetComponent<BasePanel>();
+  ASSERT_TRUE(first && second);
+  ASSERT_EQ(first->UIEffect.size(), 1u) << "the copy keeps the template's effect";
+  ASSERT_EQ(second->UIEffect.size(), 1u);
+  auto* first_effect = dynamic_cast<CountingEffect*>(first->UIEffect[0].get());
+  auto* second_effect = dynamic_cast<CountingEffect*>(second->UIEffect[0].get());
+  ASSERT_TRUE(first_effect && second_effect) << "of the same kind";
+  EXPECT_NE(first_effect, second_effect);
+  EXPECT_NE(first_effect, template_effect);
+  EXPECT_NE(second_effect, template_effect);
+  EXPECT_EQ(first_effect->step, 0.25f) << "with the template's settings";
+  EXPECT_EQ(second_effect->step, 0.25f);
+
+  first->OnStart();
+  second->OnStart();
+  EXPECT_EQ(first_effect->basePanel.Get(), first);
+  EXPECT_EQ(second_effect->basePanel.Get(), second) << "starting one copy leaves the other's effect alone";
+  EXPECT_EQ(first_effect->applied, 1);
+  EXPECT_EQ(second_effect->applied, 1);
+  EXPECT_EQ(template_effect->applied, 0) << "the template's effect is never applied";
+
+  second->ShowMe();
+  loop.Advance(0.3f);
+  EXPECT_EQ(second_effect->shows, 1);
+  EXPECT_EQ(first_effect->shows, 0) << "showing one copy plays only its own effect";
+}
+
+TEST_F(PanelTest, ATemplateThatListsAnEffectIsRefusedWithThePlace) {
+  engine::LogCapture log;
+  EXPECT_NE(ResMgr::GetInstance()->Load<BasePanel>("NoEffects"), nullptr) << "an empty list is fine";
+  EXPECT_EQ(ResMgr::GetInstance()->Load<BasePanel>("WithEffect"), nullptr);
+  EXPECT_TRUE(log.Contains("WithEffect.json")) << fmt::format("{}", fmt::join(log.Texts(), "\n"));
+  EXPECT_TRUE(log.Contains("/components/0/UIEffect/0")) << fmt::format("{}", fmt::join(log.Texts(), "\n"));
+  EXPECT_TRUE(log.Contains("transition effects cannot be written in a template yet"));
 }
 
 // What a player could see of a panel: every object's flag and placement, every graphic's colour
