@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/assets/scene_loader.h"
+#include "game/demo/battle_start.h"
+#include "game/demo/engine_demo.h"
 
 namespace app {
 namespace {
@@ -118,6 +120,12 @@ std::optional<int> ResolveSceneChoice(const std::filesystem::path& asset_root, c
   return std::nullopt;
 }
 
-bool StartFirstScene(int build_index) { return engine::SceneManager::LoadScene(build_index) != nullptr; }
+bool StartFirstScene(int build_index) {
+  // The battle needs the tables and the game manager the boot scene makes, and a started battle.
+  if (build_index == torchfall::TitleStartPanel::kBattleScene) {
+    return torchfall::StartBattleScene();
+  }
+  return engine::SceneManager::LoadScene(build_index) != nullptr;
+}
 
 }  // namespace app

@@ -67,7 +67,8 @@ NodeBase MapManager::GetNode(std::int32_t x, std::int32_t y) const {
 
 engine::Vector3 MapManager::CellWorldPosition(IntTwo cell) const {
   const engine::Vector3 origin = transform()->GetPosition();
-  return {origin.x + NodeSize * (static_cast<float>(cell.X - MapSizeX / 2) + 0.5f),
+  // Centred on the map object for any column count: for 7 columns, column 3 sits on it.
+  return {origin.x + NodeSize * (static_cast<float>(cell.X) - static_cast<float>(MapSizeX - 1) * 0.5f),
           origin.y + NodeSize * static_cast<float>(cell.Y), 0.0f};
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/sprite_renderer.h"
@@ -12,7 +13,10 @@
 #include "engine/text/text_mesh.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/rich_text_label.h"
+#include "game/battle/game_mgr.h"
+#include "game/core/mono_mgr.h"
 #include "game/core/res_mgr.h"
+#include "game/core/scene_load_manager.h"
 #include "game/ui/ui_manager.h"
 
 namespace torchfall {
@@ -116,7 +120,29 @@ void FloatingTitle::Start() {
   }
 }
 
+void TitleStartPanel::OnClick(const std::string& btnName) {
+  // A second click while the load runs would start a second battle.
+  if (btnName != "StartButton" || starting_) {
+    return;
+  }
+  starting_ = true;
+  // The routine must outlive the title, so it runs on the update hub's kept object.
+  MonoMgr::GetInstance()->StartCoroutine(SceneLoadManager::LoadAsyncScene(kBattleScene, [] {
+    if (GameMgr* game = GameMgr::GetInstance()) {
+      game->GameStart();
+    } else {
+      engine::Log::Error("TitleStartPanel: no GameMgr in the run; the battle cannot start");
+    }
+  }));
+}
+
+void TitleStart::Start() {
+  UIManager::GetInstance()->ShowPanel<TitleStartPanel>("Demo/TitleStart", E_UI_Layer::Bot);
+}
+
 void RegisterDemoComponents(engine::ComponentRegistry& registry) {
+  registry.Add<TitleStartPanel>();
+  registry.Add<TitleStart>();
   registry.Add<FloatingTitle>();
   registry.Add<EngineDemo>();
   registry.Add<DemoControlsPanel>();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/input/finger_filter.h"
 #include "engine/scene/component.h"
 #include "game/tables/containers.h"
 #include "game/tables/int_two.h"
@@ -23,6 +24,19 @@
 namespace torchfall {
 
 class InterScrBase;
+
+}  // namespace torchfall
+
+namespace engine {
+class LineRenderer;
+class SpriteRenderer;
+class TextMesh;
+class TouchSelectable;
+class Transform;
+struct Finger;
+}  // namespace engine
+
+namespace torchfall {
 
 // The row a node wakes from: its private copy of an enemy, weapon or prop row.
 using NodeRowData = std::variant<std::monostate, EnemyData, WeaponData, PropData>;
@@ -53,6 +67,7 @@ class NodeAi : public engine::Component,
   template <class V>
   static void VisitFields(V& v) {
     v(engine::Field("LongClickTime", &NodeAi::longClickTimer));
+    v(engine::Field("sensitivity", &NodeAi::sensitivity));
   }
 
   // A drag has moved the finger since it began: one drag at a time, across all nodes.
@@ -142,8 +157,38 @@ class NodeAi : public engine::Component,
   // Every row attached to the node, in order (for a saved run).
   std::vector<AttachedScriptRow> AttachedRows;
 
+  // ---- The board gestures and the minimal view ----
+  // Finds the view's parts by their names ("EnemyTap" on tap, "EnemyHoldTap" on hold,
+  // "EnemyDragTap" on finger down, "CenterPoint", the body sprite `body_child`, "StatsText"),
+  // fits the body, the colliders and the centre point to the shape's cells, shows `sprite_path`
+  // on the body, and hooks the touch areas to the gesture lists once. The node kinds call it
+  // as they wake; a part the resource lacks is left out.
+  void WireView(std::string_view body_child, const std::string& sprite_path);
+  // Writes the small stats label under the body; nothing when the resource has none.
+  void SetStatsText(const std::string& text);
+  // The node whose own collider lies under the screen point, other than `except`; null when
+  // none. What a drag that ends over another node is dropped on.
+  [[nodiscard]] static NodeAi* NodeAtScreen(engine::Vector2 screen, const NodeAi* except = nullptr);
+
+  float sensitivity = 1;
+  bool isDrag = false;
+  bool ISLongClick = false;
+  // The drag line's far end, in the world; follows the finger.
+  engine::Vector3 DragPosition{};
+  // Follows only the fingers that selected this node's touch areas, and none that began on the UI.
+  engine::FingerFilter Use;
+  engine::Ref<engine::TouchSelectable> l_TapFinger;
+  engine::Ref<engine::TouchSelectable> l_HoldFinger;
+  engine::Ref<engine::TouchSelectable> l_DragFinger;
+  engine::Ref<engine::Transform> CenterPoint;
+  engine::Ref<engine::SpriteRenderer> BodySprite;
+  engine::Ref<engine::TextMesh> StatsText;
+  // The live line while a drag is under way.
+  engine::Ref<engine::LineRenderer> NowDragLine;
+
  protected:
   void OnDestroy() override;
+  void Update() override;
 
   InterActions clickActions;
   InterActions longClickActions;
@@ -158,7 +203,15 @@ class NodeAi : public engine::Component,
   EntryActions m_InsEntryAct;
 
  private:
+  void OnTapFinger(const engine::Finger& finger);
+  void OnHoldFinger(const engine::Finger& finger);
+  void OnHoldDeselected();
+  void OnDragFinger(const engine::Finger& finger);
+  void OnDragFingerUp(const engine::Finger& finger);
+  void DropDragLine();
+
   bool handlers_detached_ = false;
+  bool gestures_wired_ = false;
 };
 
 }  // namespace torchfall

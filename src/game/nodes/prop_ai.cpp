@@ -35,6 +35,7 @@ void PropAi::OnAwake(const NodeDataContainer* NodeCon, const NodeRowData& Data) 
   InterfaceType = m_Data.InterfaceType;
   InterfaceAction = m_Data.InterfaceAction;
   InterfaceValue = m_Data.InterfaceValue;
+  WireView("EnemyBase", m_Data.LoadPath + m_Data.ImageName);
   RefreshUI();
 }
 

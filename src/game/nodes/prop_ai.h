@@ -20,7 +20,6 @@ class PropAi : public NodeAi, public OnSynthesis, public ScoreData {
   template <class V>
   static void VisitFields(V& v) {
     NodeAi::VisitFields(v);
-    v(engine::Field("sensitivity", &PropAi::sensitivity));
   }
 
   void OnAwake(const NodeDataContainer* NodeCon, const NodeRowData& Data) override;
@@ -43,9 +42,6 @@ class PropAi : public NodeAi, public OnSynthesis, public ScoreData {
   void SetSynthesisID(std::vector<std::int32_t> value) override { Data().SynthesisID = std::move(value); }
 
   engine::Ref<PropBase> l_PropBase;
-  float sensitivity = 1;
-  bool isDrag = false;
-  bool ISLongClick = false;
   engine::Color ShownStarColor{1, 1, 1, 1};
 
  private:

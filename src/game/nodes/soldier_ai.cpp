@@ -1,5 +1,7 @@
 #include "game/nodes/soldier_ai.h"
 
+#include <fmt/format.h>
+
 #include "engine/scene/game_object.h"
 #include "game/battle/rules/combat_rules.h"
 #include "game/battle/rules/level_rules.h"
@@ -33,6 +35,7 @@ void SoldierAi::OnAwake(const NodeDataContainer* NodeCon, const NodeRowData& Dat
   InterfaceType = m_Data.InterfaceType;
   InterfaceAction = m_Data.InterfaceAction;
   InterfaceValue = m_Data.InterfaceValue;
+  WireView("EnemyBaseSprite", m_Data.LoadPath + m_Data.ImageName);
   RefreshUI();
 }
 
@@ -49,6 +52,9 @@ void SoldierAi::RefreshUI() {
     ShownAttackIcon = "Sprite/攻击";
   }
   ShownOutline = m_Data.DrakState ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 0, 1};
+  SetStatsText(
+      fmt::format("<color=#ff8a65>{}{}</color> <color=#90caf9>防{}</color> <color=#ef5350>血{}</color>",
+                  m_Data.Mag > 0 ? "法" : "攻", ShownAttack, m_Data.Def, m_Data.Hp));
 }
 
 void SoldierAi::SetAtk(std::int32_t value) {

@@ -27,7 +27,6 @@ class SoldierAi : public NodeAi,
   template <class V>
   static void VisitFields(V& v) {
     NodeAi::VisitFields(v);
-    v(engine::Field("sensitivity", &SoldierAi::sensitivity));
   }
 
   void OnAwake(const NodeDataContainer* NodeCon, const NodeRowData& Data) override;
@@ -77,9 +76,6 @@ class SoldierAi : public NodeAi,
 
   // The stats record; never null.
   std::shared_ptr<SoldierBase> l_Soldierbase = std::make_shared<SoldierBase>();
-  float sensitivity = 1;
-  bool isDrag = false;
-  bool ISLongClick = false;
   // What the view shows of the stats (the view itself comes with the node resources).
   std::string ShownAttack;
   std::string ShownAttackIcon;

@@ -1,5 +1,10 @@
 #include "game/nodes/weapon_ai.h"
 
+#include <fmt/format.h>
+
+#include <string>
+#include <utility>
+
 #include "engine/scene/game_object.h"
 #include "game/nodes/weapon_ai_ex.h"
 #include "game/nodes/weapon_quality_ex.h"
@@ -47,6 +52,7 @@ void WeaponAi::OnAwake(const NodeDataContainer* NodeCon, const NodeRowData& Data
   InterfaceType = m_Data.InterfaceType;
   InterfaceAction = m_Data.InterfaceAction;
   InterfaceValue = m_Data.InterfaceValue;
+  WireView("EnemyBase", m_Data.LoadPath + m_Data.ImageName);
   RefreshUI();
 }
 
@@ -55,6 +61,18 @@ void WeaponAi::RefreshUI() {
     return;
   }
   ShownQualityColor = WeaponQualityEx::GetQualityColor(static_cast<int>(Data().Quality));
+  const WeaponData& m_Data = Data();
+  std::string stats;
+  for (const auto& [label, value] : {std::pair{"攻", m_Data.Atk}, std::pair{"法", m_Data.Mag},
+                                     std::pair{"防", m_Data.Def}, std::pair{"血", m_Data.Hp}}) {
+    if (value != 0) {
+      stats += fmt::format("{}{}{} ", label, value > 0 ? "+" : "", value);
+    }
+  }
+  if (!stats.empty()) {
+    stats.pop_back();
+  }
+  SetStatsText(stats);
 }
 
 void WeaponAi::DestorySelf() {

@@ -21,7 +21,6 @@ class WeaponAi : public NodeAi, public ScoreData, public OnSynthesis {
   template <class V>
   static void VisitFields(V& v) {
     NodeAi::VisitFields(v);
-    v(engine::Field("sensitivity", &WeaponAi::sensitivity));
   }
 
   void OnAwake(const NodeDataContainer* NodeCon, const NodeRowData& Data) override;
@@ -49,9 +48,6 @@ class WeaponAi : public NodeAi, public ScoreData, public OnSynthesis {
 
   engine::Ref<WeaponBase> l_Weaponbase;
   std::vector<EntryData> l_EntryDatas;
-  float sensitivity = 1;
-  bool isDrag = false;
-  bool ISLongClick = false;
   // What the view shows.
   engine::Color ShownQualityColor{1, 1, 1, 1};
 

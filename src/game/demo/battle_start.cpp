@@ -1,0 +1,31 @@
+#include "game/demo/battle_start.h"
+
+#include "engine/assets/scene_loader.h"
+#include "engine/core/log.h"
+#include "engine/scene/game_object.h"
+#include "game/battle/game_mgr.h"
+#include "game/demo/engine_demo.h"
+#include "game/tables/binary_data_awake.h"
+
+namespace torchfall {
+
+bool StartBattleScene() {
+  if (GameMgr::GetInstance() == nullptr) {
+    // The boot scene's kept object, short of the loading that would take us to the title.
+    engine::GameObject* kept = engine::GameObject::Create("SceneLoadManager");
+    engine::DontDestroyOnLoad(kept);
+    kept->AddComponent<BinaryDataAwake>();  // reads the tables now, writes them back at quit
+    kept->AddComponent<GameMgr>();
+  }
+  if (engine::SceneManager::LoadScene(TitleStartPanel::kBattleScene) == nullptr) {
+    return false;
+  }
+  GameMgr* game = GameMgr::GetInstance();
+  if (game == nullptr || game->GameStart() == nullptr) {
+    engine::Log::Error("--scene battle: the battle did not start");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace torchfall
