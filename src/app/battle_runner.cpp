@@ -20,6 +20,7 @@
 #include "game/battle/game_mgr.h"
 #include "game/battle/rules/board_text.h"
 #include "game/battle/rules/map_rules.h"
+#include "game/demo/engine_demo.h"
 #include "game/nodes/player.h"
 #include "game/nodes/prop_ai.h"
 #include "game/nodes/soldier_ai.h"
@@ -278,6 +279,12 @@ class Runner {
       Frame();
     }
     started_ = true;
+    // The battle is fought in its own scene, whose camera the board's screen positions use.
+    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    if ((scene == nullptr || scene->GetBuildIndex() != TitleStartPanel::kBattleScene) &&
+        engine::SceneManager::LoadScene(TitleStartPanel::kBattleScene) == nullptr) {
+      return Stop{1, "start: the battle scene could not be loaded (the log says why)"};
+    }
     if (game->GameStart() == nullptr) {
       return Stop{1, "start: the battle could not be made (the log says why)"};
     }
