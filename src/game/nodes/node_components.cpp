@@ -1,7 +1,6 @@
 #include "game/nodes/node_components.h"
 
 #include "engine/assets/component_registry.h"
-#include "game/nodes/player.h"
 #include "game/nodes/prop_ai.h"
 #include "game/nodes/soldier_ai.h"
 #include "game/nodes/weapon_ai.h"
@@ -9,7 +8,6 @@
 namespace torchfall {
 
 void RegisterNodeComponents(engine::ComponentRegistry& registry) {
-  registry.Add<Player>();
   registry.Add<SoldierAi>();
   registry.Add<WeaponAi>();
   registry.Add<WeaponBase>();
