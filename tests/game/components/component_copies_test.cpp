@@ -327,10 +327,11 @@ using EveryComponent =
           engine::BoxCollider2D, engine::CircleCollider2D, engine::TouchSelectable, torchfall::BasePanel,
           torchfall::SceneLoadView, torchfall::SceneLoadManager, torchfall::SceneloadStartLoad,
           torchfall::Abload, torchfall::BinaryDataAwake, torchfall::FloatingTitle, torchfall::EngineDemo,
-          torchfall::DemoControlsPanel, torchfall::InterfaceMgr, torchfall::SoldierAi, torchfall::WeaponAi,
-          torchfall::WeaponBase, torchfall::PropAi, torchfall::PropBase, torchfall::GameMgr,
-          torchfall::BattleMgr, torchfall::MapManager, torchfall::EnemyManager, torchfall::TweenQueueMgr,
-          torchfall::DropObjMgr, torchfall::LevelMgr, torchfall::FireManager>;
+          torchfall::DemoControlsPanel, torchfall::TitleStartPanel, torchfall::TitleStart,
+          torchfall::InterfaceMgr, torchfall::SoldierAi, torchfall::WeaponAi, torchfall::WeaponBase,
+          torchfall::PropAi, torchfall::PropBase, torchfall::GameMgr, torchfall::BattleMgr,
+          torchfall::MapManager, torchfall::EnemyManager, torchfall::TweenQueueMgr, torchfall::DropObjMgr,
+          torchfall::LevelMgr, torchfall::FireManager>;
 
 template <class... T>
 bool CheckByName(const std::string& name, Types<T...> /*types*/) {
