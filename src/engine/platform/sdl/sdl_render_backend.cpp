@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/sdl/sdl_platform.h"
+#include "engine/platform/sdl/software_fill.h"
 #include "engine/render/render_service.h"
 #include "engine/scene/world.h"
 
@@ -45,6 +46,45 @@ SDL_FRect Destination(const DrawQuad& quad, const SdlPlatform::ViewRect& view, V
 SdlRenderBackend::SdlRenderBackend(SdlPlatform& platform)
     : platform_(&platform), renderer_(platform.NativeRenderer()) {
   platform.AddRenderBackend(this);
+  SDL_RendererInfo info;
+  software_ = renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+              (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SDL_Surface* SdlRenderBackend::DirectFillSurface() const {
+  if (!software_ || platform_ == nullptr || SDL_GetRenderTarget(renderer_) != nullptr) {
+    return nullptr;
+  }
+  float scale_x = 0;
+  float scale_y = 0;
+  SDL_RenderGetScale(renderer_, &scale_x, &scale_y);
+  int output_w = 0;
+  int output_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &output_w, &output_h);
+  SDL_Surface* surface = SDL_GetWindowSurface(platform_->NativeWindow());
+  if (scale_x != 1.0f || scale_y != 1.0f || surface == nullptr || surface->w != output_w ||
+      surface->h != output_h || !sdl::CanBlendFillDirectly(*surface)) {
+    return nullptr;
+  }
+  return surface;
+}
+
+bool SdlRenderBackend::BlendFillDirectly(SDL_Surface* surface, const SDL_FRect& dest, const SDL_Rect& clip,
+                                         const Color& tint) {
+  // Only whole-pixel rectangles: SDL truncates the others in its own way.
+  if (surface == nullptr || dest.w < 1 || dest.h < 1 || std::floor(dest.x) != dest.x ||
+      std::floor(dest.y) != dest.y || std::floor(dest.w) != dest.w || std::floor(dest.h) != dest.h ||
+      std::abs(dest.x) > 1e6f || std::abs(dest.y) > 1e6f || dest.w > 1e6f || dest.h > 1e6f) {
+    return false;
+  }
+  const SDL_Rect rect{static_cast<int>(dest.x), static_cast<int>(dest.y), static_cast<int>(dest.w),
+                      static_cast<int>(dest.h)};
+  SDL_Rect inside;
+  if (SDL_IntersectRect(&rect, &clip, &inside) == SDL_FALSE) {
+    return true;  // SDL would paint nothing either
+  }
+  SDL_RenderFlush(renderer_);  // what is queued lands first
+  return sdl::BlendFillRect(*surface, inside, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a));
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
@@ -172,6 +212,7 @@ void SdlRenderBackend::Render(const DrawList& list, Color clear) {
   const SDL_Rect view_clip{view.x, view.y, view.w, view.h};
   SDL_Rect current_clip = view_clip;
   SDL_RenderSetClipRect(renderer_, &current_clip);
+  SDL_Surface* direct_fill = DirectFillSurface();
 
   for (const DrawQuad& quad : list.Quads()) {
     // Every quad stays inside the letterboxed view, and inside its own clip when it has one.
@@ -195,6 +236,10 @@ void SdlRenderBackend::Render(const DrawList& list, Color clear) {
 
     const SDL_FRect dest = Destination(quad, view);
     if (!quad.texture && quad.rotation == 0) {
+      if (quad.blend != BlendMode::Additive &&
+          BlendFillDirectly(direct_fill, dest, current_clip, quad.tint)) {
+        continue;
+      }
       SDL_SetRenderDrawBlendMode(renderer_,
                                  quad.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_, ToByte(quad.tint.r), ToByte(quad.tint.g), ToByte(quad.tint.b),

@@ -3,6 +3,8 @@
 // surface). Textures are uploaded on first draw and kept by texture id until the picture dies;
 // the alpha silhouette used for outlines and glow is made once per picture, when first needed.
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -50,9 +52,17 @@ class SdlRenderBackend final : public RenderBackend {
   Entry* Upload(const TexturePtr& texture);
   SDL_Texture* Silhouette(Entry& entry, const Texture& texture);
   void Sweep();
+  // The window's pixels when blended fills may be written straight into them: the software
+  // renderer painting the window itself at scale 1. Null otherwise.
+  [[nodiscard]] SDL_Surface* DirectFillSurface() const;
+  // Blends an untextured quad into `surface` within `clip`, exactly as SDL would; false when
+  // SDL must draw it instead.
+  bool BlendFillDirectly(SDL_Surface* surface, const SDL_FRect& dest, const SDL_Rect& clip,
+                         const Color& tint);
 
   SdlPlatform* platform_;
   SDL_Renderer* renderer_;
+  bool software_ = false;
   std::unordered_map<std::uint64_t, Entry> cache_;
   long frames_ = 0;
 };
