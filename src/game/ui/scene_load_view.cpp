@@ -43,10 +43,20 @@ engine::TweenPtr Fade(engine::CanvasGroup* group, float from, float to, float se
   return fade;
 }
 
+// The panel covers the whole screen; from the moment it starts to hide it must let taps through
+// to the board, not only once it is destroyed seconds later.
+void BlockTaps(const engine::Ref<engine::CanvasGroup>& group, bool block) {
+  if (group) {
+    group->blocksRaycasts = block;
+  }
+}
+
 }  // namespace
 
 void SceneLoadView::OnShowTweenAct() {
   if (auto* group = GetComponent<engine::CanvasGroup>()) {
+    const engine::Ref<engine::CanvasGroup> held(group);
+    TweenShowAct->InsertCallback(0, [held] { BlockTaps(held, true); });
     TweenShowAct->Append(Fade(group, 0, 1, 0.2f));
   }
   BasePanel::OnShowTweenAct();
@@ -54,6 +64,8 @@ void SceneLoadView::OnShowTweenAct() {
 
 void SceneLoadView::OnHideTweenAct() {
   if (auto* group = GetComponent<engine::CanvasGroup>()) {
+    const engine::Ref<engine::CanvasGroup> held(group);
+    TweenHideAct->InsertCallback(0, [held] { BlockTaps(held, false); });
     TweenHideAct->Append(Fade(group, 1, 0, 0.4f));
   }
   BasePanel::OnHideTweenAct();
