@@ -161,7 +161,7 @@ inline std::string Escape(std::string_view s, bool in_array) {
     }
   }
   if (in_array && (out.empty() || out == "\"\"")) {
-    return out.empty() ? "\"\"" : "\\\"\\\"";
+    return out.empty() ? R"("")" : R"(\"\")";
   }
   return out;
 }
