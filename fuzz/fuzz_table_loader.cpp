@@ -11,6 +11,8 @@
 #include "game/tables/containers.h"
 #include "game/tables/table_codec.h"
 
+using namespace torchfall;
+
 namespace {
 
 template <class C>

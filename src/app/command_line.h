@@ -1,5 +1,6 @@
 #pragma once
-// The program's command line: parsed once into options, with a clear message for a bad flag.
+// The program's command line: parsed once into options; a bad flag, a bad value or a
+// combination that cannot run gets one line that says what was wrong.
 
 #include <cstdint>
 #include <optional>
@@ -8,21 +9,43 @@
 
 namespace app {
 
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
+
 struct Options {
   bool show_help = false;
   bool show_version = false;
   bool headless = false;
+  bool verbose = false;                   // info lines on standard error too
   std::optional<long> frames;             // stop after this many frames
   std::optional<std::string> screenshot;  // PNG written after the last frame
   std::optional<std::uint64_t> seed;
-  std::string scene;  // a scene to start in instead of the boot scene
+  std::string scene;  // a scene name or build index to start in instead of the boot scene
   std::optional<std::string> assets_dir;
   std::optional<std::string> data_dir;
+  std::optional<WindowSize> window;  // else the largest portrait window the display holds
+  // Every argument as given, so a message can repeat the user's command.
+  std::vector<std::string> args;
 };
 
-// Parses argv; on a bad flag returns nothing and sets `error` to a one-line message.
+// The smallest and largest window --window accepts, in screen points.
+inline constexpr WindowSize kSmallestWindow{90, 160};
+inline constexpr int kLargestWindowSide = 16384;
+
+// Parses argv (without the program name); on a usage error returns nothing and sets `error`
+// to a one-line message.
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 
-std::string HelpText();
+// `program` is how the user started the game ("scripts/play", "build/release/bin/torchfall").
+std::string HelpText(const std::string& program);
+
+// How the user started the game: TORCHFALL_INVOKED_AS (scripts/play sets it) or argv[0].
+std::string InvokedAs(const char* argv0);
+
+// The user's command again, with `extra` arguments appended, quoted for a POSIX shell.
+std::string CommandLineFor(const std::string& program, const std::vector<std::string>& args,
+                           const std::vector<std::string>& extra);
 
 }  // namespace app

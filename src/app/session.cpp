@@ -4,10 +4,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
+#include "app/game_setup.h"
+#include "app/startup_log.h"
 #include "app/startup_scene.h"
 #include "engine/assets/paths.h"
+#include "engine/assets/scene_loader.h"
+#include "engine/core/installation.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
@@ -21,9 +28,11 @@
 #include "engine/scene/world.h"
 #include "engine/time/frame_loop.h"
 #include "engine/time/time.h"
-#include "game/core/game_components.h"
 #include "game/tables/binary_data_mgr.h"
 #include "game/tables/builtin_bytes.h"
+#include "game/ui/ui_manager.h"
+
+using namespace torchfall;
 
 namespace app {
 namespace {
@@ -40,44 +49,86 @@ bool HasDisplay() {
   return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-int ReportNoDisplay() {
-  std::fprintf(stderr,
-               "torchfall: no display found; to run without a window use: torchfall --headless "
-               "[--frames N] [--screenshot out.png]\n");
-  return 2;
+// One line that says why there is no window and gives the user's own command back, made
+// headless, to run without one.
+int ReportNoDisplay(const Options& options, const std::string& program, const std::string& reason) {
+  std::vector<std::string> extra{"--headless"};
+  if (!options.frames) {
+    extra.insert(extra.end(), {"--frames", "600"});
+  }
+  std::fprintf(stderr, "torchfall: %s; to run without a window: %s\n", reason.c_str(),
+               CommandLineFor(program, options.args, extra).c_str());
+  return kUsageError;
 }
 
-// Holds the frame rate at the game's target when it sets one; vsync paces the rest.
-void PaceFrame(const engine::Platform& platform, double frame_start) {
-  const int target = engine::Application::GetTargetFrameRate();
-  if (target <= 0 || target == engine::Application::kNoFrameRateCap) {
-    return;
+std::string NoDisplayReason(const std::string& sdl_error) {
+  const char* x11 = std::getenv("DISPLAY");
+  if (x11 != nullptr && *x11 != '\0') {
+    return "cannot open a window on DISPLAY=" + std::string(x11) + " (" + sdl_error + ")";
   }
-  const double remaining = frame_start + 1.0 / target - platform.NowSeconds();
-  if (remaining > 0.0005) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
+  return "cannot open a window (" + sdl_error + ")";
+}
+
+// Every line of the run goes to torchfall.log in the data folder; the previous run's log is
+// kept beside it as torchfall.log.1.
+void OpenRunLog() {
+  std::string error;
+  if (!engine::Log::OpenFile(engine::Paths::PersistentDataPath() / "torchfall.log", error)) {
+    engine::Log::Warning(error);
   }
+}
+
+void LogRunStart(const Options& options, const std::string& program) {
+  engine::Log::Info("run: " + CommandLineFor(program, options.args, {}));
+  engine::Log::Info("resources: " + engine::Paths::AssetRoot().string() +
+                    "; data: " + engine::Paths::PersistentDataPath().string());
+}
+
+// The title takes input once its scene is active and the loading panel has been dismissed.
+bool TitleIsInteractive() {
+  const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+  return scene != nullptr && scene->GetBuildIndex() == 1 &&
+         UIManager::GetInstance()->GetPanel<BasePanel>("SceneLoadView") == nullptr;
 }
 
 }  // namespace
 
-int RunSession(const Options& options) {
-  if (options.seed) {
-    engine::Random::SetSeed(*options.seed);
-  }
-  engine::sdl::InstallPrefPath();
+int RunSession(const Options& options, const std::string& program) {
+  const StartupLog startup_log;
+  const engine::sdl::AudioShutdownGuard audio_shutdown;  // first made, last gone
+  engine::Log::SetStderrLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+  // What the process shares, held for the whole run and let go in reverse order at its end.
+  const engine::Installation<engine::Paths::PrefFolder> pref_folder(engine::sdl::MakePrefFolder());
+  const engine::Installation<engine::ImageDecoder> image_decoder(engine::sdl::MakeImageDecoder());
+  // The command line is checked against the resource folder before anything opens. The world
+  // made below configures its own paths the same way; these serve the checks and the log.
   engine::Paths::Configure(options.assets_dir, options.data_dir);
-  engine::sdl::InstallImageDecoder();
+  if (const std::string problem = CheckAssetRoot(engine::Paths::AssetRoot(), options.assets_dir.has_value());
+      !problem.empty()) {
+    std::fprintf(stderr, "torchfall: %s\n", problem.c_str());
+    return kUsageError;
+  }
+  int first_scene = 0;
+  if (!options.scene.empty()) {
+    std::string error;
+    const std::optional<int> index = ResolveSceneChoice(engine::Paths::AssetRoot(), options.scene, error);
+    if (!index) {
+      std::fprintf(stderr, "torchfall: %s\n", error.c_str());
+      return kUsageError;
+    }
+    first_scene = *index;
+  }
+  OpenRunLog();
+  LogRunStart(options, program);
   // Text is measured the same with or without a window, so the font is needed in every mode.
   std::string font_error;
-  if (!engine::InstallChineseFont(font_error)) {
+  std::shared_ptr<engine::FontProvider> font = engine::OpenChineseFont(font_error);
+  if (!font) {
     std::fprintf(stderr, "torchfall: %s\n", font_error.c_str());
-    return 1;
+    return kRunFailed;
   }
-  InstallComponentRegistry();
-  // Tables: built-in copies from the asset root, the player's copies in the persistent folder.
-  SetBuiltinAssetRoot(engine::Paths::AssetRoot());
-  BinaryDataMgr::SetPersistentDataPath(engine::Paths::PersistentDataPath());
+  const engine::Installation<engine::FontProvider> font_installed(std::move(font));
+  const GameInstallation game;
 
   std::unique_ptr<engine::HeadlessPlatform> headless;
   std::unique_ptr<engine::SdlPlatform> sdl;
@@ -85,37 +136,56 @@ int RunSession(const Options& options) {
     headless = std::make_unique<engine::HeadlessPlatform>();
   } else {
     if (!options.headless && !HasDisplay()) {
-      return ReportNoDisplay();
+      return ReportNoDisplay(options, program, "no display found (DISPLAY and WAYLAND_DISPLAY are not set)");
     }
     engine::SdlPlatformOptions sdl_options;
     sdl_options.offscreen = options.headless;
+    if (options.window) {
+      sdl_options.width = options.window->width;
+      sdl_options.height = options.window->height;
+    }
     std::string error;
     sdl = engine::SdlPlatform::Create(sdl_options, error);
     if (!sdl) {
       if (options.headless) {
         std::fprintf(stderr, "torchfall: cannot render offscreen: %s\n", error.c_str());
-        return 1;
+        return kRunFailed;
       }
-      return ReportNoDisplay();
+      return ReportNoDisplay(options, program, NoDisplayReason(error));
     }
   }
   engine::Platform& platform = headless ? static_cast<engine::Platform&>(*headless) : *sdl;
 
-  const bool sound = !options.headless && engine::sdl::InstallAudioDevice();
+  const engine::Installation<engine::AudioDevice> sound(options.headless ? nullptr
+                                                                         : engine::sdl::OpenAudioDevice());
 
+  // The run itself: its seed, its folders and its tables' paths belong to its world.
   engine::World world;
+  if (options.seed) {
+    engine::Random::SetSeed(*options.seed);
+  }
+  engine::Paths::Configure(options.assets_dir, options.data_dir);
+  // Tables: built-in copies from the asset root, the player's copies in the persistent folder.
+  SetBuiltinAssetRoot(engine::Paths::AssetRoot());
+  BinaryDataMgr::SetPersistentDataPath(engine::Paths::PersistentDataPath());
   engine::FrameLoop loop(world);
   auto& platform_service = world.Service<engine::PlatformService>();
   platform_service.Attach(&platform);
   engine::Input::Service();  // fingers from the very first frame
-  if (sdl) {
-    engine::InstallSdlRenderer(world, *sdl);
-  }
-  if (!StartFirstScene(options)) {
-    return 1;
+  engine::SdlRenderBackend* backend = sdl ? &engine::InstallSdlRenderer(world, *sdl) : nullptr;
+  if (!StartFirstScene(first_scene)) {
+    return kRunFailed;
   }
 
   long frame = 0;
+  bool title_interactive = false;
+  // A window shows at most one frame per refresh; submitting more only queues work for the
+  // driver (and memory with it). TORCHFALL_FRAME_PACING=off lifts the cap, for tests that need
+  // many windowed frames quickly.
+  const char* pacing_setting = std::getenv("TORCHFALL_FRAME_PACING");
+  const bool paced = !options.headless && backend != nullptr &&
+                     (pacing_setting == nullptr || std::string_view(pacing_setting) != "off");
+  engine::FramePacer pacer;
   double last = platform.NowSeconds();
   while (!engine::Application::IsQuitRequested() && !platform_service.QuitRequested()) {
     if (options.frames && frame >= *options.frames) {
@@ -133,18 +203,33 @@ int RunSession(const Options& options) {
     ++frame;
     const bool last_frame = options.frames && frame >= *options.frames;
     if (last_frame && options.screenshot && sdl && !sdl->SaveScreenshot(*options.screenshot)) {
-      return 1;
+      return kRunFailed;
     }
+    const double present_start = platform.NowSeconds();
     platform.Present();
-    if (!options.headless) {
-      PaceFrame(platform, last);
+    if (startup_log.Enabled()) {
+      if (frame == 1) {
+        startup_log.Note("first-frame-presented", frame);
+      }
+      if (!title_interactive && TitleIsInteractive()) {
+        title_interactive = true;
+        startup_log.Note("title-interactive", frame);
+      }
+    }
+    if (paced) {
+      const double presented = platform.NowSeconds();
+      pacer.SetInterval(
+          engine::FrameInterval(backend->DisplayRefreshHz(), engine::Application::GetTargetFrameRate()));
+      const double wait = pacer.WaitAfterFrame(presented, presented - present_start);
+      if (wait > 0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+      }
     }
   }
+  startup_log.Note("quit-begin", frame);
   loop.Quit();
-  if (sound) {
-    engine::sdl::ShutdownAudioDevice();
-  }
-  return 0;
+  // The tables are saved as the app quits; a save that failed has said why in the log.
+  return BinaryDataMgr::GetInstance()->QuitSaveFailed() ? kRunFailed : 0;
 }
 
 }  // namespace app

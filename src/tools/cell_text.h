@@ -16,6 +16,8 @@
 #include "game/tables/int_two.h"
 #include "game/tables/table_codec.h"
 
+namespace torchfall {
+
 namespace cell_text {
 
 inline std::string_view Trim(std::string_view s) {
@@ -174,12 +176,12 @@ constexpr std::string_view TypeName() {
     return "a decimal number";
   } else if constexpr (std::is_same_v<T, bool>) {
     return "True or False";
-  } else if constexpr (std::is_same_v<T, IntTwo>) {
+  } else if constexpr (std::is_same_v<T, torchfall::IntTwo>) {
     return "two integers X,Y";
   } else if constexpr (std::is_same_v<T, engine::Vector2>) {
     return "two decimals x,y";
   } else if constexpr (std::is_enum_v<T>) {
-    return EnumNames<T>::kTypeName;
+    return torchfall::EnumNames<T>::kTypeName;
   } else {
     return "a value";
   }
@@ -213,7 +215,7 @@ bool ParseScalar(std::string_view text, T& out, bool in_array, std::string* erro
     }
     out = std::move(*s);
     return true;
-  } else if constexpr (std::is_same_v<T, IntTwo>) {
+  } else if constexpr (std::is_same_v<T, torchfall::IntTwo>) {
     const auto parts = SplitUnescaped(text, ',');
     if (parts.size() == 2 && (IntOutOfRange(parts[0]) || IntOutOfRange(parts[1]))) {
       return out_of_range();
@@ -237,12 +239,12 @@ bool ParseScalar(std::string_view text, T& out, bool in_array, std::string* erro
       return true;
     }
     std::string names;
-    for (std::size_t i = 0; i < EnumNames<T>::kNames.size(); ++i) {
-      names += (names.empty() ? "" : ", ") + std::string(EnumNames<T>::kNames[i]) +
+    for (std::size_t i = 0; i < torchfall::EnumNames<T>::kNames.size(); ++i) {
+      names += (names.empty() ? "" : ", ") + std::string(torchfall::EnumNames<T>::kNames[i]) +
                (number ? " = " + std::to_string(i) : std::string());
     }
     *error = "\"" + std::string(text) + "\" is " + (number ? "out of range for" : "not") + " a " +
-             std::string(EnumNames<T>::kTypeName) + " (" + names + ")";
+             std::string(torchfall::EnumNames<T>::kTypeName) + " (" + names + ")";
     return false;
   } else if constexpr (table_codec::IsAttribute<T>::value) {
     const auto parts = SplitUnescaped(text, ';');
@@ -302,7 +304,7 @@ std::string FormatScalar(const T& v, bool in_array) {
     return v ? "True" : "False";
   } else if constexpr (std::is_same_v<T, std::string>) {
     return Escape(v, in_array);
-  } else if constexpr (std::is_same_v<T, IntTwo>) {
+  } else if constexpr (std::is_same_v<T, torchfall::IntTwo>) {
     return std::to_string(v.X) + "," + std::to_string(v.Y);
   } else if constexpr (std::is_same_v<T, engine::Vector2>) {
     return FormatFloat(v.x) + "," + FormatFloat(v.y);
@@ -338,3 +340,5 @@ std::string FormatCell(const T& v) {
 }
 
 }  // namespace cell_text
+
+}  // namespace torchfall

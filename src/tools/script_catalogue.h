@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+namespace torchfall {
+
 namespace script_catalogue {
 
 // The trigger kinds a row may name, by value, and how many handler slots each reads.
@@ -65,3 +67,5 @@ inline const Script* Find(std::string_view name) {
 }
 
 }  // namespace script_catalogue
+
+}  // namespace torchfall

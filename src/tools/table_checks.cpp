@@ -10,6 +10,8 @@
 
 #include "tools/script_catalogue.h"
 
+namespace torchfall {
+
 namespace {
 
 // Tables the game cannot run without; the player table is loaded when present and read by
@@ -251,7 +253,7 @@ void CheckScriptsOf(const std::optional<SourceTable<C>>& table, Diagnostics& dia
 
 template <class C>
 void CheckShapeRef(const std::optional<SourceTable<C>>& table,
-                   const std::optional<SourceTable<NodeDataContainer>>& nodes, Diagnostics& diag) {
+                   const std::optional<SourceTable<torchfall::NodeDataContainer>>& nodes, Diagnostics& diag) {
   if (!table || !nodes) {
     return;
   }
@@ -268,8 +270,8 @@ void CheckShapeRef(const std::optional<SourceTable<C>>& table,
 
 // Each kind of row belongs to one table: the node classes read Node_Type to show the kind.
 template <class C>
-void CheckNodeTypes(const std::optional<SourceTable<C>>& table, std::initializer_list<NodeType> allowed,
-                    Diagnostics& diag) {
+void CheckNodeTypes(const std::optional<SourceTable<C>>& table,
+                    std::initializer_list<torchfall::NodeType> allowed, Diagnostics& diag) {
   if (!table) {
     return;
   }
@@ -294,7 +296,7 @@ void CheckRanges(const std::optional<SourceTable<C>>& table, Diagnostics& diag) 
   std::size_t i = 0;
   for (const auto& [key, row] : table->container.dataDic) {
     auto visit = [&](const char* name, const auto& field) {
-      if constexpr (std::is_same_v<std::decay_t<decltype(field)>, IntTwo>) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(field)>, torchfall::IntTwo>) {
         if (field.X > field.Y) {
           const auto at = table->At(i, name);
           diag.Add(table->file, at.line, at.column,
@@ -444,7 +446,7 @@ void CheckReferences(const Sources& s, Diagnostics& diag) {
   if (s.quality && s.weapon) {
     for (int q = 0; q < 5; ++q) {
       const auto quality = static_cast<WeaponQuality>(q);
-      const std::string name(EnumName(quality));
+      const std::string name(torchfall::EnumName(quality));
       bool droppable = false;
       for (const auto& [id, w] : s.weapon->container.dataDic) {
         droppable = droppable || static_cast<int>(w.BaseQuality) <= q;
@@ -630,3 +632,5 @@ void CheckResources(const Sources& s, const std::string& assets, Diagnostics& di
     }
   }
 }
+
+}  // namespace torchfall

@@ -7,15 +7,17 @@
 
 #include "tools/table_sources.h"
 
+namespace torchfall {
+
 struct Sources {
-  std::optional<SourceTable<EnemyDataContainer>> enemy;
-  std::optional<SourceTable<EntryDataContainer>> entry;
-  std::optional<SourceTable<LevelDataContainer>> level;
-  std::optional<SourceTable<NodeDataContainer>> node;
-  std::optional<SourceTable<PlayerDataContainer>> player;
-  std::optional<SourceTable<PropDataContainer>> prop;
-  std::optional<SourceTable<QualityDataContainer>> quality;
-  std::optional<SourceTable<WeaponDataContainer>> weapon;
+  std::optional<SourceTable<torchfall::EnemyDataContainer>> enemy;
+  std::optional<SourceTable<torchfall::EntryDataContainer>> entry;
+  std::optional<SourceTable<torchfall::LevelDataContainer>> level;
+  std::optional<SourceTable<torchfall::NodeDataContainer>> node;
+  std::optional<SourceTable<torchfall::PlayerDataContainer>> player;
+  std::optional<SourceTable<torchfall::PropDataContainer>> prop;
+  std::optional<SourceTable<torchfall::QualityDataContainer>> quality;
+  std::optional<SourceTable<torchfall::WeaponDataContainer>> weapon;
 
   // Calls f(optional<SourceTable<C>>&) for every table, in manifest order.
   template <class F>
@@ -41,3 +43,5 @@ void CheckReferences(const Sources& sources, Diagnostics& diag);
 // node templates (NodeLoadPath + NodeName), death effects, and the effects and sounds that
 // script parameters name.
 void CheckResources(const Sources& sources, const std::string& assets, Diagnostics& diag);
+
+}  // namespace torchfall

@@ -16,6 +16,8 @@
 #include "game/tables/containers.h"
 #include "tools/cell_text.h"
 
+namespace torchfall {
+
 struct Diagnostics {
   std::vector<std::string> errors;
   void Add(const std::string& file, std::size_t line, std::size_t column, const std::string& message) {
@@ -287,3 +289,5 @@ std::string FormatTable(const C& container) {
 }
 
 }  // namespace table_sources
+
+}  // namespace torchfall

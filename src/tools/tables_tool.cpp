@@ -19,6 +19,8 @@
 #include "tools/table_sources.h"
 #include "tools/tool_args.h"
 
+using namespace torchfall;  // the tool is the game's own, as a command
+
 namespace {
 
 // A usage error: one line that says what was wrong, exit status 2.
@@ -49,7 +51,7 @@ int Check(const std::string& src, const std::string& assets) {
 
 bool Write(const std::filesystem::path& file, const std::vector<std::byte>& bytes) {
   std::string error;
-  if (!WriteFileAtomically(file, bytes, &error)) {
+  if (!torchfall::WriteFileAtomically(file, bytes, &error)) {
     std::cerr << error << "\n";
     return false;
   }
@@ -67,7 +69,7 @@ int Build(const std::string& src, const std::filesystem::path& out) {
     std::cerr << out.string() << ": cannot create the folder: " << ec.message() << "\n";
     return 1;
   }
-  ByteWriter manifest;
+  torchfall::ByteWriter manifest;
   std::vector<std::pair<std::string, std::string>> entries;
   bool ok = true;
   sources.ForEach([&](auto& slot) {
@@ -121,7 +123,7 @@ nlohmann::json ToJson(const T& v) {
       array.push_back(ToJson(static_cast<typename T::value_type>(e)));
     }
     return array;
-  } else if constexpr (std::is_same_v<T, IntTwo>) {
+  } else if constexpr (std::is_same_v<T, torchfall::IntTwo>) {
     return {{"X", v.X}, {"Y", v.Y}};
   } else if constexpr (std::is_same_v<T, engine::Vector2>) {
     return {{"x", v.x}, {"y", v.y}};
@@ -151,7 +153,7 @@ int DumpTable(const std::vector<std::byte>& bytes, const std::string& file, bool
     std::cout << table_sources::FormatTable(*table);
     return 0;
   }
-  ByteReader header(bytes);
+  torchfall::ByteReader header(bytes);
   header.ReadInt32();
   nlohmann::json out = {{"record", std::string(C::Record::kName)}, {"key", header.ReadString()}};
   auto rows = nlohmann::json::array();
@@ -177,7 +179,7 @@ int DumpTable(const std::vector<std::byte>& bytes, const std::string& file, bool
 }
 
 int DumpManifest(const std::vector<std::byte>& bytes, const std::string& file, bool json) {
-  ByteReader r(bytes);
+  torchfall::ByteReader r(bytes);
   std::vector<std::pair<std::string, std::string>> entries;
   try {
     const std::size_t n = r.ReadCount(8);
@@ -212,8 +214,8 @@ int DumpManifest(const std::vector<std::byte>& bytes, const std::string& file, b
 
 template <class F, std::size_t I = 0>
 bool WithRecordNamed(std::string_view name, F&& f) {
-  if constexpr (I < std::tuple_size_v<AllTableContainers>) {
-    using C = std::tuple_element_t<I, AllTableContainers>;
+  if constexpr (I < std::tuple_size_v<torchfall::AllTableContainers>) {
+    using C = std::tuple_element_t<I, torchfall::AllTableContainers>;
     if (C::Record::kName == name) {
       f(static_cast<C*>(nullptr));
       return true;
@@ -240,7 +242,7 @@ int Dump(const std::string& file, const tool_args::Parsed& line) {
     record = std::filesystem::path(file).stem().string();
   }
   std::string error;
-  const auto bytes = ReadWholeFile(file, &error);
+  const auto bytes = torchfall::ReadWholeFile(file, &error);
   if (!bytes) {
     std::cerr << error << "\n";
     return 1;
@@ -260,12 +262,12 @@ int Dump(const std::string& file, const tool_args::Parsed& line) {
 
 int SettingsRead(const std::string& file) {
   std::string error;
-  const auto bytes = ReadWholeFile(file, &error);
+  const auto bytes = torchfall::ReadWholeFile(file, &error);
   if (!bytes) {
     std::cerr << error << "\n";
     return 1;
   }
-  const auto s = SettingsFromNrbf<AudioSetting>(*bytes, &error);
+  const auto s = torchfall::SettingsFromNrbf<torchfall::AudioSetting>(*bytes, &error);
   if (!s) {
     std::cerr << file << ": " << error << "\n";
     return 1;
@@ -279,7 +281,7 @@ int SettingsRead(const std::string& file) {
 // A volume is a share of full loudness; anything outside 0 to 1 (or not a number at all)
 // would be stored as it stands and played back as it stands.
 int SettingsWrite(const std::string& file, const std::vector<std::string>& values) {
-  AudioSetting s;
+  torchfall::AudioSetting s;
   float* fields[] = {&s.GloBalAudio, &s.BGMAudio, &s.EffectAudio};
   const char* names[] = {"GLOBAL", "BGM", "EFFECT"};
   for (std::size_t i = 0; i < 3; ++i) {
@@ -293,7 +295,7 @@ int SettingsWrite(const std::string& file, const std::vector<std::string>& value
   if (path.has_parent_path()) {
     std::filesystem::create_directories(path.parent_path(), ec);
   }
-  return Write(path, SettingsToNrbf(s)) ? 0 : 1;
+  return Write(path, torchfall::SettingsToNrbf(s)) ? 0 : 1;
 }
 
 }  // namespace

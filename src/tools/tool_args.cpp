@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace torchfall {
+
 namespace tool_args {
 
 const std::vector<CommandSpec>& Commands() {
@@ -139,3 +141,5 @@ Parsed Parse(const std::vector<std::string_view>& args) {
 }
 
 }  // namespace tool_args
+
+}  // namespace torchfall

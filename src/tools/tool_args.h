@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace torchfall {
+
 namespace tool_args {
 
 struct CommandSpec {
@@ -35,3 +37,5 @@ struct Parsed {
 Parsed Parse(const std::vector<std::string_view>& args);
 
 }  // namespace tool_args
+
+}  // namespace torchfall

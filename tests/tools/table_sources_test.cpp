@@ -10,6 +10,8 @@
 
 #include "tools/table_checks.h"
 
+using namespace torchfall;
+
 namespace {
 
 template <class C>

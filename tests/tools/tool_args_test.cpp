@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace torchfall;
+
 namespace {
 
 std::vector<std::string_view> Words(const std::vector<const char*>& words) {

@@ -30,9 +30,13 @@ std::string JsonKind(const nlohmann::json& v) {
   }
 }
 
-std::shared_ptr<const ComponentRegistry>& InstalledRegistry() {
-  static std::shared_ptr<const ComponentRegistry> installed = std::make_shared<ComponentRegistry>();
-  return installed;
+std::shared_ptr<const ComponentRegistry> InstalledRegistry() {
+  if (std::shared_ptr<const ComponentRegistry> installed =
+          Installation<const ComponentRegistry>::CurrentShared()) {
+    return installed;
+  }
+  static const auto empty = std::make_shared<const ComponentRegistry>();
+  return empty;
 }
 
 // JSON pointer escaping: "~" and "/" inside a key.
@@ -199,10 +203,12 @@ std::vector<std::string> ComponentRegistry::TypeNames() const {
   return names;
 }
 
-void ComponentRegistry::Install(std::shared_ptr<const ComponentRegistry> registry) {
-  InstalledRegistry() = registry ? std::move(registry) : std::make_shared<ComponentRegistry>();
+const ComponentRegistry& ComponentRegistry::Current() {
+  if (const ComponentRegistry* installed = Installation<const ComponentRegistry>::Current()) {
+    return *installed;
+  }
+  return *InstalledRegistry();
 }
-const ComponentRegistry& ComponentRegistry::Current() { return *InstalledRegistry(); }
 std::shared_ptr<const ComponentRegistry> ComponentRegistry::CurrentShared() { return InstalledRegistry(); }
 
 // ---- Readers and writers ----

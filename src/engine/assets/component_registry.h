@@ -16,7 +16,7 @@
 //   auto registry = std::make_shared<engine::ComponentRegistry>();
 //   engine::RegisterAssetComponents(*registry);  // Transform and the audio source
 //   RegisterRenderComponents(*registry);
-//   engine::ComponentRegistry::Install(registry);  // templates and scenes load through it
+//   engine::Installation<const engine::ComponentRegistry> installed(registry);  // loads use it
 //
 // A second Add of the same type name throws std::logic_error at once, so the program stops at
 // start-up instead of loading with whichever registration came last.
@@ -51,6 +51,7 @@
 
 #include "engine/assets/asset_types.h"
 #include "engine/core/enum_range.h"
+#include "engine/core/installation.h"
 #include "engine/core/math.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
@@ -302,8 +303,8 @@ class ComponentRegistry {
   [[nodiscard]] const ComponentTypeInfo* Find(std::string_view type_name) const;
   [[nodiscard]] std::vector<std::string> TypeNames() const;
 
-  // The registry templates and scenes load through (an empty one until the program installs its).
-  static void Install(std::shared_ptr<const ComponentRegistry> registry);
+  // The registry templates and scenes load through: the installed one
+  // (Installation<const ComponentRegistry>), or an empty one while none is.
   static const ComponentRegistry& Current();
   static std::shared_ptr<const ComponentRegistry> CurrentShared();
 

@@ -3,14 +3,6 @@
 
 namespace engine {
 
-namespace {
-std::shared_ptr<ImageDecoder>& InstalledDecoder() {
-  static std::shared_ptr<ImageDecoder> decoder;
-  return decoder;
-}
-}  // namespace
-
-void InstallImageDecoder(std::shared_ptr<ImageDecoder> decoder) { InstalledDecoder() = std::move(decoder); }
-ImageDecoder* CurrentImageDecoder() { return InstalledDecoder().get(); }
+ImageDecoder* CurrentImageDecoder() { return Installation<ImageDecoder>::Current(); }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
-// Turns PNG and SVG bytes into pixels. The SDL_image backend is installed by the program
-// (platform/sdl/sdl_image.h); with none, pictures fail to load with a clear error.
+// Turns PNG and SVG bytes into pixels. The program installs the SDL_image backend
+// (platform/sdl/sdl_image.h) with an Installation<ImageDecoder>; with none, pictures fail to
+// load with a clear error.
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "engine/assets/asset_types.h"
+#include "engine/core/installation.h"
 
 namespace engine {
 
@@ -21,7 +23,7 @@ class ImageDecoder {
                                           int width, int height, std::string& error) = 0;
 };
 
-void InstallImageDecoder(std::shared_ptr<ImageDecoder> decoder);
+// The installed decoder, or null.
 ImageDecoder* CurrentImageDecoder();
 
 }  // namespace engine

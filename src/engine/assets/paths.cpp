@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/run_state.h"
 
 namespace engine::Paths {
 
@@ -17,13 +18,9 @@ struct State {
   std::optional<std::filesystem::path> asset_root;
   std::optional<std::filesystem::path> data_root;
   std::optional<std::filesystem::path> persistent;
-  PrefPathProvider pref_provider;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+State& S() { return RunState::Local<State>(); }
 
 std::filesystem::path ShareDir() { return ExecutableDir() / ".." / "share" / "torchfall"; }
 
@@ -34,8 +31,8 @@ std::filesystem::path Clean(std::filesystem::path path) {
 }
 
 std::filesystem::path DefaultPersistent() {
-  if (S().pref_provider) {
-    if (std::optional<std::filesystem::path> pref = S().pref_provider()) {
+  if (const PrefFolder* pref_folder = Installation<PrefFolder>::Current(); pref_folder && pref_folder->find) {
+    if (std::optional<std::filesystem::path> pref = pref_folder->find()) {
       return *pref;
     }
   }
@@ -78,8 +75,6 @@ std::filesystem::path PersistentDataPath() {
 }
 void SetPersistentDataPath(std::filesystem::path path) { S().persistent = Clean(std::move(path)); }
 
-void SetPrefPathProvider(PrefPathProvider provider) { S().pref_provider = std::move(provider); }
-
 void Configure(const std::optional<std::string>& assets_dir, const std::optional<std::string>& data_dir) {
   if (assets_dir && !assets_dir->empty()) {
     SetAssetRoot(*assets_dir);
@@ -110,12 +105,6 @@ std::filesystem::path UseFreshTemporaryPersistentPath() {
       return candidate;
     }
   }
-}
-
-void ResetForTests() {
-  PrefPathProvider provider = std::move(S().pref_provider);
-  S() = State{};
-  S().pref_provider = std::move(provider);
 }
 
 }  // namespace engine::Paths

@@ -7,13 +7,17 @@
 // The persistent folder is the platform's preference folder (SDL_GetPrefPath, installed by the
 // SDL backend), else $XDG_DATA_HOME/torchfall or ~/.local/share/torchfall.
 //
-// main() calls Paths::Configure with the --assets / --data-dir values it parsed;
-// TORCHFALL_DATA_DIR overrides the persistent folder when --data-dir is absent.
+// The program calls Paths::Configure with the --assets / --data-dir values it parsed;
+// TORCHFALL_DATA_DIR overrides the persistent folder when --data-dir is absent. The folders
+// chosen belong to the current world's run: a new world starts from the defaults. The
+// preference folder is the platform's, installed for the process (Installation<PrefFolder>).
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "engine/core/installation.h"
 
 namespace engine::Paths {
 
@@ -32,16 +36,14 @@ std::filesystem::path PersistentDataPath();
 void SetPersistentDataPath(std::filesystem::path path);
 
 // The backend's idea of the persistent folder (the SDL backend installs SDL_GetPrefPath).
-using PrefPathProvider = std::function<std::optional<std::filesystem::path>()>;
-void SetPrefPathProvider(PrefPathProvider provider);
+struct PrefFolder {
+  std::function<std::optional<std::filesystem::path>()> find;
+};
 
 // Applies the command line (--assets DIR, --data-dir DIR) and then TORCHFALL_DATA_DIR.
 void Configure(const std::optional<std::string>& assets_dir, const std::optional<std::string>& data_dir);
 
 // Tests: a fresh, empty persistent folder under the system's temporary folder.
 std::filesystem::path UseFreshTemporaryPersistentPath();
-
-// Forgets every override (tests).
-void ResetForTests();
 
 }  // namespace engine::Paths

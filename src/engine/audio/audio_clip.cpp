@@ -11,11 +11,6 @@ namespace engine {
 
 namespace {
 
-std::shared_ptr<AudioDevice>& Installed() {
-  static std::shared_ptr<AudioDevice> device;
-  return device;
-}
-
 std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
   return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
          (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
@@ -75,8 +70,7 @@ std::optional<float> OggLength(std::span<const std::uint8_t> b) {
 
 }  // namespace
 
-void InstallAudioDevice(std::shared_ptr<AudioDevice> device) { Installed() = std::move(device); }
-AudioDevice* CurrentAudioDevice() { return Installed().get(); }
+AudioDevice* CurrentAudioDevice() { return Installation<AudioDevice>::Current(); }
 
 std::optional<float> ProbeClipLength(std::span<const std::uint8_t> bytes) {
   if (auto wav = WavLength(bytes)) {

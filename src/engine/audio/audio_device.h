@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "engine/core/installation.h"
+
 namespace engine {
 
 class AudioDevice {
@@ -24,8 +26,8 @@ class AudioDevice {
   virtual void SetVolume(std::uint64_t playback, float volume) = 0;
 };
 
-// The device sources play through; null when there is none.
-void InstallAudioDevice(std::shared_ptr<AudioDevice> device);
+// The device sources play through (installed with an Installation<AudioDevice>); null when
+// there is none.
 AudioDevice* CurrentAudioDevice();
 
 }  // namespace engine

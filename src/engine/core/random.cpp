@@ -4,40 +4,56 @@
 #include <limits>
 #include <random>
 
+#include "engine/core/run_state.h"
+
 namespace engine {
 namespace {
 
+constexpr std::uint64_t kDefaultSeed = 0x746f726368666c6cULL;
+
+// The 64-bit Mersenne twister: its sequence is fixed by the C++ standard, so a seed and a draw
+// count name the same state with every standard library.
 struct Generator {
-  std::uint64_t seed = 0x746f726368666c6cULL;
-  std::mt19937_64 engine{seed};
+  std::uint64_t seed = kDefaultSeed;
+  std::uint64_t draws = 0;
+  std::mt19937_64 engine{kDefaultSeed};
+
+  std::uint64_t Next() {
+    ++draws;
+    return engine();
+  }
 };
 
-Generator& Global() {
-  static Generator generator;
-  return generator;
-}
+Generator& Run() { return RunState::Local<Generator>(); }
 
 // Unbiased draw from [0, bound) by rejection; std's distributions differ between libraries,
 // and a seeded game must replay the same everywhere.
 std::uint64_t Below(std::uint64_t bound) {
-  auto& engine = Global().engine;
+  Generator& generator = Run();
   const std::uint64_t limit =
       std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % bound;
   std::uint64_t draw = 0;
   do {
-    draw = engine();
+    draw = generator.Next();
   } while (draw >= limit);
   return draw % bound;
 }
 
 }  // namespace
 
-void Random::SetSeed(std::uint64_t seed) {
-  Global().seed = seed;
-  Global().engine.seed(seed);
-}
+void Random::SetSeed(std::uint64_t seed) { SetState({seed, 0}); }
 
-std::uint64_t Random::Seed() { return Global().seed; }
+std::uint64_t Random::Seed() { return Run().seed; }
+
+Random::State Random::GetState() { return {Run().seed, Run().draws}; }
+
+void Random::SetState(const State& state) {
+  Generator& generator = Run();
+  generator.seed = state.seed;
+  generator.engine.seed(state.seed);
+  generator.engine.discard(state.draws);
+  generator.draws = state.draws;
+}
 
 int Random::Range(int min, int max) {
   if (max <= min) {

@@ -1,5 +1,6 @@
 #pragma once
-// The one global random generator of the game, seedable for tests and replays (--seed).
+// The random generator of the game, seedable for tests and replays (--seed). Each world (each
+// game) has its own, starting from the same default seed; with no world, the process's own.
 // Integer draws exclude the upper bound; real draws include both ends.
 
 #include <cstdint>
@@ -8,6 +9,16 @@ namespace engine::Random {
 
 void SetSeed(std::uint64_t seed);
 [[nodiscard]] std::uint64_t Seed();
+
+// Where the generator stands: its seed and how many raw numbers it has given since. A saved
+// run stores it and a resumed run puts it back, and the draws go on exactly as they would have.
+struct State {
+  std::uint64_t seed = 0;
+  std::uint64_t draws = 0;
+  friend bool operator==(const State&, const State&) = default;
+};
+[[nodiscard]] State GetState();
+void SetState(const State& state);
 
 // An integer in [min, max); min when max <= min.
 int Range(int min, int max);

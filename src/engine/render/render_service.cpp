@@ -21,9 +21,20 @@ Vector2 RenderService::ViewSize() const {
   return {1080, 1920};
 }
 
+namespace {
+bool DrawsBefore(RenderStage stage_a, int order_a, RenderStage stage_b, int order_b) {
+  return stage_a != stage_b ? stage_a < stage_b : order_a < order_b;
+}
+}  // namespace
+
 std::uint64_t RenderService::AddDrawer(RenderStage stage, int order, Drawer drawer) {
   const std::uint64_t id = next_id_++;
-  drawers_.push_back({id, stage, order, std::move(drawer)});
+  // After every drawer of the same stage and order: equal keys paint in registration order.
+  const auto at = std::upper_bound(drawers_.begin(), drawers_.end(), std::pair{stage, order},
+                                   [](const std::pair<RenderStage, int>& key, const DrawerEntry& entry) {
+                                     return DrawsBefore(key.first, key.second, entry.stage, entry.order);
+                                   });
+  drawers_.insert(at, {id, stage, order, std::make_shared<Drawer>(std::move(drawer))});
   return id;
 }
 
@@ -37,6 +48,12 @@ void RenderService::SetDrawerOrder(std::uint64_t id, int order) {
       entry.order = order;
     }
   }
+  std::stable_sort(drawers_.begin(), drawers_.end(), [](const DrawerEntry& a, const DrawerEntry& b) {
+    if (a.stage != b.stage || a.order != b.order) {
+      return DrawsBefore(a.stage, a.order, b.stage, b.order);
+    }
+    return a.id < b.id;
+  });
 }
 
 void RenderService::Register(Renderer2D* renderer) {
@@ -64,38 +81,43 @@ void RenderService::RegisterCamera(Camera* camera) {
 
 void RenderService::UnregisterCamera(Camera* camera) { std::erase(cameras_, camera); }
 
+void RenderService::SortRenderers() {
+  // Equal orders keep the order the renderers were enabled in, so a frame never flickers. Most
+  // frames change nothing: one pass confirms the order and no sort runs.
+  const auto before = [](const Renderer2D* a, const Renderer2D* b) {
+    if (a->sorting_order_ != b->sorting_order_) {
+      return a->sorting_order_ < b->sorting_order_;
+    }
+    return a->seq_ < b->seq_;
+  };
+  if (!std::is_sorted(renderers_.begin(), renderers_.end(), before)) {
+    std::sort(renderers_.begin(), renderers_.end(), before);
+  }
+}
+
 void RenderService::BuildFrame(DrawList& list) {
   list.Clear();
   const Camera* camera = Camera::main();
   if (camera != nullptr) {
-    // Equal orders keep the order the renderers were enabled in, so a frame never flickers.
-    std::vector<Renderer2D*> order = renderers_;
-    std::stable_sort(order.begin(), order.end(), [](const Renderer2D* a, const Renderer2D* b) {
-      if (a->sorting_order_ != b->sorting_order_) {
-        return a->sorting_order_ < b->sorting_order_;
-      }
-      return a->seq_ < b->seq_;
-    });
-    for (Renderer2D* renderer : order) {
+    SortRenderers();
+    // Walked by index, not over a copy: a Submit that disabled some renderer can shorten the
+    // list under us without harm.
+    for (std::size_t i = 0; i < renderers_.size(); ++i) {
+      Renderer2D* renderer = renderers_[i];
       if (renderer->IsAlive() && renderer->IsActiveAndEnabled()) {
         renderer->Submit(list, *camera);
       }
     }
   }
-  // A drawer may add or remove drawers while it runs; walk a snapshot.
-  std::vector<DrawerEntry> drawers = drawers_;
-  std::stable_sort(drawers.begin(), drawers.end(), [](const DrawerEntry& a, const DrawerEntry& b) {
-    if (a.stage != b.stage) {
-      return a.stage < b.stage;
-    }
-    return a.order < b.order;
-  });
-  for (const auto& entry : drawers) {
+  // A drawer may add or remove drawers while it runs; walk a snapshot (of shared functions).
+  drawer_snapshot_ = drawers_;
+  for (const auto& entry : drawer_snapshot_) {
     if (entry.stage == RenderStage::World && camera == nullptr) {
       continue;
     }
-    entry.drawer(list, camera);
+    (*entry.drawer)(list, camera);
   }
+  drawer_snapshot_.clear();
 }
 
 void RenderService::RenderFrame() {
@@ -111,6 +133,7 @@ void RenderService::OnWorldEnding() {
   renderers_.clear();
   cameras_.clear();
   drawers_.clear();
+  drawer_snapshot_.clear();
 }
 
 }  // namespace engine

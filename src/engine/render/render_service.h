@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/render/draw_list.h"
@@ -58,10 +59,14 @@ class RenderService final : public WorldService {
     std::uint64_t id;
     RenderStage stage;
     int order;
-    Drawer drawer;
+    std::shared_ptr<Drawer> drawer;  // shared, so the frame's snapshot copies no function
   };
+  // Renderers by (sorting order, registration): kept sorted across frames and sorted again
+  // only when a registration or a sorting order changed it.
+  void SortRenderers();
   RenderBackend* backend_ = nullptr;
-  std::vector<DrawerEntry> drawers_;
+  std::vector<DrawerEntry> drawers_;  // by (stage, order), then registration
+  std::vector<DrawerEntry> drawer_snapshot_;
   std::vector<Renderer2D*> renderers_;
   std::vector<Camera*> cameras_;
   std::uint64_t next_seq_ = 1;

@@ -81,26 +81,25 @@ class GameObject final : public Object {
     }
     return found;
   }
-  // This object's first T, else the first in its descendants, depth first.
+  // This object's first T, else the first in its descendants, depth first in child order.
+  // Without `include_inactive` only objects active in the hierarchy count: nothing below an
+  // inactive object is found, and nothing at all when this object sits under one. A template
+  // is searched whole. GetComponentsInChildren lists, in the same order, all that this finds
+  // first.
   template <class T>
   [[nodiscard]] T* GetComponentInChildren(bool include_inactive = false) const {
-    if (!include_inactive && !activeInHierarchy() && !is_template_) {
+    if (!include_inactive && !is_template_ && !activeInHierarchy()) {
       return nullptr;
     }
-    if (T* own = GetComponent<T>()) {
-      return own;
-    }
-    for (const auto& child : children_) {
-      if (T* found = child->GetComponentInChildren<T>(include_inactive)) {
-        return found;
-      }
-    }
-    return nullptr;
+    return FindInChildren<T>(include_inactive || is_template_);
   }
   template <class T>
   [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool include_inactive = false) const {
     std::vector<T*> found;
-    CollectInChildren<T>(found, include_inactive);
+    if (!include_inactive && !is_template_ && !activeInHierarchy()) {
+      return found;
+    }
+    CollectInChildren<T>(found, include_inactive || is_template_);
     return found;
   }
   template <class T>
@@ -122,16 +121,31 @@ class GameObject final : public Object {
 
   explicit GameObject(std::string name);
 
+  // Both walks start at an object that counts; below it, an inactive child is skipped with
+  // its subtree unless `include_inactive`.
+  template <class T>
+  T* FindInChildren(bool include_inactive) const {
+    if (T* own = GetComponent<T>()) {
+      return own;
+    }
+    for (const auto& child : children_) {
+      if (include_inactive || child->active_self_) {
+        if (T* found = child->FindInChildren<T>(include_inactive)) {
+          return found;
+        }
+      }
+    }
+    return nullptr;
+  }
   template <class T>
   void CollectInChildren(std::vector<T*>& found, bool include_inactive) const {
-    if (!include_inactive && !active_self_ && !is_template_) {
-      return;
-    }
     for (T* own : GetComponents<T>()) {
       found.push_back(own);
     }
     for (const auto& child : children_) {
-      child->CollectInChildren<T>(found, include_inactive);
+      if (include_inactive || child->active_self_) {
+        child->CollectInChildren<T>(found, include_inactive);
+      }
     }
   }
 

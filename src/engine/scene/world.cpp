@@ -27,7 +27,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
   return roots;
 }
 
-World::World() : previous_(g_current) {
+World::World() : previous_(g_current), previous_run_state_(RunState::MakeCurrent(&run_state_)) {
   g_current = this;
   scenes_.push_back(std::make_unique<Scene>("Untitled", -1));
   active_scene_ = scenes_.back().get();
@@ -53,6 +53,9 @@ World::~World() {
   while (!services_.empty()) {
     services_.pop_back();
   }
+  // The run's managers and pools go last: the objects' destruction hooks may still reach them.
+  run_state_.Clear();
+  RunState::MakeCurrent(previous_run_state_);
   g_current = previous_;
 }
 
@@ -259,9 +262,8 @@ void World::RequestDestroy(Object* target, float delay) {
   if (object != nullptr && object->IsTemplate()) {
     return;  // templates belong to the resource database
   }
-  if (delay <= 0) {
-    target->destroy_requested_ = true;
-  }
+  // Marked at once, delay or not: whoever keeps it for later (a pool) must see it is going.
+  target->destroy_requested_ = true;
   pending_destroy_.push_back({Ref<Object>(target), clock_.time + std::max(0.0f, delay)});
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The world: every loaded scene, the engine clock, the life cycle of components (creation,
 // first frame, updates, deferred destruction) and the per-world services (tweens, routines,
-// input, rendering) that the frame loop advances. One world is current at a time; the program
-// makes one at start, every test its own.
+// input, rendering) that the frame loop advances, and the run-wide state of one game (its
+// RunState: singletons, pools, paths, the random generator). One world is current at a time;
+// the program makes one at start, every test as many as it likes: a new world is a new game.
 
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/delegate.h"
+#include "engine/core/run_state.h"
 #include "engine/scene/object.h"
 
 namespace engine {
@@ -116,6 +118,9 @@ class World {
   }
   void NotifyServices(FramePhase phase);
 
+  // This world's run-wide state (RunState::Current() while this world is current).
+  [[nodiscard]] RunState& GetRunState() { return run_state_; }
+
   // Life-cycle steps, run by the frame loop in order.
   void RunFixedStep();
   void RunStart();
@@ -166,6 +171,8 @@ class World {
   std::vector<std::pair<std::type_index, std::unique_ptr<WorldService>>> services_;
   bool ending_ = false;
   World* previous_ = nullptr;
+  RunState run_state_;
+  RunState* previous_run_state_ = nullptr;
 };
 
 }  // namespace engine

@@ -11,10 +11,6 @@ const Glyph& FontFace::GetGlyph(char32_t code) {
 }
 
 namespace {
-std::shared_ptr<FontProvider>& DefaultSlot() {
-  static std::shared_ptr<FontProvider> provider;
-  return provider;
-}
 
 class FixedFace final : public FontFace {
  public:
@@ -50,8 +46,7 @@ class FixedFace final : public FontFace {
 };
 }  // namespace
 
-void Fonts::SetDefault(std::shared_ptr<FontProvider> provider) { DefaultSlot() = std::move(provider); }
-FontProvider* Fonts::Default() { return DefaultSlot().get(); }
+FontProvider* Fonts::Default() { return Installation<FontProvider>::Current(); }
 
 FontFace* FixedFontProvider::Face(const FontStyle& style) {
   for (auto& [key, face] : faces_) {

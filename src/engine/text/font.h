@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/installation.h"
 #include "engine/picture/texture.h"
 
 namespace engine {
@@ -60,9 +61,9 @@ class FontProvider {
   virtual FontFace* Face(const FontStyle& style) = 0;
 };
 
-// The font every text uses unless it is given its own. The program installs one at start.
+// The font every text uses unless it is given its own: the installed FontProvider (the
+// program holds an Installation<FontProvider> for the run, a test for its own length).
 namespace Fonts {
-void SetDefault(std::shared_ptr<FontProvider> provider);
 [[nodiscard]] FontProvider* Default();
 }  // namespace Fonts
 

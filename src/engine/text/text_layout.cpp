@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/run_state.h"
+
 namespace engine {
 
 const Sprite* TextSpriteAsset::Find(int index) const {
@@ -242,9 +244,12 @@ void TextBlock::SetSpriteAsset(std::shared_ptr<const TextSpriteAsset> sprites) {
 FontProvider* TextBlock::Font() const { return font_ ? font_.get() : Fonts::Default(); }
 
 namespace {
+// The current run's: sprite sheets are resources of a game, not of the process.
+struct DefaultSpriteAsset {
+  std::shared_ptr<const TextSpriteAsset> sprites;
+};
 std::shared_ptr<const TextSpriteAsset>& DefaultSprites() {
-  static std::shared_ptr<const TextSpriteAsset> sprites;
-  return sprites;
+  return RunState::Local<DefaultSpriteAsset>().sprites;
 }
 }  // namespace
 

@@ -69,6 +69,27 @@ void FrameLoop::Advance(float seconds, float step) {
 
 void FrameLoop::Quit() { world_.RunApplicationQuit(); }
 
+double FramePacer::WaitAfterFrame(double now, double present_seconds) {
+  if (interval_ <= 0) {
+    return 0;
+  }
+  const double due = grid_ + interval_;
+  if (grid_ < 0 || present_seconds >= interval_ * 0.25 || now >= due + interval_) {
+    grid_ = now;  // the first frame, a frame vsync held back, or one far behind: a new grid
+    return 0;
+  }
+  grid_ = due;
+  return std::max(0.0, due - now);
+}
+
+double FrameInterval(int display_refresh_hz, int target_frame_rate) {
+  const double display = 1.0 / (display_refresh_hz > 0 ? display_refresh_hz : 60);
+  if (target_frame_rate <= 0 || target_frame_rate == Application::kNoFrameRateCap) {
+    return display;
+  }
+  return std::max(display, 1.0 / target_frame_rate);
+}
+
 namespace {
 int g_target_frame_rate = -1;
 bool g_quit_requested = false;

@@ -6,6 +6,8 @@
 #include "engine/assets/paths.h"
 #include "engine/core/log.h"
 
+namespace torchfall {
+
 namespace {
 constexpr const char* kManifestFile = "manifest.json";
 
@@ -141,3 +143,5 @@ void ABMgr::ClearAB() {
   mainAB.reset();
   manifest = ABManifest{};
 }
+
+}  // namespace torchfall

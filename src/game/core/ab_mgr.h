@@ -15,6 +15,8 @@
 #include "engine/time/routine.h"
 #include "game/core/singleton_mono.h"
 
+namespace torchfall {
+
 // The dependency index read from the main archive.
 class ABManifest {
  public:
@@ -95,3 +97,5 @@ class Abload : public engine::Component {
  protected:
   void Awake() override {}
 };
+
+}  // namespace torchfall

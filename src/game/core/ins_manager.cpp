@@ -4,19 +4,29 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
+#include "engine/core/run_state.h"
 #include "engine/scene/world.h"
+
+namespace torchfall {
 
 namespace {
 bool Usable(const engine::Ref<engine::GameObject>& copy) { return copy && !copy->IsDestroyRequested(); }
 }  // namespace
 
+std::map<const engine::GameObject*, Pools>& InsManager::PoolIns() {
+  struct RunPools {
+    std::map<const engine::GameObject*, Pools> pools;
+  };
+  return engine::RunState::Local<RunPools>().pools;
+}
+
 void InsManager::DropDeadPools() {
   // A dead template's address may be reused by a new object, which must not inherit its pool.
-  std::erase_if(PoolIns, [](const auto& entry) { return !entry.second.key; });
+  std::erase_if(PoolIns(), [](const auto& entry) { return !entry.second.key; });
 }
 
 Pools& InsManager::PoolFor(const engine::GameObject* Key) {
-  auto [it, made] = PoolIns.try_emplace(Key);
+  auto [it, made] = PoolIns().try_emplace(Key);
   if (made) {
     it->second.key = const_cast<engine::GameObject*>(Key);
   }
@@ -68,12 +78,14 @@ engine::GameObject* InsManager::DisGameObject(const engine::GameObject* Key, eng
 }
 
 void InsManager::Clear() {
-  for (auto& [key, pool] : PoolIns) {
+  for (auto& [key, pool] : PoolIns()) {
     for (auto& copy : pool.lnActives) {
       if (copy) {
         engine::Destroy(copy.Get());
       }
     }
   }
-  PoolIns.clear();
+  PoolIns().clear();
 }
+
+}  // namespace torchfall

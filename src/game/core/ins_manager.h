@@ -2,7 +2,8 @@
 // Pools of spare copies of a template, so objects made often (damage numbers, health-bar
 // pieces, attack effects) are reused. A spare copy stays active, parked out of sight.
 // A pool never hands out a copy that was destroyed meanwhile (a scene change destroys the
-// spare copies at the scene root), and the pools of destroyed templates are dropped.
+// spare copies at the scene root) or is due to be destroyed later, and the pools of destroyed
+// templates are dropped. The pools belong to the current world's run.
 
 #include <deque>
 #include <map>
@@ -11,6 +12,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "game/core/singleton_mono.h"
+
+namespace torchfall {
 
 class Pools {
  public:
@@ -34,7 +37,8 @@ class InsManager : public SingletonAutoMono<InsManager> {
   // Destroys every spare copy and forgets every pool.
   void Clear();
 
-  static inline std::map<const engine::GameObject*, Pools> PoolIns;
+  // The run's pools, by template.
+  static std::map<const engine::GameObject*, Pools>& PoolIns();
   static constexpr engine::Vector3 DisPoint{0, -10000, 0};
   engine::Ref<engine::GameObject> localobj;
 
@@ -42,3 +46,5 @@ class InsManager : public SingletonAutoMono<InsManager> {
   static void DropDeadPools();
   static Pools& PoolFor(const engine::GameObject* Key);
 };
+
+}  // namespace torchfall

@@ -11,6 +11,8 @@
 #include "game/core/base_manager.h"
 #include "game/core/singleton_mono.h"
 
+namespace torchfall {
+
 // Invokes its listeners every frame; kept across scene loads from its first frame on.
 class MonoController : public engine::Component {
   ENGINE_COMPONENT(MonoController)
@@ -35,6 +37,9 @@ class MonoController : public engine::Component {
   std::map<std::string, NamedRoutine, std::less<>> named_routines_;
 };
 
+// The hub itself. Its controller is kept across scene loads from the moment it is made; should
+// it be destroyed all the same, the next call makes a new one that carries every listener added
+// through the hub, so none is ever lost.
 class MonoMgr : public BaseManager<MonoMgr> {
  public:
   MonoMgr();
@@ -47,6 +52,13 @@ class MonoMgr : public BaseManager<MonoMgr> {
   engine::RoutineHandle StartCoroutine(std::string_view method_name, const std::string& value);
 
   engine::Ref<MonoController> controller;
+
+ private:
+  // The live controller, made again when it is gone; null only while no world can hold one.
+  MonoController* Controller();
+  void MakeController();
+
+  engine::Delegate<> listeners_;  // what the hub added, for a controller made again
 };
 
 // Calls MonoAct on physics steps once DropTime seconds have passed since TagTime.
@@ -63,3 +75,5 @@ class MonoManager : public SingletonAutoMono<MonoManager> {
  protected:
   void FixedUpdate() override;
 };
+
+}  // namespace torchfall

@@ -20,6 +20,8 @@
 #include "engine/time/routine.h"
 #include "game/core/base_manager.h"
 
+namespace torchfall {
+
 namespace res_detail {
 
 // Resource kinds T may be: GameObject (a template), a component type of a template, or a
@@ -163,3 +165,5 @@ class ResMgr : public BaseManager<ResMgr> {
     }
   }
 };
+
+}  // namespace torchfall

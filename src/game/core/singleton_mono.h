@@ -2,10 +2,14 @@
 // The two component singletons. SingletonMono<T>: a component the scene already contains; it
 // registers itself in its creation hook (the last one created wins) and GetInstance never makes
 // one. SingletonAutoMono<T>: GetInstance builds its own object, named after T and kept across
-// scene loads, whenever there is none (or it was destroyed).
+// scene loads, whenever there is none (or it was destroyed). Both remember their instance in
+// the current world's run, so a new world starts with none.
 
+#include "engine/core/run_state.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+
+namespace torchfall {
 
 template <class T>
 class SingletonMono : public engine::Component {
@@ -21,10 +25,10 @@ class SingletonMono : public engine::Component {
   void Awake() override { Instance() = static_cast<T*>(this); }
 
  private:
-  static engine::Ref<T>& Instance() {
-    static engine::Ref<T> instance;
-    return instance;
-  }
+  struct Slot {
+    engine::Ref<T> instance;
+  };
+  static engine::Ref<T>& Instance() { return engine::RunState::Local<Slot>().instance; }
 };
 
 template <class T>
@@ -45,8 +49,10 @@ class SingletonAutoMono : public engine::Component {
   SingletonAutoMono(const SingletonAutoMono&) = default;
 
  private:
-  static engine::Ref<T>& Instance() {
-    static engine::Ref<T> instance;
-    return instance;
-  }
+  struct Slot {
+    engine::Ref<T> instance;
+  };
+  static engine::Ref<T>& Instance() { return engine::RunState::Local<Slot>().instance; }
 };
+
+}  // namespace torchfall

@@ -15,6 +15,8 @@
 #include "game/core/res_mgr.h"
 #include "game/ui/ui_manager.h"
 
+namespace torchfall {
+
 void EngineDemo::Start() {
   // A board of floor tiles, each cell one of the floor sheet's pictures.
   const auto floors = ResMgr::GetInstance()->LoadAll<engine::Sprite>("Sprite/Floor");
@@ -119,3 +121,5 @@ void RegisterDemoComponents(engine::ComponentRegistry& registry) {
   registry.Add<EngineDemo>();
   registry.Add<DemoControlsPanel>();
 }
+
+}  // namespace torchfall

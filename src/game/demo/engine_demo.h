@@ -8,6 +8,12 @@
 #include "engine/scene/component.h"
 #include "game/ui/base_panel.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace torchfall {
+
 // Builds the floor, starts the tweens and opens one panel on each layer.
 class EngineDemo : public engine::Component {
   ENGINE_COMPONENT(EngineDemo)
@@ -67,7 +73,6 @@ class FloatingTitle : public engine::Component {
   void Start() override;
 };
 
-namespace engine {
-class ComponentRegistry;
-}
 void RegisterDemoComponents(engine::ComponentRegistry& registry);
+
+}  // namespace torchfall

@@ -1,13 +1,21 @@
 #include "game/tables/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <cstring>
-#include <fstream>
+#include <new>
+#include <optional>
+#include <string_view>
 #include <utility>
+
+namespace torchfall {
 
 namespace {
 
@@ -37,15 +45,65 @@ bool WriteAll(int fd, const std::byte* data, std::size_t size) {
   return true;
 }
 
-// A writer killed before its rename leaves its temporary file behind; the next write of the
-// same file clears those, so a player's folder does not fill up with them.
-void RemoveStaleTemps(const std::filesystem::path& folder, const std::string& name, const std::string& ours) {
-  const std::string prefix = "." + name + ".tmp-";
+constexpr std::string_view kTempMark = ".tmp-";
+
+// A leftover older than this is removed whatever its process id says: a write takes
+// milliseconds, and a process id that is alive a day later has most likely been reused.
+constexpr auto kAbandonedAfter = std::chrono::hours(24);
+
+std::string TempPrefix(const std::string& name) { return "." + name + std::string(kTempMark); }
+
+// The process id in ".<name>.tmp-<pid>-<n>", or nothing when the name is not of that form.
+std::optional<pid_t> WriterOf(std::string_view file, std::string_view prefix) {
+  if (!file.starts_with(prefix)) {
+    return std::nullopt;
+  }
+  file.remove_prefix(prefix.size());
+  const auto dash = file.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 == file.size()) {
+    return std::nullopt;
+  }
+  long long pid = 0;
+  const auto [end, ec] = std::from_chars(file.data(), file.data() + dash, pid);
+  if (ec != std::errc() || end != file.data() + dash || pid <= 0) {
+    return std::nullopt;
+  }
+  for (const char c : file.substr(dash + 1)) {
+    if (c < '0' || c > '9') {
+      return std::nullopt;
+    }
+  }
+  return static_cast<pid_t>(pid);
+}
+
+bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+bool IsAbandoned(const std::filesystem::path& file) {
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0) {
+    return false;
+  }
+  const auto modified = std::chrono::system_clock::from_time_t(st.st_mtime);
+  return std::chrono::system_clock::now() - modified > kAbandonedAfter;
+}
+
+// Clears what killed writers of the same file left behind, so a player's folder does not fill
+// up with them. Our own process's other temporaries belong to writes still in progress (a
+// failed write removes its own), and so do those of any process still running.
+void RemoveStaleTemps(const std::filesystem::path& folder, const std::string& name) {
+  const std::string prefix = TempPrefix(name);
+  const pid_t self = ::getpid();
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     const std::string file = entry.path().filename().string();
-    if (file.starts_with(prefix) && file != ours) {
-      std::filesystem::remove(entry.path(), ec);
+    const auto writer = WriterOf(file, prefix);
+    if (!writer) {
+      continue;
+    }
+    const bool stale = (*writer != self && ProcessIsGone(*writer)) || IsAbandoned(entry.path());
+    if (stale) {
+      std::error_code ignored;
+      std::filesystem::remove(entry.path(), ignored);
     }
   }
 }
@@ -60,7 +118,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
   const std::filesystem::path folder =
       path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   const std::filesystem::path temp =
-      folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+      folder / (TempPrefix(path.filename().string()) + std::to_string(::getpid()) + "-" +
                 std::to_string(counter.fetch_add(1)));
   auto fail = [&](const char* what, int err, bool remove_temp) {
     if (remove_temp) {
@@ -107,7 +165,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     return fail("cannot replace the old file", errno, true);
   }
-  RemoveStaleTemps(folder, path.filename().string(), temp.filename().string());
+  RemoveStaleTemps(folder, path.filename().string());
   // The rename is only durable once the folder's entry is on disk.
   if (!StepAllowed(AtomicWriteStep::SyncFolder)) {
     return fail("cannot flush the folder to disk", 0, false);
@@ -125,27 +183,83 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
   return true;
 }
 
-std::optional<std::vector<std::byte>> ReadWholeFile(const std::filesystem::path& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+bool CreateFolders(const std::filesystem::path& folder, std::string* error) {
+  std::filesystem::path partial;
+  for (const auto& part : folder) {
+    partial /= part;
+    if (part.empty() || part == partial.root_path()) {
+      continue;
+    }
+    if (::mkdir(partial.c_str(), 0755) == 0) {
+      continue;
+    }
+    const int err = errno;
+    struct stat st {};
+    if (err == EEXIST && ::stat(partial.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) {
+        continue;
+      }
+      if (error != nullptr) {
+        *error = "cannot create the folder " + partial.string() + ": a file of that name is in the way";
+      }
+      return false;
+    }
     if (error != nullptr) {
-      *error = path.string() + ": cannot open for reading";
+      *error = "cannot create the folder " + partial.string() + ": " + std::strerror(err);
+    }
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<std::byte>> ReadWholeFile(const std::filesystem::path& path, std::string* error) {
+  auto fail = [&](const char* what, int err) -> std::optional<std::vector<std::byte>> {
+    if (error != nullptr) {
+      *error = path.string() + ": " + what + ": " + std::strerror(err);
     }
     return std::nullopt;
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return fail("cannot open for reading", errno);
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fail("cannot read", err);
+  }
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return fail("cannot read", EISDIR);
   }
   std::vector<std::byte> bytes;
-  char buffer[65536];
-  while (in) {
-    in.read(buffer, sizeof buffer);
-    const auto n = static_cast<std::size_t>(in.gcount());
-    const auto* p = reinterpret_cast<const std::byte*>(buffer);
-    bytes.insert(bytes.end(), p, p + n);
-  }
-  if (in.bad()) {
-    if (error != nullptr) {
-      *error = path.string() + ": read error";
+  try {
+    if (st.st_size > 0) {
+      bytes.reserve(static_cast<std::size_t>(st.st_size));
     }
-    return std::nullopt;
+    std::byte buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n == 0) {
+        break;
+      }
+      if (n < 0) {
+        if (errno == EINTR) {
+          continue;
+        }
+        const int err = errno;
+        ::close(fd);
+        return fail("cannot read", err);
+      }
+      bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+  } catch (const std::bad_alloc&) {
+    ::close(fd);
+    return fail("cannot read", ENOMEM);
   }
+  ::close(fd);
   return bytes;
 }
+
+}  // namespace torchfall

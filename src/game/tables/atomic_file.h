@@ -3,6 +3,11 @@
 // the new one, never a cut-short mix: write a temporary file in the same folder, flush and
 // fsync it, rename it over the old one, fsync the folder. On failure the temporary file is
 // removed and the old file stays as it was.
+//
+// The temporary file is ".<name>.tmp-<pid>-<n>". A writer killed before its rename leaves one
+// behind; later writers of the same file remove such leftovers, but only those of a process
+// that is gone (or of a day ago, when the process id may have been given to another program),
+// never the temporary file of a writer still at work, in this process or another.
 
 #include <cstddef>
 #include <filesystem>
@@ -12,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace torchfall {
+
 enum class AtomicWriteStep { CreateTemp, WriteData, SyncFile, Rename, SyncFolder };
 
 // False with `error` set (naming the file and the step) when the new content is not in place.
@@ -19,9 +26,15 @@ enum class AtomicWriteStep { CreateTemp, WriteData, SyncFile, Rename, SyncFolder
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::byte> bytes,
                          std::string* error);
 
+// Creates `folder` and every missing folder above it. False with `error` naming the folder
+// whose creation failed and the system's reason for it.
+bool CreateFolders(const std::filesystem::path& folder, std::string* error);
+
 // The whole content of a file, or nothing with `error` set.
 std::optional<std::vector<std::byte>> ReadWholeFile(const std::filesystem::path& path, std::string* error);
 
 // Tests only: called before each step; returning false fails that step as a full disk would.
 // At WriteData the first half of the bytes is written before the failure.
 void SetAtomicWriteFaultForTests(std::function<bool(AtomicWriteStep)> fault);
+
+}  // namespace torchfall

@@ -10,6 +10,8 @@
 #include "engine/core/math.h"
 #include "game/tables/visit_fields.h"
 
+namespace torchfall {
+
 namespace attribute_rules {
 
 // How each kind derives its current value; the value and percentage types follow the kind.
@@ -128,3 +130,5 @@ using FloatData = AttributeValue<float, float, attribute_rules::Float>;
 using IntData = AttributeValue<std::int32_t, float, attribute_rules::Int>;
 using TimeFloatData = AttributeValue<float, float, attribute_rules::Time>;
 using Vector2Data = AttributeValue<engine::Vector2, engine::Vector2, attribute_rules::Vector>;
+
+}  // namespace torchfall

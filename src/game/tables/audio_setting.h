@@ -6,8 +6,13 @@
 
 #include "game/tables/visit_fields.h"
 
+namespace torchfall {
+
 struct AudioSetting {
   static constexpr std::string_view kName = "AudioSetting";
+  // Every member is a volume; the reader keeps them in this range.
+  static constexpr float kLowestValue = 0.0f;
+  static constexpr float kHighestValue = 1.0f;
 
   float GloBalAudio = 1.0f;
   float BGMAudio = 1.0f;
@@ -23,3 +28,5 @@ struct AudioSetting {
 
   friend bool operator==(const AudioSetting&, const AudioSetting&) = default;
 };
+
+}  // namespace torchfall

@@ -2,6 +2,10 @@
 
 #include "game/tables/binary_data_mgr.h"
 
+namespace torchfall {
+
 void BinaryDataAwake::Awake() { BinaryDataMgr::GetInstance()->LoadInsConfigure(); }
 
-void BinaryDataAwake::OnApplicationQuit() { BinaryDataMgr::GetInstance()->SaveTable(); }
+void BinaryDataAwake::OnApplicationQuit() { BinaryDataMgr::GetInstance()->SaveAtQuit(); }
+
+}  // namespace torchfall

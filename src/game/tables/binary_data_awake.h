@@ -4,6 +4,8 @@
 
 #include "engine/scene/component.h"
 
+namespace torchfall {
+
 class BinaryDataAwake : public engine::Component {
   ENGINE_COMPONENT(BinaryDataAwake)
 
@@ -14,3 +16,5 @@ class BinaryDataAwake : public engine::Component {
   void Awake() override;
   void OnApplicationQuit() override;
 };
+
+}  // namespace torchfall

@@ -5,6 +5,8 @@
 
 #include "engine/core/log.h"
 
+namespace torchfall {
+
 namespace {
 
 // A text value that is not a number is a designer's mistake in the writing tool's input,
@@ -82,3 +84,5 @@ void BinloadT::OnWriteBinary(const std::string* Data, ByteWriter& fileStream) {
   fileStream.WriteInt32(A);
   fileStream.WriteInt32(B);
 }
+
+}  // namespace torchfall

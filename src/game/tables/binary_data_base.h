@@ -8,6 +8,8 @@
 
 #include "game/tables/byte_io.h"
 
+namespace torchfall {
+
 class BinaryDataBase {
  public:
   virtual ~BinaryDataBase() = default;
@@ -41,3 +43,5 @@ class BinloadT : public BinaryDataBase {
   void OnWriteBinary(const std::string* Data, ByteWriter& fileStream) override;
   friend bool operator==(const BinloadT& a, const BinloadT& b) { return a.A == b.A && a.B == b.B; }
 };
+
+}  // namespace torchfall

@@ -1,6 +1,14 @@
 #include "game/tables/binary_data_mgr.h"
 
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <map>
 #include <tuple>
+
+namespace torchfall {
 
 namespace {
 
@@ -36,16 +44,84 @@ std::string RemoveAll(std::string text, std::string_view what) {
   return text;
 }
 
+// Table name to the digest of the built-in table its copy was written from.
+using Digests = std::map<std::string, std::string, std::less<>>;
+
+std::filesystem::path DigestFile() {
+  return BinaryDataMgr::GetInstance()->SAVE_PATH + std::string(BinaryDataMgr::kBuiltinDigestFile);
+}
+
+// A missing or unreadable record is no record: every copy then gives way to its built-in
+// table, which is the safe side.
+Digests ReadDigests() {
+  Digests digests;
+  std::error_code ec;
+  if (BinaryDataMgr::GetInstance()->SAVE_PATH.empty() || !std::filesystem::exists(DigestFile(), ec)) {
+    return digests;
+  }
+  const auto bytes = ReadWholeFile(DigestFile(), nullptr);
+  if (!bytes) {
+    return digests;
+  }
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    auto end = text.find('\n', at);
+    if (end == std::string_view::npos) {
+      end = text.size();
+    }
+    const std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    const auto space = line.find(' ');
+    if (line.empty() || line.front() == '#' || space == std::string_view::npos || space == 0) {
+      continue;
+    }
+    digests.insert_or_assign(std::string(line.substr(0, space)), std::string(line.substr(space + 1)));
+  }
+  return digests;
+}
+
+std::vector<std::byte> DigestBytes(const Digests& digests) {
+  std::string text = "# Digests of the built-in tables that the copies in this folder were written from.\n";
+  for (const auto& [name, digest] : digests) {
+    text += name + " " + digest + "\n";
+  }
+  const auto* p = reinterpret_cast<const std::byte*>(text.data());
+  return {p, p + text.size()};
+}
+
+// The key field's name from a table file's header.
+std::optional<std::string> KeyNameOf(std::span<const std::byte> bytes, std::string* error) {
+  try {
+    ByteReader r(bytes);
+    r.ReadInt32();
+    return r.ReadString();
+  } catch (const TableFormatError& e) {
+    *error = e.what();
+    return std::nullopt;
+  }
+}
+
+std::string UtcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  ::gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+  return text;
+}
+
 }  // namespace
 
 void BinaryDataMgr::SetPersistentDataPath(const std::filesystem::path& folder) {
+  BinaryDataMgr& mgr = *GetInstance();
   if (folder.empty()) {
-    SAVE_PATH.clear();
-    SAVE_PATHSETTING.clear();
+    mgr.SAVE_PATH.clear();
+    mgr.SAVE_PATHSETTING.clear();
     return;
   }
-  SAVE_PATH = (folder / "Data").string() + "/";
-  SAVE_PATHSETTING = (folder / "Setting").string() + "/";
+  mgr.SAVE_PATH = (folder / "Data").string() + "/";
+  mgr.SAVE_PATHSETTING = (folder / "Setting").string() + "/";
 }
 
 std::optional<std::vector<std::byte>> BinaryDataMgr::FindFileBytes(std::string_view name, bool is_manifest,
@@ -73,6 +149,74 @@ std::optional<std::vector<std::byte>> BinaryDataMgr::FindFileBytes(std::string_v
              " is neither in the persistent folder nor the built-in resource " + resource;
   }
   return bytes;
+}
+
+void BinaryDataMgr::Warn(std::string_view text) {
+  // Warnings reach standard error by default, so a player sees that a copy was set aside.
+  engine::Log::Warning("warning: " + std::string(text));
+}
+
+std::string BinaryDataMgr::BuiltinDigest(std::span<const std::byte> bytes) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const std::byte b : bytes) {
+    hash = (hash ^ static_cast<std::uint64_t>(b)) * 1099511628211ULL;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return std::to_string(bytes.size()) + ":" + text;
+}
+
+std::filesystem::path BinaryDataMgr::CopyPath(std::string_view name) {
+  return GetInstance()->SAVE_PATH + std::string(name) + ".txt";
+}
+
+BinaryDataMgr::TableBytes BinaryDataMgr::FindTableBytes(std::string_view name) const {
+  TableBytes found;
+  const std::string resource = "Binary/" + std::string(name);
+  found.builtin = LoadBuiltinBytes(resource);
+  found.builtin_source = "resource " + resource;
+  if (found.builtin) {
+    found.builtin_digest = BuiltinDigest(*found.builtin);
+  }
+  if (!SAVE_PATH.empty()) {
+    const std::filesystem::path file = CopyPath(name);
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+      const Digests digests = ReadDigests();
+      const auto recorded = digests.find(name);
+      if (found.builtin && recorded == digests.end()) {
+        engine::Log::Info(file.string() +
+                          ": no record of the built-in table it was written from; reading the "
+                          "built-in table, the copy is replaced at quit");
+      } else if (found.builtin && recorded->second != found.builtin_digest) {
+        engine::Log::Info(file.string() +
+                          ": written from an older built-in table; reading the built-in "
+                          "table, the copy is replaced at quit");
+      } else {
+        found.copy_source = file.string();
+        found.copy = ReadWholeFile(file, &found.copy_error);
+        return found;
+      }
+    }
+  }
+  engine::Log::Info("加载路径不存在 -- 从Resources中读取");
+  return found;
+}
+
+void BinaryDataMgr::SetBrokenCopyAside(std::string_view name, const std::string& why) {
+  const std::filesystem::path file = CopyPath(name);
+  const std::string base = file.string() + ".broken-" + UtcStamp();
+  std::filesystem::path aside = base;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(aside, ec) && n < 1000; ++n) {
+    aside = base + "-" + std::to_string(n);
+  }
+  if (::rename(file.c_str(), aside.c_str()) != 0) {
+    Warn(why + "; loaded the built-in table instead (the copy could not be moved aside: " +
+         std::strerror(errno) + ")");
+    return;
+  }
+  Warn(why + "; moved the copy aside to " + aside.string() + " and loaded the built-in table instead");
 }
 
 bool BinaryDataMgr::LoadInsConfigure() {
@@ -146,48 +290,79 @@ bool BinaryDataMgr::SaveTable() {
     engine::Log::Error("tables not saved: no persistent data folder is set");
     return false;
   }
+  std::string error;
+  if (!CreateFolders(SAVE_PATH, &error)) {
+    engine::Log::Error("tables not saved: " + error);
+    return false;
+  }
+  const Digests recorded = ReadDigests();
+  Digests digests = recorded;
+  bool saved = true;
   for (const auto& table : tableDic) {
     const std::string name = RemoveAll(table.name, "Container");
-    const std::filesystem::path file = SAVE_PATH + name + ".txt";
+    const std::filesystem::path file = CopyPath(name);
     engine::Log::Info(file.string());
     std::error_code ec;
+    const bool exists = std::filesystem::exists(file, ec);
     std::optional<std::vector<std::byte>> old;
     std::string old_source;
-    std::string error;
-    if (!std::filesystem::exists(file, ec)) {
-      std::filesystem::create_directories(SAVE_PATH, ec);
+    if (!exists) {
       old_source = "resource Binary/" + name;
       old = LoadBuiltinBytes("Binary/" + name);
       engine::Log::Info("不存在路径");
       if (!old) {
         engine::Log::Error("table " + name + " not saved: the built-in resource Binary/" + name +
                            " that names its key field is missing");
-        return false;
+        saved = false;
+        break;
       }
     } else {
       old_source = file.string();
       old = ReadWholeFile(file, &error);
       engine::Log::Info("存在路径");
       if (!old) {
-        engine::Log::Error(error);
-        return false;
+        engine::Log::Error("table " + name + " not saved: " + error);
+        saved = false;
+        break;
       }
     }
     // The key field's name comes from the file being replaced, never from the container.
-    std::string key_name;
-    try {
-      ByteReader r(*old);
-      r.ReadInt32();
-      key_name = r.ReadString();
-    } catch (const TableFormatError& e) {
-      engine::Log::Error(old_source + ": header: " + e.what());
-      return false;
+    auto key_name = KeyNameOf(*old, &error);
+    if (!key_name) {
+      engine::Log::Error("table " + name + " not saved: " + old_source + ": header: " + error);
+      saved = false;
+      break;
     }
-    const auto bytes = table.encode(*table.container, key_name);
-    if (!WriteFileAtomically(file, bytes, &error)) {
-      engine::Log::Error(error);
-      return false;
+    const auto bytes = table.encode(*table.container, *key_name);
+    // A quit that changed nothing writes nothing: no file is replaced, nothing is flushed.
+    if (!exists || bytes != *old) {
+      if (!WriteFileAtomically(file, bytes, &error)) {
+        engine::Log::Error("table " + name + " not saved: " + error);
+        saved = false;
+        break;
+      }
+    }
+    if (table.builtin_digest.empty()) {
+      digests.erase(name);
+    } else {
+      digests.insert_or_assign(name, table.builtin_digest);
     }
   }
-  return true;
+  // Recorded after the copies are in place: a crash in between leaves an older record, which
+  // only makes the next start read the built-in tables once more.
+  if (digests != recorded && !WriteFileAtomically(DigestFile(), DigestBytes(digests), &error)) {
+    engine::Log::Error("tables saved, but not the record of the built-in tables they came from: " + error);
+    saved = false;
+  }
+  return saved;
 }
+
+bool BinaryDataMgr::SaveAtQuit() {
+  const bool saved = SaveTable();
+  if (!saved) {
+    quit_save_failed_ = true;
+  }
+  return saved;
+}
+
+}  // namespace torchfall

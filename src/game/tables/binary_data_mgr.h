@@ -3,6 +3,14 @@
 // folder when a copy is there and from the built-in resources otherwise; hands them out by
 // container type; writes them back to the persistent folder on quit. Also stores small
 // settings objects (the audio volumes) in MS-NRBF.
+//
+// A player's copy is read only while the built-in table it was written from is still the one
+// the game ships: beside the copies, "Data/BuiltinTableDigests.txt" records a digest of each
+// built-in table as it was when its copy was written. A copy whose built-in table has changed
+// since (a game update, an edit to data/tables), or that has no digest recorded, gives way to
+// the built-in table, and is replaced at the next quit. A copy that cannot be read or decoded
+// is moved aside as "<name>.txt.broken-<time>", with a warning, and the built-in table is read
+// in its place.
 
 #include <cstddef>
 #include <filesystem>
@@ -25,17 +33,19 @@
 #include "game/tables/settings_codec.h"
 #include "game/tables/table_codec.h"
 
+namespace torchfall {
+
 class BinaryDataMgr : public BaseManager<BinaryDataMgr> {
  public:
   // "<persistent>/Data/" and "<persistent>/Setting/"; empty until the persistent folder is
-  // set, and then nothing is read from or written to it.
-  static inline std::string SAVE_PATH;
-  static inline std::string SAVE_PATHSETTING;
+  // set, and then nothing is read from or written to it. They are the run's, like the manager.
+  std::string SAVE_PATH;
+  std::string SAVE_PATHSETTING;
   static constexpr std::string_view SAVE_PATHRESOURCE = "Setting/";
   static constexpr std::string_view ConLoadName = "BinaryCon";
   using DataParentType = BinaryDataBase;
 
-  // Set by the platform layer at start-up (and by tests, to a fresh folder).
+  // Set by the program at start-up (and by tests, to a fresh folder), for the current run.
   static void SetPersistentDataPath(const std::filesystem::path& folder);
 
   // Loads every table the manifest lists, in order; stops at the first bad table (the tables
@@ -64,8 +74,22 @@ class BinaryDataMgr : public BaseManager<BinaryDataMgr> {
   template <class T>
   bool BinSaveTable(const T& Data);
 
-  // Writes every loaded table to SAVE_PATH, in load order; stops at the first failure.
+  // Writes every loaded table to SAVE_PATH, in load order, leaving alone each file that
+  // already holds the same bytes; stops at the first failure, with one error line that names
+  // the file or folder and the system's reason. False when a table was not saved.
   bool SaveTable();
+
+  // The save when the app quits: SaveTable, remembered for the program's exit status.
+  bool SaveAtQuit();
+  // True once a save at quit has failed; the program then ends with status 1.
+  [[nodiscard]] bool QuitSaveFailed() const { return quit_save_failed_; }
+
+  // The digest recorded for a built-in table: its size and a 64-bit FNV-1a hash, in text.
+  static std::string BuiltinDigest(std::span<const std::byte> bytes);
+  static constexpr std::string_view kBuiltinDigestFile = "BuiltinTableDigests.txt";
+
+  // A warning line: something was wrong and the game carried on without it.
+  static void Warn(std::string_view text);
 
   // The bytes of a table or manifest file by name (persistent copy first); nothing, with the
   // reason in `error`, when it is in neither place or cannot be read. `source` names where the
@@ -81,32 +105,69 @@ class BinaryDataMgr : public BaseManager<BinaryDataMgr> {
     std::string name;  // the container class's name
     std::unique_ptr<TableContainerBase> container;
     std::vector<std::byte> (*encode)(const TableContainerBase&, std::string_view key_name);
+    std::string builtin_digest;  // of the built-in table it stands for; empty when there is none
   };
+
+  // The bytes that may hold one table: the player's copy when it is to be tried, and the
+  // built-in table.
+  struct TableBytes {
+    std::optional<std::vector<std::byte>> copy;
+    std::string copy_source;
+    std::string copy_error;  // the copy is there but could not be read
+    std::optional<std::vector<std::byte>> builtin;
+    std::string builtin_source;
+    std::string builtin_digest;
+  };
+  TableBytes FindTableBytes(std::string_view name) const;
+  // Moves a copy that failed to load out of the way and says so.
+  static void SetBrokenCopyAside(std::string_view name, const std::string& why);
+  static std::filesystem::path CopyPath(std::string_view name);
 
   // Resolves one manifest entry and loads it; false on error.
   bool LoadByNames(std::string_view record_name, std::string_view container_name, std::string_view source,
                    std::size_t entry);
 
   std::vector<LoadedTable> tableDic;
+  bool quit_save_failed_ = false;
 };
 
 template <class T, class K>
 bool BinaryDataMgr::LoadTable() {
   static_assert(std::is_same_v<typename T::Record, K>, "the container must hold rows of K");
   std::erase_if(tableDic, [](const LoadedTable& t) { return t.name == T::kName; });
-  std::string source;
-  std::string error;
-  const auto bytes = FindFileBytes(K::kName, false, &source, &error);
-  if (!bytes) {
-    engine::Log::Error(error);
-    return false;
-  }
-  try {
-    auto container = table_codec::DecodeTable<T>(*bytes, source);
+  TableBytes found = FindTableBytes(K::kName);
+  auto keep = [this, &found](std::unique_ptr<T> container) {
     tableDic.push_back(LoadedTable{std::string(T::kName), std::move(container),
                                    [](const TableContainerBase& c, std::string_view key) {
                                      return table_codec::EncodeTable(static_cast<const T&>(c), key);
-                                   }});
+                                   },
+                                   found.builtin_digest});
+  };
+  std::string copy_error = found.copy_error;
+  if (found.copy) {
+    try {
+      keep(table_codec::DecodeTable<T>(*found.copy, found.copy_source));
+      return true;
+    } catch (const TableFormatError& e) {
+      copy_error = e.what();
+    }
+  }
+  if (!copy_error.empty()) {
+    if (!found.builtin) {
+      engine::Log::Error(copy_error + "; there is no built-in table " + std::string(K::kName) +
+                         " to load instead");
+      return false;
+    }
+    SetBrokenCopyAside(K::kName, copy_error);
+  }
+  if (!found.builtin) {
+    engine::Log::Error("table " + std::string(K::kName) +
+                       " is neither in the persistent folder nor the built-in resource Binary/" +
+                       std::string(K::kName));
+    return false;
+  }
+  try {
+    keep(table_codec::DecodeTable<T>(*found.builtin, found.builtin_source));
   } catch (const TableFormatError& e) {
     engine::Log::Error(e.what());
     return false;
@@ -146,18 +207,26 @@ std::optional<T> BinaryDataMgr::BinLoadTable() {
         engine::Log::Error(error);
         return std::nullopt;
       }
-      auto value = SettingsFromNrbf<T>(*bytes, &error);
+      std::vector<std::string> warnings;
+      auto value = SettingsFromNrbf<T>(*bytes, &error, &warnings);
       if (!value) {
         engine::Log::Error(file.string() + ": " + error);
+      }
+      for (const auto& w : warnings) {
+        Warn(file.string() + ": " + w);
       }
       return value;
     }
   }
   const std::string resource = std::string(SAVE_PATHRESOURCE) + name;
   if (const auto bytes = LoadBuiltinBytes(resource)) {
-    auto value = SettingsFromNrbf<T>(*bytes, &error);
+    std::vector<std::string> warnings;
+    auto value = SettingsFromNrbf<T>(*bytes, &error, &warnings);
     if (!value) {
       engine::Log::Error("resource " + resource + ": " + error);
+    }
+    for (const auto& w : warnings) {
+      Warn("resource " + resource + ": " + w);
     }
     return value;
   }
@@ -171,10 +240,12 @@ bool BinaryDataMgr::BinSaveTable(const T& Data) {
     engine::Log::Error("settings " + std::string(T::kName) + " not saved: no persistent data folder is set");
     return false;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(SAVE_PATHSETTING, ec);
-  const std::filesystem::path file = SAVE_PATHSETTING + std::string(T::kName) + ".txt";
   std::string error;
+  if (!CreateFolders(SAVE_PATHSETTING, &error)) {
+    engine::Log::Error("settings " + std::string(T::kName) + " not saved: " + error);
+    return false;
+  }
+  const std::filesystem::path file = SAVE_PATHSETTING + std::string(T::kName) + ".txt";
   const auto bytes = SettingsToNrbf(Data);
   if (!WriteFileAtomically(file, bytes, &error)) {
     engine::Log::Error(error);
@@ -182,3 +253,5 @@ bool BinaryDataMgr::BinSaveTable(const T& Data) {
   }
   return true;
 }
+
+}  // namespace torchfall

@@ -2,14 +2,12 @@
 
 #include <utility>
 
+#include "engine/core/run_state.h"
 #include "game/tables/atomic_file.h"
 
-namespace {
+namespace torchfall {
 
-BuiltinBytesLoader& Loader() {
-  static BuiltinBytesLoader loader;
-  return loader;
-}
+namespace {
 
 // The installed layout and the build tree agree: <prefix>/bin/<program> beside
 // <prefix>/share/torchfall/assets.
@@ -22,9 +20,19 @@ std::filesystem::path DefaultRoot() {
   return (exe.parent_path() / ".." / "share" / "torchfall" / "assets").lexically_normal();
 }
 
+struct BuiltinSource {
+  BuiltinBytesLoader loader;
+  std::optional<std::filesystem::path> root;  // DefaultRoot() until set
+};
+
+BuiltinBytesLoader& Loader() { return engine::RunState::Local<BuiltinSource>().loader; }
+
 std::filesystem::path& Root() {
-  static std::filesystem::path root = DefaultRoot();
-  return root;
+  std::optional<std::filesystem::path>& root = engine::RunState::Local<BuiltinSource>().root;
+  if (!root) {
+    root = DefaultRoot();
+  }
+  return *root;
 }
 
 bool IsSafeResourcePath(std::string_view path) {
@@ -65,3 +73,5 @@ void SetBuiltinBytesLoader(BuiltinBytesLoader loader) { Loader() = std::move(loa
 void SetBuiltinAssetRoot(const std::filesystem::path& root) { Root() = root; }
 
 const std::filesystem::path& BuiltinAssetRoot() { return Root(); }
+
+}  // namespace torchfall

@@ -1,7 +1,8 @@
 #pragma once
 // The game's built-in raw-bytes resources ("Binary/EnemyData", "Setting/AudioSetting"). By
 // default they are the files <asset root>/<path>.bytes; the resource database replaces the
-// loader once it exists, and tests plug in bytes of their own.
+// loader once it exists, and tests plug in bytes of their own. The loader and the root belong
+// to the current world's run: a new world starts from the defaults.
 
 #include <cstddef>
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include <optional>
 #include <string_view>
 #include <vector>
+
+namespace torchfall {
 
 using BuiltinBytesLoader = std::function<std::optional<std::vector<std::byte>>(std::string_view path)>;
 
@@ -20,3 +23,5 @@ void SetBuiltinBytesLoader(BuiltinBytesLoader loader);
 
 void SetBuiltinAssetRoot(const std::filesystem::path& root);
 [[nodiscard]] const std::filesystem::path& BuiltinAssetRoot();
+
+}  // namespace torchfall

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace torchfall {
+
 class TableFormatError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -128,3 +130,5 @@ class ByteWriter {
  private:
   std::vector<std::byte> bytes_;
 };
+
+}  // namespace torchfall

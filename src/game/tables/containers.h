@@ -9,6 +9,8 @@
 #include "game/tables/ordered_dict.h"
 #include "game/tables/records.h"
 
+namespace torchfall {
+
 // The common base lets the manager hold every kind of table; GetTable hands them out typed.
 class TableContainerBase {
  public:
@@ -138,3 +140,5 @@ class WeaponDataContainer final : public TableContainerBase {
 using AllTableContainers =
     std::tuple<EnemyDataContainer, EntryDataContainer, LevelDataContainer, NodeDataContainer,
                PlayerDataContainer, PropDataContainer, QualityDataContainer, WeaponDataContainer>;
+
+}  // namespace torchfall

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+namespace torchfall {
+
 enum class NodeType : std::int32_t { Player = 0, Enemy = 1, Boss = 2, Weapon = 3, Prop = 4 };
 
 enum class WeaponQuality : std::int32_t { 普通 = 0, 精良 = 1, 稀有 = 2, 史诗 = 3, 传说 = 4 };
@@ -55,3 +57,5 @@ constexpr std::optional<E> EnumFromName(std::string_view name) {
   }
   return std::nullopt;
 }
+
+}  // namespace torchfall

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace torchfall {
+
 struct IntTwo {
   std::int32_t X = 0;
   std::int32_t Y = 0;
@@ -17,3 +19,5 @@ struct IntTwo {
   friend constexpr IntTwo operator*(std::int32_t s, IntTwo a) { return a * s; }
   friend constexpr bool operator==(IntTwo, IntTwo) = default;
 };
+
+}  // namespace torchfall

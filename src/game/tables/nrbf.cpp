@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_set>
+
+namespace torchfall {
 
 namespace {
 
@@ -151,16 +154,21 @@ NrbfClassRecord Parse(std::span<const std::byte> bytes) {
     throw NrbfError("byte " + std::to_string(count_at) + ": member count " + std::to_string(count) +
                     " does not fit in the " + std::to_string(r.Left()) + " bytes left");
   }
+  if (count > kMaxNrbfMembers) {
+    throw NrbfError("byte " + std::to_string(count_at) + ": member count " + std::to_string(count) +
+                    " is above the " + std::to_string(kMaxNrbfMembers) +
+                    " members a settings record may have");
+  }
   std::vector<std::string> names;
   names.reserve(static_cast<std::size_t>(count));
+  // Views into `names`, which never reallocates after the reserve above.
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
-    std::string name = r.String("a member name");
-    for (const auto& earlier : names) {
-      if (earlier == name) {
-        throw NrbfError("member \"" + name + "\" appears twice");
-      }
+    names.push_back(r.String("a member name"));
+    if (!seen.insert(names.back()).second) {
+      throw NrbfError("member \"" + names.back() + "\" appears twice");
     }
-    names.push_back(std::move(name));
   }
   for (const auto& name : names) {
     const std::size_t at = r.Pos();
@@ -249,3 +257,5 @@ std::vector<std::byte> WriteNrbfClass(const NrbfClassRecord& record) {
   w.Byte(kMessageEnd);
   return w.Take();
 }
+
+}  // namespace torchfall

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace torchfall {
+
 template <class K, class V>
 class OrderedDict {
  public:
@@ -49,3 +51,5 @@ class OrderedDict {
   std::vector<Entry> entries_;
   std::unordered_map<K, std::size_t> index_;
 };
+
+}  // namespace torchfall

@@ -12,6 +12,8 @@
 #include "game/tables/int_two.h"
 #include "game/tables/visit_fields.h"
 
+namespace torchfall {
+
 // One row: enemies, bosses and the player's own base row (row 1000).
 struct EnemyData {
   static constexpr std::string_view kName = "EnemyData";
@@ -439,3 +441,5 @@ struct WeaponData {
 struct WeaponDataExpandData : WeaponData {
   explicit WeaponDataExpandData(const WeaponData& Data) { ClassCopy(Data); }
 };
+
+}  // namespace torchfall

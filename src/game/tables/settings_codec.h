@@ -1,7 +1,12 @@
 #pragma once
 // A settings object (a record of float fields, such as AudioSetting) to and from its MS-NRBF
-// stream. Members are matched by name, so a stream may hold them in any order.
+// stream. Members are matched by name, so a stream may hold them in any order. A member that is
+// not a finite number is refused; a record that declares the range of its members
+// (kLowestValue, kHighestValue) gets the others clamped into it, each clamp named in `warnings`.
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,8 +15,21 @@
 
 #include "game/tables/nrbf.h"
 
+namespace torchfall {
+
+namespace settings_detail {
+
+inline std::string FloatText(float v) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+  return std::string(buffer, end);
+}
+
+}  // namespace settings_detail
+
 template <class T>
-std::optional<T> SettingsFromNrbf(std::span<const std::byte> bytes, std::string* error) {
+std::optional<T> SettingsFromNrbf(std::span<const std::byte> bytes, std::string* error,
+                                  std::vector<std::string>* warnings = nullptr) {
   std::string why;
   auto record = ReadNrbfClass(bytes, &why);
   if (!record) {
@@ -32,19 +50,38 @@ std::optional<T> SettingsFromNrbf(std::span<const std::byte> bytes, std::string*
     return std::nullopt;
   }
   T value{};
-  std::string missing;
+  std::string refused;
   auto visit = [&](const char* name, auto& field) {
     static_assert(std::is_same_v<std::decay_t<decltype(field)>, float>, "settings members are floats");
-    if (const float* v = record->FindMember(name)) {
-      field = *v;
-    } else if (missing.empty()) {
-      missing = name;
+    if (!refused.empty()) {
+      return;
+    }
+    const float* v = record->FindMember(name);
+    if (v == nullptr) {
+      refused = "member \"" + std::string(name) + "\" is missing";
+      return;
+    }
+    if (!std::isfinite(*v)) {
+      refused = "member \"" + std::string(name) + "\" is " + settings_detail::FloatText(*v) +
+                ", not a finite number";
+      return;
+    }
+    field = *v;
+    if constexpr (requires { T::kLowestValue + T::kHighestValue; }) {
+      const float kept = std::clamp(*v, T::kLowestValue, T::kHighestValue);
+      if (kept != *v && warnings != nullptr) {
+        warnings->push_back("member \"" + std::string(name) + "\" is " + settings_detail::FloatText(*v) +
+                            ", outside " + settings_detail::FloatText(T::kLowestValue) + " to " +
+                            settings_detail::FloatText(T::kHighestValue) + "; using " +
+                            settings_detail::FloatText(kept));
+      }
+      field = kept;
     }
   };
   value.VisitFields(visit);
-  if (!missing.empty()) {
+  if (!refused.empty()) {
     if (error != nullptr) {
-      *error = "member \"" + missing + "\" is missing";
+      *error = refused;
     }
     return std::nullopt;
   }
@@ -60,3 +97,5 @@ std::vector<std::byte> SettingsToNrbf(const T& value, std::string_view library_n
   value.VisitFields(visit);
   return WriteNrbfClass(record);
 }
+
+}  // namespace torchfall

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -17,7 +19,10 @@
 #include "game/tables/attribute_data.h"
 #include "game/tables/binary_data_base.h"
 #include "game/tables/byte_io.h"
+#include "game/tables/game_enums.h"
 #include "game/tables/int_two.h"
+
+namespace torchfall {
 
 namespace table_codec {
 
@@ -47,6 +52,45 @@ constexpr std::size_t MinSize() {
   } else {
     return 4;  // integers, floats, enumerations, and a string's length
   }
+}
+
+// The fewest bytes a whole field of type T takes: an array or a string may be empty, so it is
+// its count alone.
+template <class T>
+constexpr std::size_t MinFieldSize() {
+  if constexpr (IsVector<T>::value || std::is_same_v<T, std::string>) {
+    return 4;
+  } else if constexpr (std::is_base_of_v<BinaryDataBase, T>) {
+    return 0;  // a custom type may read nothing at all
+  } else {
+    return MinSize<T>();
+  }
+}
+
+// The fewest bytes one row of the record takes. Never 0 for a table: its key is a 4-byte field.
+template <class Record>
+std::size_t MinRowSize() {
+  std::size_t size = 0;
+  auto visit = [&size](const char*, const auto& field) {
+    size += MinFieldSize<std::decay_t<decltype(field)>>();
+  };
+  const Record blank{};
+  blank.VisitFields(visit);
+  return size;
+}
+
+// An enumeration member stored as its number; a number that names no member is refused, so a
+// corrupt file never puts a value into a row that no code of the game expects.
+template <class E>
+E ReadEnum(ByteReader& r) {
+  const std::int32_t n = r.ReadInt32();
+  constexpr auto count = EnumNames<E>::kNames.size();
+  if (n < 0 || static_cast<std::size_t>(n) >= count) {
+    throw TableFormatError("value " + std::to_string(n) + " is not a member of " +
+                           std::string(EnumNames<E>::kTypeName) + " (0 to " + std::to_string(count - 1) +
+                           ")");
+  }
+  return static_cast<E>(n);
 }
 
 template <class T>
@@ -95,7 +139,11 @@ void ReadValue(ByteReader& r, T& v) {
     for (std::size_t i = 0; i < n; ++i) {
       E e{};
       if constexpr (std::is_enum_v<E>) {
-        e = static_cast<E>(r.ReadInt32());
+        try {
+          e = ReadEnum<E>(r);
+        } catch (const TableFormatError& error) {
+          throw TableFormatError("element " + std::to_string(i + 1) + ": " + error.what());
+        }
       } else {
         ReadValue(r, e);
       }
@@ -103,7 +151,7 @@ void ReadValue(ByteReader& r, T& v) {
     }
     v = std::move(out);
   } else if constexpr (std::is_enum_v<T>) {
-    v = static_cast<T>(r.ReadInt32());
+    v = ReadEnum<T>(r);
   } else {
     static_assert(kSupported<T>, "unsupported field type");
   }
@@ -181,6 +229,14 @@ std::string KeyValueText(const Key& k) {
   return std::to_string(static_cast<long long>(k));
 }
 
+// "row N, field F: " once a row's field is being read; empty before that.
+inline std::string RowPlace(std::size_t row_number, const char* field) {
+  if (*field == '\0') {
+    return "";
+  }
+  return "row " + std::to_string(row_number + 1) + ", field " + field + ": ";
+}
+
 // Decodes a whole table file. `source` names the file in messages. Throws TableFormatError
 // with "source: header: ...", "source: row N, field F: ..." or "source: ..." for bytes past
 // the last row.
@@ -190,13 +246,16 @@ std::unique_ptr<C> DecodeTable(std::span<const std::byte> bytes, std::string_vie
   using Key = typename C::Key;
   const std::string src(source);
   ByteReader r(bytes);
-  std::size_t rows = 0;
+  std::int32_t rows_in_file = 0;
   std::string key_name;
   try {
-    rows = r.ReadCount(0);
+    rows_in_file = r.ReadInt32();
     key_name = r.ReadString();
   } catch (const TableFormatError& e) {
     throw TableFormatError(src + ": header: " + e.what());
+  }
+  if (rows_in_file < 0) {
+    throw TableFormatError(src + ": header: negative count " + std::to_string(rows_in_file));
   }
   {
     KeyProbe<Key> probe{key_name};
@@ -212,29 +271,48 @@ std::unique_ptr<C> DecodeTable(std::span<const std::byte> bytes, std::string_vie
                              std::string(C::kName));
     }
   }
-  // Every row takes at least one byte, so the bytes left bound what is worth reserving; a
-  // corrupt count then fails at the first row that runs out instead of exhausting memory.
+  // A row count that the bytes left could not hold even at the smallest row is refused before
+  // anything is read or reserved, so a corrupt count costs nothing whatever the file's size;
+  // the reservation below is then bounded by the bytes left.
+  const auto rows = static_cast<std::size_t>(rows_in_file);
+  const std::size_t min_row = MinRowSize<Record>();
+  if (rows > r.Remaining() / min_row) {
+    throw TableFormatError(src + ": header: row count " + std::to_string(rows) + " needs at least " +
+                           std::to_string(rows * min_row) + " bytes, " + std::to_string(r.Remaining()) +
+                           " left");
+  }
   auto container = std::make_unique<C>();
-  container->dataDic.reserve(std::min(rows, r.Remaining()));
-  for (std::size_t i = 0; i < rows; ++i) {
-    Record row{};
-    const char* current = "";
-    try {
-      auto visit = [&r, &current](const char* name, auto& field) {
-        current = name;
-        ReadValue(r, field);
-      };
-      row.VisitFields(visit);
-    } catch (const TableFormatError& e) {
-      throw TableFormatError(src + ": row " + std::to_string(i + 1) + ", field " + current + ": " + e.what());
+  std::size_t row_number = 0;
+  const char* current = "";
+  try {
+    container->dataDic.reserve(rows);
+    for (; row_number < rows; ++row_number) {
+      Record row{};
+      current = "";
+      try {
+        auto visit = [&r, &current](const char* name, auto& field) {
+          current = name;
+          ReadValue(r, field);
+        };
+        row.VisitFields(visit);
+      } catch (const TableFormatError& e) {
+        throw TableFormatError(src + ": row " + std::to_string(row_number + 1) + ", field " + current + ": " +
+                               e.what());
+      }
+      KeyProbe<Key> probe{key_name};
+      row.VisitFields(probe);
+      const Key key = probe.value;
+      if (!container->dataDic.Add(key, std::move(row))) {
+        throw TableFormatError(src + ": row " + std::to_string(row_number + 1) + ", field " + key_name +
+                               ": duplicate key " + KeyValueText(key));
+      }
     }
-    KeyProbe<Key> probe{key_name};
-    row.VisitFields(probe);
-    const Key key = probe.value;
-    if (!container->dataDic.Add(key, std::move(row))) {
-      throw TableFormatError(src + ": row " + std::to_string(i + 1) + ", field " + key_name +
-                             ": duplicate key " + KeyValueText(key));
-    }
+  } catch (const std::bad_alloc&) {
+    // Every size is checked against the bytes left, so this is a big file on a small device:
+    // refused like any other table that cannot be loaded, never an abort.
+    throw TableFormatError(src + ": " + RowPlace(row_number, current) + "not enough memory to load it");
+  } catch (const std::length_error&) {
+    throw TableFormatError(src + ": " + RowPlace(row_number, current) + "too large to load");
   }
   if (r.Remaining() != 0) {
     throw TableFormatError(src + ": " + std::to_string(r.Remaining()) + " bytes after the last row");
@@ -256,3 +334,5 @@ std::vector<std::byte> EncodeTable(const C& container, std::string_view key_name
 }
 
 }  // namespace table_codec
+
+}  // namespace torchfall

@@ -1,4 +1,6 @@
 #pragma once
+
+namespace torchfall {
 // Every record keeps its one field list in a static VisitFieldsOf; this gives it both forms of
 // VisitFields over that list, for reading into a row and for writing one out.
 
@@ -11,3 +13,5 @@
   void VisitFields(V& v) const { \
     VisitFieldsOf(*this, v);     \
   }
+
+}  // namespace torchfall

@@ -6,6 +6,8 @@
 #include "engine/ui/rect_transform.h"
 #include "game/ui/effects/ui_effect_base.h"
 
+namespace torchfall {
+
 BasePanel::~BasePanel() = default;
 
 void BasePanel::OnCreate() {
@@ -102,3 +104,5 @@ void BasePanel::OnRefresh() {
 void BasePanel::OnClick(const std::string& /*btnName*/) {}
 
 void BasePanel::OnValueChanged(const std::string& /*toggleName*/, bool /*value*/) {}
+
+}  // namespace torchfall

@@ -16,6 +16,8 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 
+namespace torchfall {
+
 class UIEffectBase;
 
 class BasePanel : public engine::Component {
@@ -66,3 +68,5 @@ class BasePanel : public engine::Component {
   template <class T>
   void FindChildrenControl();
 };
+
+}  // namespace torchfall

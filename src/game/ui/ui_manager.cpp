@@ -6,6 +6,8 @@
 #include "game/core/res_mgr.h"
 #include "game/core/scene_load_manager.h"
 
+namespace torchfall {
+
 UIManager::UIManager() {
   engine::GameObject* made = ResMgr::GetInstance()->LoadIns<engine::GameObject>("UI/Canvas");
   if (made == nullptr) {
@@ -16,7 +18,7 @@ UIManager::UIManager() {
   FollowMainCamera();
   engine::DontDestroyOnLoad(made);
   // A new scene brings a new main camera; the canvas follows it after every async load.
-  SceneLoadManager::CallBackAction += [] { UIManager::GetInstance()->FollowMainCamera(); };
+  SceneLoadManager::CallBackAction() += [] { UIManager::GetInstance()->FollowMainCamera(); };
   bot = made->transform()->Find("Bot");
   mid = made->transform()->Find("Mid");
   top = made->transform()->Find("Top");
@@ -132,3 +134,5 @@ void UIManager::AddCustomEventListener(engine::Component* control, engine::Event
   }
   trigger->AddListener(type, std::move(callBack));
 }
+
+}  // namespace torchfall

@@ -15,6 +15,8 @@
 #include "game/core/base_manager.h"
 #include "game/ui/base_panel.h"
 
+namespace torchfall {
+
 enum class E_UI_Layer { Bot = 0, Mid = 1, Top = 2, System = 3, Null = 4 };
 
 class UIManager : public BaseManager<UIManager> {
@@ -47,6 +49,7 @@ class UIManager : public BaseManager<UIManager> {
   }
 
   // The same, but a new panel loads in the background; `callBack` gets it before it is started.
+  // A resource without a T is destroyed as the synchronous form does, and `callBack` gets null.
   template <class T>
   void ShowPanel(const std::string& panelName, E_UI_Layer layer, std::function<void(T*)> callBack) {
     if (BasePanel* cached = Cached(panelName)) {
@@ -69,16 +72,22 @@ class UIManager : public BaseManager<UIManager> {
         }
         return;
       }
-      AttachToLayer(made, layer);
       T* panel = made->GetComponent<T>();
+      if (panel == nullptr) {
+        engine::Log::Error("UIManager: \"" + panelName + "\" has no panel of the asked kind");
+        engine::Destroy(made);
+        if (callBack) {
+          callBack(nullptr);
+        }
+        return;
+      }
+      AttachToLayer(made, layer);
       if (callBack) {
         callBack(panel);
       }
-      if (panel != nullptr) {
-        panel->OnStart();
-        panel->ShowMe();
-        panelDic[panelName] = panel;
-      }
+      panel->OnStart();
+      panel->ShowMe();
+      panelDic[panelName] = panel;
     });
   }
 
@@ -130,3 +139,5 @@ class UIManager : public BaseManager<UIManager> {
   void AttachToLayer(engine::GameObject* panel, E_UI_Layer layer);
   void FollowMainCamera();
 };
+
+}  // namespace torchfall

@@ -1,5 +1,6 @@
 #pragma once
-// A throw-away asset root: tests write the files they need and point the engine at it.
+// A throw-away asset root: tests write the files they need and point the current world's run
+// at it (make the World first); the folders go back to the defaults with the world.
 
 #include <unistd.h>
 
@@ -29,7 +30,6 @@ class TempAssetRoot {
   ~TempAssetRoot() {
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
-    engine::Paths::ResetForTests();
   }
   TempAssetRoot(const TempAssetRoot&) = delete;
   TempAssetRoot& operator=(const TempAssetRoot&) = delete;

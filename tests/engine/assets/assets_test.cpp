@@ -102,14 +102,10 @@ std::shared_ptr<engine::ComponentRegistry> MakeRegistry() {
 
 class AssetsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::ComponentRegistry::Install(MakeRegistry());
-    engine::sdl::InstallImageDecoder();
-  }
-  void TearDown() override { engine::ComponentRegistry::Install(nullptr); }
-
-  test_assets::TempAssetRoot assets_;
+  engine::Installation<const engine::ComponentRegistry> registry_{MakeRegistry()};
+  engine::Installation<engine::ImageDecoder> decoder_{engine::sdl::MakeImageDecoder()};
   engine::World world_;
+  test_assets::TempAssetRoot assets_;
 };
 
 constexpr const char* kBar = R"({
@@ -333,7 +329,7 @@ TEST_F(AssetsTest, TemplatePropertiesMayNameOtherResources) {
   assets_.Write("Sprite/Dot.svg", test_assets::SquareSvg(4, 4));
   auto registry = MakeRegistry();
   registry->Add<Holder>();
-  engine::ComponentRegistry::Install(registry);
+  const engine::Installation<const engine::ComponentRegistry> with_holder(registry);
   engine::TemplatePtr ok = engine::Resources().ParseTemplate(
       R"({"components": [{"type": "Holder", "sprite": "Sprite/Dot"}]})", "Ok.json", "Ok");
   ASSERT_TRUE(ok);
@@ -347,7 +343,7 @@ TEST_F(AssetsTest, TemplatePropertiesMayNameOtherResources) {
 TEST_F(AssetsTest, ATemplateThatNamesItselfFailsInsteadOfRecursing) {
   auto registry = MakeRegistry();
   registry->Add<Nested>();
-  engine::ComponentRegistry::Install(registry);
+  const engine::Installation<const engine::ComponentRegistry> with_nested(registry);
   assets_.Write("A.json", R"({"components": [{"type": "Nested", "inner": "B"}]})");
   assets_.Write("B.json", R"({"components": [{"type": "Nested", "inner": "A"}]})");
   engine::LogCapture log;
@@ -366,7 +362,7 @@ TEST_F(AssetsTest, AsyncLoadCompletesInALaterFrame) {
 }
 
 TEST(PathsTest, OverridesComeFromTheCommandLineThenTheEnvironment) {
-  engine::Paths::ResetForTests();
+  engine::World world;  // a new run starts from the defaults
   const std::filesystem::path exe_dir = engine::Paths::ExecutableDir();
   EXPECT_EQ(engine::Paths::AssetRoot(),
             (exe_dir / ".." / "share" / "torchfall" / "assets").lexically_normal());
@@ -386,7 +382,19 @@ TEST(PathsTest, OverridesComeFromTheCommandLineThenTheEnvironment) {
   const std::filesystem::path fresh = engine::Paths::UseFreshTemporaryPersistentPath();
   EXPECT_TRUE(std::filesystem::is_empty(fresh));
   EXPECT_NE(fresh, engine::Paths::UseFreshTemporaryPersistentPath());
-  engine::Paths::ResetForTests();
+}
+
+TEST(PathsTest, ANewWorldStartsFromTheDefaultFolders) {
+  const std::filesystem::path default_assets = [] {
+    engine::World world;
+    return engine::Paths::AssetRoot();
+  }();
+  {
+    engine::World first;
+    engine::Paths::SetAssetRoot(std::filesystem::temp_directory_path() / "tf-first-run");
+  }
+  engine::World second;
+  EXPECT_EQ(engine::Paths::AssetRoot(), default_assets) << "the first run's folder stayed behind";
 }
 
 }  // namespace

@@ -33,11 +33,13 @@ class Hooks : public engine::Component {
 
 class ScenesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  static std::shared_ptr<const engine::ComponentRegistry> MakeRegistry() {
     auto registry = std::make_shared<engine::ComponentRegistry>();
     engine::RegisterAssetComponents(*registry);
     registry->Add<Hooks>();
-    engine::ComponentRegistry::Install(registry);
+    return registry;
+  }
+  void SetUp() override {
     Hooks::awoken = 0;
     Hooks::destroyed = 0;
     assets_.Write("Scenes/BuildSettings.json",
@@ -49,10 +51,9 @@ class ScenesTest : public ::testing::Test {
                                                    {"name": "Start"}]})");
     assets_.Write("Scenes/Battle.json", R"({"objects": [{"name": "Board"}]})");
   }
-  void TearDown() override { engine::ComponentRegistry::Install(nullptr); }
-
-  test_assets::TempAssetRoot assets_;
+  engine::Installation<const engine::ComponentRegistry> registry_{MakeRegistry()};
   engine::World world_;
+  test_assets::TempAssetRoot assets_;
   engine::FrameLoop loop_{world_};
 };
 

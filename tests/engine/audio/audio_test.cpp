@@ -16,10 +16,9 @@ namespace {
 
 class AudioTest : public ::testing::Test {
  protected:
-  void SetUp() override { engine::InstallAudioDevice(nullptr); }  // headless: no device
-
-  test_assets::TempAssetRoot assets_;
+  engine::Installation<engine::AudioDevice> no_device_{nullptr};  // headless: no device
   engine::World world_;
+  test_assets::TempAssetRoot assets_;
   engine::FrameLoop loop_{world_};
 };
 

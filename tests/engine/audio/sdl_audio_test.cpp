@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "engine/assets/asset_database.h"
 #include "engine/assets/asset_fixture.h"
@@ -18,12 +19,15 @@ namespace {
 // channels, while "is playing" still follows the clip length.
 TEST(SdlAudioTest, MixerDeviceDecodesPlaysAndStops) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // never a real sound card in tests
-  if (!engine::sdl::InstallAudioDevice()) {
+  std::optional<engine::Installation<engine::AudioDevice>> device;
+  if (std::shared_ptr<engine::AudioDevice> opened = engine::sdl::OpenAudioDevice()) {
+    device.emplace(std::move(opened));
+  } else {
     GTEST_SKIP() << "no audio driver, not even the dummy one";
   }
   {
-    test_assets::TempAssetRoot assets;
     engine::World world;
+    test_assets::TempAssetRoot assets;
     engine::FrameLoop loop(world);
     assets.Write("Audio/射箭音.wav", test_assets::SilentWav(0.3f, 22050));
     engine::ClipPtr clip = engine::Resources().Load<engine::AudioClip>("Audio/射箭音");
@@ -47,8 +51,27 @@ TEST(SdlAudioTest, MixerDeviceDecodesPlaysAndStops) {
     loop.Advance(0.2f);
     EXPECT_FALSE(second->IsPlaying());
   }
-  engine::sdl::ShutdownAudioDevice();
+  device.reset();
   EXPECT_EQ(engine::CurrentAudioDevice(), nullptr);
+}
+
+// The device closes in the background: opening it again at once (a test, or a settings screen
+// that restarts sound) must wait for that close and get a working device.
+TEST(SdlAudioTest, TheDeviceOpensAgainRightAfterItWasShutDown) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  for (int round = 0; round < 3; ++round) {
+    std::shared_ptr<engine::AudioDevice> opened = engine::sdl::OpenAudioDevice();
+    if (!opened) {
+      GTEST_SKIP() << "no audio driver, not even the dummy one";
+    }
+    {
+      const engine::Installation<engine::AudioDevice> device(std::move(opened));
+      EXPECT_NE(engine::CurrentAudioDevice(), nullptr) << "round " << round;
+    }
+    EXPECT_EQ(engine::CurrentAudioDevice(), nullptr) << "round " << round;
+  }
+  engine::sdl::FinishAudioShutdown();
+  engine::sdl::FinishAudioShutdown();  // a second call has nothing left to wait for
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/run_state.h"
+
 namespace {
 
 TEST(Random, IntegerDrawsExcludeTheUpperBound) {
@@ -40,6 +42,54 @@ TEST(Random, TheSameSeedReplaysTheSameDraws) {
   const auto first = draws();
   engine::Random::SetSeed(42);
   EXPECT_EQ(draws(), first);
+}
+
+std::vector<int> Draws(int count) {
+  std::vector<int> out;
+  for (int i = 0; i < count; ++i) {
+    out.push_back(engine::Random::Range(0, 1 << 30));
+  }
+  return out;
+}
+
+TEST(Random, ARestoredStateGoesOnExactlyWhereItWasRead) {
+  engine::Random::SetSeed(1234);
+  Draws(37);
+  engine::Random::Value();  // a real draw in between, as the battle mixes them
+  const engine::Random::State saved = engine::Random::GetState();
+  const std::vector<int> expected = Draws(50);
+
+  engine::Random::SetSeed(99);  // somewhere else entirely
+  Draws(5);
+  engine::Random::SetState(saved);
+  EXPECT_EQ(engine::Random::GetState(), saved);
+  EXPECT_EQ(engine::Random::Seed(), 1234u);
+  EXPECT_EQ(Draws(50), expected);
+}
+
+// Each world makes its run current; a run of its own starts from the default seed, whatever an
+// earlier run drew or seeded.
+TEST(Random, EveryRunHasItsOwnGeneratorFromTheDefaultSeed) {
+  const auto in_new_run = [](const auto& body) {
+    engine::RunState run;
+    engine::RunState* previous = engine::RunState::MakeCurrent(&run);
+    body();
+    engine::RunState::MakeCurrent(previous);
+  };
+  std::vector<int> first;
+  in_new_run([&first] { first = Draws(10); });
+  in_new_run([] {
+    engine::Random::SetSeed(5);
+    Draws(3);
+  });
+  std::vector<int> again;
+  engine::Random::State state;
+  in_new_run([&again, &state] {
+    again = Draws(10);
+    state = engine::Random::GetState();
+  });
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(state.draws, 10u);
 }
 
 TEST(Rounding, HalvesGoToEvenAndTruncationGoesTowardZero) {

@@ -137,7 +137,9 @@ TEST_F(SdlOffscreenTest, ClipRectanglesAndLetterboxKeepDrawingInside) {
 
 TEST_F(SdlOffscreenTest, ChineseTextLightAndEffectsTogether) {
   std::string error;
-  ASSERT_TRUE(InstallChineseFont(error)) << error;
+  std::shared_ptr<FontProvider> font = OpenChineseFont(error);
+  ASSERT_TRUE(font) << error;
+  const Installation<FontProvider> font_installed(std::move(font));
   // A floor of tiles under a light, a sprite with an outline, a line, a burst and world text.
   auto tile = std::make_shared<Sprite>();
   std::vector<std::uint8_t> pixels(32 * 32 * 4);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,66 @@ TEST_F(RenderPassTest, WorldBySortingOrderThenWorldCanvasesThenScreenLayers) {
   EXPECT_EQ(quads[1].texture, a);
   EXPECT_EQ(quads[2].texture, c) << "equal orders keep the order they were enabled in";
   EXPECT_EQ(calls, (std::vector<std::string>{"world canvas", "screen 0", "screen 1"}));
+}
+
+// The paint order is kept from frame to frame: each change below must show in the next frame.
+TEST_F(RenderPassTest, PaintOrderFollowsEveryChangeBetweenFrames) {
+  auto a = Picture(4, 4);
+  auto b = Picture(4, 4);
+  auto c = Picture(4, 4);
+  auto* first = MakeSprite("a", 0, a);
+  auto* second = MakeSprite("b", 1, b);
+  auto* third = MakeSprite("c", 2, c);
+  auto order = [this] {
+    std::vector<TexturePtr> textures;
+    for (const DrawQuad& quad : Frame()) {
+      textures.push_back(quad.texture);
+    }
+    return textures;
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    std::vector<TexturePtr> expected;
+  };
+  const std::vector<Step> steps{
+      {"as made", [] {}, {a, b, c}},
+      {"a moved to the top", [&] { first->SetSortingOrder(5); }, {b, c, a}},
+      {"c moved to the bottom", [&] { third->SetSortingOrder(-5); }, {c, b, a}},
+      {"b re-enabled: same order, enabled last",
+       [&] {
+         second->SetEnabled(false);
+         second->SetSortingOrder(-5);
+         second->SetEnabled(true);
+       },
+       {c, b, a}},
+      {"all equal: the order they were enabled in",
+       [&] {
+         first->SetSortingOrder(0);
+         second->SetSortingOrder(0);
+         third->SetSortingOrder(0);
+       },
+       {a, c, b}},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(order(), step.expected) << step.name;
+  }
+}
+
+TEST_F(RenderPassTest, DrawerOrderChangesShowInTheNextFrame) {
+  std::vector<std::string> calls;
+  auto& service = world_.Service<RenderService>();
+  const auto x =
+      service.AddDrawer(RenderStage::Screen, 0, [&](DrawList&, const Camera*) { calls.push_back("x"); });
+  service.AddDrawer(RenderStage::Screen, 0, [&](DrawList&, const Camera*) { calls.push_back("y"); });
+  service.AddDrawer(RenderStage::WorldCanvas, 9, [&](DrawList&, const Camera*) { calls.push_back("w"); });
+  Frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"w", "x", "y"})) << "stage, then order, then registration";
+  calls.clear();
+  service.SetDrawerOrder(x, 1);
+  Frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"w", "y", "x"}));
 }
 
 TEST_F(RenderPassTest, DisabledInactiveAndDestroyedRenderersDrawNothing) {

@@ -145,6 +145,7 @@ TEST_F(SceneTest, DelayedDestroyAndTheNullTest) {
   Ref<GameObject> object_ref = object;
   Ref<Recorder> recorder_ref = recorder;
   engine::Destroy(object, 0.5f);
+  EXPECT_TRUE(object->IsDestroyRequested()) << "marked at once, so no one keeps it for later";
   loop.Advance(0.45f, 0.05f);
   EXPECT_TRUE(object_ref);
   loop.Advance(0.1f, 0.05f);
@@ -265,6 +266,48 @@ TEST_F(SceneTest, AHookThatDestroysAnotherObjectDuringDestructionIsSafe) {
   engine::Destroy(a);
   loop.RunFrame(0.016f);
   EXPECT_FALSE(b_ref);
+}
+
+// Both searches count the same objects: the first that GetComponentsInChildren lists is the one
+// GetComponentInChildren finds, wherever the search starts and whatever is switched off.
+TEST_F(SceneTest, TheFirstComponentInChildrenIsTheFirstOfAllOfThem) {
+  // root > middle > leaf, and root > side; every object carries a Recorder.
+  struct Case {
+    const char* name;
+    const char* inactive;  // the object switched off
+    const char* start;     // where the search starts
+    bool include_inactive;
+    const char* expected;  // the object of the first component found, "" for none
+  };
+  const std::vector<Case> cases = {
+      {"all active", "", "middle", false, "middle"},
+      {"start switched off", "middle", "middle", false, ""},
+      {"start under a switched-off parent", "root", "middle", false, ""},
+      {"start under a switched-off parent, inactive included", "root", "middle", true, "middle"},
+      {"a switched-off child is skipped", "middle", "root", false, "root"},
+      {"below a switched-off child too", "middle", "leaf", false, ""},
+      {"inactive included from the top", "root", "root", true, "root"},
+  };
+  for (const Case& c : cases) {
+    engine::World fresh;
+    GameObject* root = GameObject::Create("root");
+    GameObject* middle = GameObject::Create("middle", root);
+    GameObject* leaf = GameObject::Create("leaf", middle);
+    GameObject* side = GameObject::Create("side", root);
+    for (GameObject* object : {root, middle, leaf, side}) {
+      object->AddComponent<Recorder>();
+    }
+    if (*c.inactive != '\0') {
+      GameObject::Find(c.inactive)->SetActive(false);
+    }
+    const GameObject* start = std::string(c.start) == "root"     ? root
+                              : std::string(c.start) == "middle" ? middle
+                                                                 : leaf;
+    const std::vector<Recorder*> all = start->GetComponentsInChildren<Recorder>(c.include_inactive);
+    Recorder* first = start->GetComponentInChildren<Recorder>(c.include_inactive);
+    EXPECT_EQ(first, all.empty() ? nullptr : all.front()) << c.name;
+    EXPECT_EQ(first ? first->gameObject()->GetName() : "", c.expected) << c.name;
+  }
 }
 
 }  // namespace

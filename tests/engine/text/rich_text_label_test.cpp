@@ -20,7 +20,6 @@ class RichTextLabelTest : public ::testing::Test {
   RichTextLabelTest() {
     world_.Service<PlatformService>().Attach(&platform_);
     world_.Service<RenderService>().AttachBackend(&backend_);
-    Fonts::SetDefault(std::make_shared<FixedFontProvider>());
     Ui::Service();
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
@@ -30,8 +29,7 @@ class RichTextLabelTest : public ::testing::Test {
     label_ = object->AddComponent<RichTextLabel>();
     label_->SetFontSize(20);
   }
-  ~RichTextLabelTest() override { Fonts::SetDefault(nullptr); }
-
+  Installation<FontProvider> font_{std::make_shared<FixedFontProvider>()};
   World world_;
   HeadlessPlatform platform_{{1080, 1920}};
   RecordingBackend backend_{{1080, 1920}};

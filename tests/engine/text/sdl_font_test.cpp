@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/text/font_locator.h"
 #include "engine/text/text_layout.h"
@@ -40,6 +41,34 @@ TEST(SdlFontTest, TheChineseFontIsFoundAndDrawsChineseCharacters) {
   EXPECT_GT(block.GetRenderedWidth(), plain * 1.8f);
   block.SetText("<b>攻击力</b>");
   EXPECT_GE(block.GetRenderedWidth(), plain) << "bold is never narrower";
+}
+
+TEST(SdlFontTest, EverySizeComesFromTheOneReadOfTheFile) {
+  FontLocation location;
+  std::string error;
+  ASSERT_TRUE(FindChineseFont(location, error)) << error;
+  // A private copy of the font, gone once the provider is open: later sizes must not need it.
+  const auto dir = std::filesystem::temp_directory_path() / ("font_once_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto copy = dir / std::filesystem::path(location.path).filename();
+  std::filesystem::copy_file(location.path, copy, std::filesystem::copy_options::overwrite_existing);
+  auto fonts = SdlFontProvider::Open({copy.string(), location.index}, error);
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(fonts) << error;
+  struct Case {
+    const char* name;
+    FontStyle style;
+  };
+  const std::vector<Case> cases{
+      {"a new size", {23, false, false}}, {"a large size", {96, false, false}}, {"bold", {40, true, false}}};
+  for (const Case& c : cases) {
+    FontFace* face = fonts->Face(c.style);
+    ASSERT_NE(face, nullptr) << c.name;
+    EXPECT_TRUE(face->GetGlyph(U'火').texture) << c.name;
+    EXPECT_GT(face->Advance(U'炬'), static_cast<float>(c.style.pixel_size) * 0.5f) << c.name;
+    EXPECT_EQ(face->Advance(U'炬'), face->GetGlyph(U'炬').advance)
+        << c.name << ": measured twice, one answer";
+  }
 }
 
 TEST(SdlFontTest, AMissingFontFileIsAClearError) {

@@ -183,7 +183,7 @@ TEST_F(TextLayoutTest, TheDefaultSpriteSheetServesTextsWithoutTheirOwn) {
 
 TEST_F(TextLayoutTest, NoFontMeansNoTextRatherThanACrash) {
   block_.SetFont(nullptr);
-  Fonts::SetDefault(nullptr);
+  const Installation<FontProvider> none(nullptr);
   block_.SetText("攻击");
   EXPECT_EQ(block_.GetRenderedWidth(), 0);
   DrawList list;

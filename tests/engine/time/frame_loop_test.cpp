@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -169,3 +171,116 @@ TEST(Routines, ARoutineMayStopItself) {
 }
 
 }  // namespace
+
+// A windowed loop on a simulated clock: each frame works `work` seconds (plus a one-off stall),
+// presents (waiting for the next vblank when the display has vsync), then waits as the pacer
+// says. Returns when each frame was presented and how long the pacer made it wait in all.
+struct PacedRun {
+  std::vector<double> presents;
+  double waited = 0;
+};
+
+struct PacingCase {
+  const char* name;
+  double interval;
+  double work;
+  double vsync_period;  // 0: the display does not hold Present back
+  int stall_frame;      // -1: none
+  double stall_seconds;
+};
+
+PacedRun RunPaced(const PacingCase& c, int frames) {
+  engine::FramePacer pacer(c.interval);
+  PacedRun run;
+  double now = 0.001;
+  for (int frame = 0; frame < frames; ++frame) {
+    now += c.work + (frame == c.stall_frame ? c.stall_seconds : 0);
+    double blocked = 0;
+    if (c.vsync_period > 0) {
+      const double vblank = std::ceil(now / c.vsync_period) * c.vsync_period;
+      blocked = vblank - now;
+      now = vblank;
+    }
+    run.presents.push_back(now);
+    const double wait = pacer.WaitAfterFrame(now, blocked);
+    EXPECT_GE(wait, 0) << c.name;
+    run.waited += wait;
+    now += wait;
+  }
+  return run;
+}
+
+// The most presents inside any window of `seconds`.
+std::size_t MostPresentsWithin(const std::vector<double>& presents, double seconds) {
+  std::size_t most = 0;
+  std::size_t first = 0;
+  for (std::size_t last = 0; last < presents.size(); ++last) {
+    while (presents[last] - presents[first] >= seconds) {
+      ++first;
+    }
+    most = std::max(most, last - first + 1);
+  }
+  return most;
+}
+
+TEST(FramePacer, NeverLetsMoreFramesThroughThanTheDisplayShows) {
+  const std::vector<PacingCase> cases{
+      {"tiny frames without vsync", 1.0 / 60, 0.0001, 0, -1, 0},
+      {"frames of 10 ms without vsync", 1.0 / 60, 0.010, 0, -1, 0},
+      {"a 144 Hz display without vsync", 1.0 / 144, 0.0005, 0, -1, 0},
+      {"frames slower than the display", 1.0 / 60, 0.025, 0, -1, 0},
+      {"a stall of 200 ms", 1.0 / 60, 0.001, 0, 100, 0.2},
+  };
+  for (const PacingCase& c : cases) {
+    const PacedRun run = RunPaced(c, 1200);
+    const auto per_second = static_cast<std::size_t>(1.0 / c.interval + 0.5);
+    EXPECT_LE(MostPresentsWithin(run.presents, 1.0), per_second + 1) << c.name;
+    // No burst of frames to make up for lost time either.
+    EXPECT_LE(MostPresentsWithin(run.presents, c.interval * 10), 11U) << c.name;
+    if (c.work < c.interval && c.stall_frame < 0) {
+      // ...and it keeps the pace it is allowed.
+      const double seconds = run.presents.back() - run.presents.front();
+      EXPECT_NEAR(static_cast<double>(run.presents.size() - 1) / seconds, 1.0 / c.interval, 1.0) << c.name;
+    }
+  }
+}
+
+TEST(FramePacer, FollowsVsyncWithoutWaitingOnTopOfIt) {
+  const std::vector<PacingCase> cases{
+      {"light frames at 60 Hz", 1.0 / 60, 0.002, 1.0 / 60, -1, 0},
+      {"a display a little faster than it says", 1.0 / 60, 0.002, 1.0 / 60.2, -1, 0},
+      {"a 120 Hz display that says 60", 1.0 / 60, 0.002, 1.0 / 120, -1, 0},
+  };
+  for (const PacingCase& c : cases) {
+    const PacedRun run = RunPaced(c, 1200);
+    // vsync alone holds the pace, at the rate the display really shows: a wait on top of it
+    // would only make frames miss their vblank.
+    EXPECT_LT(run.waited, 0.001) << c.name;
+    EXPECT_LE(MostPresentsWithin(run.presents, 1.0), static_cast<std::size_t>(1.0 / c.vsync_period + 1.5))
+        << c.name;
+  }
+}
+
+TEST(FramePacer, NoIntervalMeansNoWait) {
+  const PacedRun run = RunPaced({"unpaced", 0, 0.0001, 0, -1, 0}, 100);
+  EXPECT_EQ(run.waited, 0);
+}
+
+TEST(FramePacer, IntervalIsTheDisplaysUnlessTheGameAsksForFewerFrames) {
+  struct Case {
+    const char* name;
+    int refresh;
+    int target;
+    double interval;
+  };
+  const std::vector<Case> cases{
+      {"display says nothing", 0, -1, 1.0 / 60},
+      {"144 Hz display", 144, -1, 1.0 / 144},
+      {"no cap asked", 75, engine::Application::kNoFrameRateCap, 1.0 / 75},
+      {"the game asks for 30", 144, 30, 1.0 / 30},
+      {"the game asks for more than the display shows", 60, 240, 1.0 / 60},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(engine::FrameInterval(c.refresh, c.target), c.interval) << c.name;
+  }
+}

@@ -23,8 +23,6 @@ class UiFixture : public ::testing::Test {
  protected:
   UiFixture() {
     world_.Service<PlatformService>().Attach(&platform_);
-    // Fixed metrics: Latin letters half a size wide, ideographs a full size, lines one size.
-    Fonts::SetDefault(std::make_shared<FixedFontProvider>());
     Ui::Service();
     GameObject* system = GameObject::Create("EventSystem");
     system->AddComponent<EventSystem>();
@@ -55,6 +53,8 @@ class UiFixture : public ::testing::Test {
     Frame();
   }
 
+  // Fixed metrics: Latin letters half a size wide, ideographs a full size, lines one size.
+  Installation<FontProvider> font_{std::make_shared<FixedFontProvider>()};
   World world_;
   HeadlessPlatform platform_{{1080, 1920}};
   FrameLoop loop_{world_};

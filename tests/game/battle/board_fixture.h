@@ -15,6 +15,8 @@
 #include "game/battle/rules/map_rules.h"
 #include "game/tables/int_two.h"
 
+using namespace torchfall;
+
 // Cells and falls read as such in a failure message.
 inline void PrintTo(const IntTwo& cell, std::ostream* out) { *out << "(" << cell.X << "," << cell.Y << ")"; }
 inline void PrintTo(const NodeFall& fall, std::ostream* out) {
@@ -30,7 +32,7 @@ inline BoardText Fixture(std::string_view drawing) {
 }
 
 // The board drawn with the fixture's own tokens, to compare with another drawing.
-inline std::string Draw(const BoardText& board) { return DrawBoard(board.Board, board.Tokens); }
+inline std::string Draw(const BoardText& board) { return torchfall::DrawBoard(board.Board, board.Tokens); }
 inline std::string Draw(std::string_view drawing) { return Draw(Fixture(drawing)); }
 
 inline std::int32_t KeyOf(const BoardText& board, std::string_view token) {
@@ -40,12 +42,12 @@ inline std::int32_t KeyOf(const BoardText& board, std::string_view token) {
     }
   }
   ADD_FAILURE() << "no node drawn as " << token;
-  return kNoNode;
+  return torchfall::kNoNode;
 }
 
 // The grid's rule holds; `context` names the case in the failure.
 inline void ExpectSound(const BoardState& board, std::string_view context) {
-  for (const std::string& problem : CheckBoardInvariant(board)) {
+  for (const std::string& problem : torchfall::CheckBoardInvariant(board)) {
     ADD_FAILURE() << context << ": " << problem;
   }
 }

@@ -9,6 +9,8 @@
 #include "game/battle/board_fixture.h"
 #include "game/battle/rules/board_text.h"
 
+using namespace torchfall;
+
 namespace {
 
 bool AnyContains(const std::vector<std::string>& lines, const std::string& fragment) {
@@ -45,21 +47,21 @@ TEST(BoardState, GetBattleNodeAnswersNullOutsideTheGrid) {
 }
 
 TEST(BoardState, BadSizesGiveASmallerBoardNotAHugeOne) {
-  EXPECT_EQ(BoardState(-3, 10).NodeMapData.size(), 0u);
+  EXPECT_EQ(torchfall::BoardState(-3, 10).NodeMapData.size(), 0u);
   const BoardState huge(1 << 30, 1 << 30);
   EXPECT_EQ(huge.MapSizeX, BoardState::kMaxMapSize);
   EXPECT_EQ(huge.MapSizeY, BoardState::kMaxMapSize);
 }
 
 TEST(BoardInvariant, ASoundBoardHasNoProblems) {
-  EXPECT_TRUE(CheckBoardInvariant(Fixture(kSoundBoard).Board).empty());
-  EXPECT_TRUE(CheckBoardInvariant(BoardState(7, 10)).empty());
+  EXPECT_TRUE(torchfall::CheckBoardInvariant(Fixture(kSoundBoard).Board).empty());
+  EXPECT_TRUE(torchfall::CheckBoardInvariant(torchfall::BoardState(7, 10)).empty());
 }
 
 TEST(BoardInvariant, EveryBreakOfTheGridIsReported) {
   struct Case {
     const char* name;
-    std::function<void(BoardState&)> breakIt;
+    std::function<void(torchfall::BoardState&)> breakIt;
     std::string expected;
   };
   const std::vector<Case> cases = {
@@ -87,7 +89,7 @@ TEST(BoardInvariant, EveryBreakOfTheGridIsReported) {
        "node 0 is on the board twice"},
       {"a node without cells",
        [](BoardState& b) {
-         b.m_Nodes.push_back(BoardNode{5, 0, {}, {}});
+         b.m_Nodes.push_back(torchfall::BoardNode{5, 0, {}, {}});
        },
        "node 5 has no cells"},
       {"a grid with cells missing", [](BoardState& b) { b.NodeMapData.pop_back(); },
@@ -97,18 +99,18 @@ TEST(BoardInvariant, EveryBreakOfTheGridIsReported) {
        "cell (0,0) is Blocked but no node covers it"},
   };
   for (const Case& c : cases) {
-    BoardState board = Fixture(kSoundBoard).Board;
+    torchfall::BoardState board = Fixture(kSoundBoard).Board;
     c.breakIt(board);
-    const std::vector<std::string> problems = CheckBoardInvariant(board);
+    const std::vector<std::string> problems = torchfall::CheckBoardInvariant(board);
     EXPECT_TRUE(AnyContains(problems, c.expected))
         << c.name << ": expected \"" << c.expected << "\", got " << testing::PrintToString(problems);
   }
 }
 
 TEST(BoardText, DrawsTheTopRowFirstWithTableIds) {
-  BoardState board(3, 2);
-  board.m_Nodes.push_back(BoardNode{4, 1001, {{0, 0}, {0, 1}}, {0, 0}});
-  board.m_Nodes.push_back(BoardNode{9, 7, {{0, 0}}, {2, 0}});
+  torchfall::BoardState board(3, 2);
+  board.m_Nodes.push_back(torchfall::BoardNode{4, 1001, {{0, 0}, {0, 1}}, {0, 0}});
+  board.m_Nodes.push_back(torchfall::BoardNode{9, 7, {{0, 0}}, {2, 0}});
   for (const BoardNode& node : board.m_Nodes) {
     for (const IntTwo offset : node.nodepos) {
       BoardCell* cell =
@@ -117,8 +119,8 @@ TEST(BoardText, DrawsTheTopRowFirstWithTableIds) {
       cell->NodeKey = node.Key;
     }
   }
-  EXPECT_EQ(DrawBoard(board), "1001 . .\n1001 . 7\n");
-  EXPECT_EQ(DrawBoard(board, {{9, "x"}}), "1001 . .\n1001 . x\n");
+  EXPECT_EQ(torchfall::DrawBoard(board), "1001 . .\n1001 . 7\n");
+  EXPECT_EQ(torchfall::DrawBoard(board, {{9, "x"}}), "1001 . .\n1001 . x\n");
 }
 
 TEST(BoardText, ReadsNodesFromTheBottomRowUp) {
@@ -128,13 +130,13 @@ TEST(BoardText, ReadsNodesFromTheBottomRowUp) {
   )");
   ASSERT_EQ(board.Board.m_Nodes.size(), 2u);
   const BoardNode& a = board.Board.m_Nodes[0];
-  EXPECT_EQ(a.CurrentNodePos, IntTwo(0, 0));
-  EXPECT_EQ(a.nodepos, (std::vector<IntTwo>{{0, 0}, {1, 0}}));
+  EXPECT_EQ(a.CurrentNodePos, torchfall::IntTwo(0, 0));
+  EXPECT_EQ(a.nodepos, (std::vector<torchfall::IntTwo>{{0, 0}, {1, 0}}));
   EXPECT_EQ(a.TableId, 0);
   const BoardNode& twelve = board.Board.m_Nodes[1];
   EXPECT_EQ(twelve.TableId, 12);
-  EXPECT_EQ(twelve.CurrentNodePos, IntTwo(2, 0));
-  EXPECT_EQ(twelve.nodepos, (std::vector<IntTwo>{{0, 0}, {-1, 1}, {0, 1}}));
+  EXPECT_EQ(twelve.CurrentNodePos, torchfall::IntTwo(2, 0));
+  EXPECT_EQ(twelve.nodepos, (std::vector<torchfall::IntTwo>{{0, 0}, {-1, 1}, {0, 1}}));
   ExpectSound(board.Board, "fixture");
   EXPECT_EQ(Draw(board), ". 12 12\na a 12\n");
 }
@@ -159,5 +161,6 @@ TEST(BoardText, BadDrawingsNameTheLine) {
   for (int i = 0; i < 1025; ++i) {
     wide += ". ";
   }
-  EXPECT_EQ(BoardFromText(wide).Error, "board text line 1: 1025 cells, more than the 1024 a board may have");
+  EXPECT_EQ(torchfall::BoardFromText(wide).Error,
+            "board text line 1: 1025 cells, more than the 1024 a board may have");
 }

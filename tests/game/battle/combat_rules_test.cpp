@@ -5,6 +5,8 @@
 #include <climits>
 #include <vector>
 
+using namespace torchfall;
+
 namespace {
 
 EnemyData Stats(std::int32_t atk, std::int32_t def, std::int32_t mag, std::int32_t hp, std::int32_t hpMax,
@@ -78,7 +80,7 @@ TEST(AtkCompute, HowEachSideTakesABlow) {
       {"an enemy with HP left survives", false, Stats(0, 0, 0, 6, 6), 5, 1, false, 5},
   };
   for (const Case& c : cases) {
-    EnemyData target = c.target;
+    torchfall::EnemyData target = c.target;
     const AtkAttributeData result = c.player ? PlayerAtkCompute(target, AtkAttributeData(c.blow, "x"))
                                              : SoldierAtkCompute(target, AtkAttributeData(c.blow, "x"));
     EXPECT_EQ(target.Hp, c.hpAfter) << c.name;
@@ -90,8 +92,8 @@ TEST(AtkCompute, HowEachSideTakesABlow) {
 }
 
 TEST(PlayerStartBattle, AKillingBlowGetsNoAnswer) {
-  EnemyData player = Stats(10, 0, 0, 20, 20, "勇者");
-  EnemyData enemy = Stats(5, 0, 0, 10, 10, "史莱姆");
+  torchfall::EnemyData player = Stats(10, 0, 0, 20, 20, "勇者");
+  torchfall::EnemyData enemy = Stats(5, 0, 0, 10, 10, "史莱姆");
   const Exchange exchange = PlayerStartBattle(player, enemy);
   EXPECT_TRUE(exchange.ToEnemy.ISDeath);
   EXPECT_EQ(exchange.ToPlayer, std::nullopt);
@@ -99,8 +101,8 @@ TEST(PlayerStartBattle, AKillingBlowGetsNoAnswer) {
 }
 
 TEST(PlayerStartBattle, ASurvivorStrikesBack) {
-  EnemyData player = Stats(4, 1, 0, 20, 20);
-  EnemyData enemy = Stats(5, 2, 1, 10, 10);
+  torchfall::EnemyData player = Stats(4, 1, 0, 20, 20);
+  torchfall::EnemyData enemy = Stats(5, 2, 1, 10, 10);
   const Exchange exchange = PlayerStartBattle(player, enemy);
   EXPECT_EQ(enemy.Hp, 8);
   ASSERT_TRUE(exchange.ToPlayer);

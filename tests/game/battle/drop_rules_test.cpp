@@ -10,6 +10,8 @@
 #include "game/battle/board_fixture.h"
 #include "game/battle/rules/map_rules.h"
 
+using namespace torchfall;
+
 namespace {
 
 WeaponData WeaponRow(std::int32_t id, WeaponQuality baseQuality) {
@@ -47,7 +49,7 @@ TEST(DropChancePasses, TheDrawMustBeBelowTheChance) {
       {"a draw equal to the chance", 0.5f, 0.5f, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(DropChancePasses(c.r, c.chance), c.passes) << c.name;
+    EXPECT_EQ(torchfall::DropChancePasses(c.r, c.chance), c.passes) << c.name;
   }
 }
 
@@ -55,7 +57,7 @@ TEST(RollDrop, ChanceZeroNeverDropsAndChanceOneAlwaysRollsAQuality) {
   const std::vector<float> allCommon = {1, 0, 0, 0, 0};
   SeedDraws(12);
   for (int i = 0; i < 1000; ++i) {
-    EXPECT_FALSE(RollDrop(0.0f, allCommon).ChancePassed);
+    EXPECT_FALSE(torchfall::RollDrop(0.0f, allCommon).ChancePassed);
   }
   for (int i = 0; i < 1000; ++i) {
     const DropRoll roll = RollDrop(1.0f, allCommon);
@@ -69,7 +71,7 @@ TEST(WalkDropQuality, TheFirstQualityWhoseRunningSumReachesTheDraw) {
     const char* name;
     std::vector<float> qualities;
     float s;
-    std::optional<WeaponQuality> quality;
+    std::optional<torchfall::WeaponQuality> quality;
   };
   const std::vector<Case> cases = {
       {"half and half, low draw", {0.5f, 0.5f, 0, 0, 0}, 0.25f, WeaponQuality::普通},
@@ -85,7 +87,7 @@ TEST(WalkDropQuality, TheFirstQualityWhoseRunningSumReachesTheDraw) {
       {"a sixth value is never read", {0, 0, 0, 0, 0, 1}, 0.5f, std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(WalkDropQuality(c.s, c.qualities), c.quality) << c.name;
+    EXPECT_EQ(torchfall::WalkDropQuality(c.s, c.qualities), c.quality) << c.name;
   }
 }
 
@@ -116,40 +118,40 @@ TEST(PickDropWeapon, BaseQuality3NeverDropsAtQuality0To2) {
   for (const WeaponQuality low : {WeaponQuality::普通, WeaponQuality::精良, WeaponQuality::稀有}) {
     SeedDraws(8);
     for (int i = 0; i < 200; ++i) {
-      EXPECT_EQ(PickDropWeapon(lists, low), 1) << "quality " << static_cast<int>(low);
+      EXPECT_EQ(torchfall::PickDropWeapon(lists, low), 1) << "quality " << static_cast<int>(low);
     }
   }
   std::set<std::int32_t> epic;
   SeedDraws(8);
   for (int i = 0; i < 50; ++i) {
-    epic.insert(*PickDropWeapon(lists, WeaponQuality::史诗));
+    epic.insert(*torchfall::PickDropWeapon(lists, WeaponQuality::史诗));
   }
   EXPECT_EQ(epic, (std::set<std::int32_t>{1, 2}));
 }
 
 TEST(PickDropWeapon, NothingDropsAtAQualityWithoutRowsOrOutsideTheFive) {
   const WeaponDropLists lists = BuildWeaponDropLists(Weapons({WeaponRow(1, WeaponQuality::史诗)}));
-  EXPECT_EQ(PickDropWeapon(lists, WeaponQuality::普通), std::nullopt);
-  EXPECT_EQ(PickDropWeapon(lists, static_cast<WeaponQuality>(5)), std::nullopt);
-  EXPECT_EQ(PickDropWeapon(lists, static_cast<WeaponQuality>(-1)), std::nullopt);
+  EXPECT_EQ(torchfall::PickDropWeapon(lists, WeaponQuality::普通), std::nullopt);
+  EXPECT_EQ(torchfall::PickDropWeapon(lists, static_cast<WeaponQuality>(5)), std::nullopt);
+  EXPECT_EQ(torchfall::PickDropWeapon(lists, static_cast<WeaponQuality>(-1)), std::nullopt);
 }
 
 TEST(RollDroppedWeapon, TheQualityRowGivesTheFactorAndTheEntryCount) {
-  WeaponData row = WeaponRow(1, WeaponQuality::普通);
+  torchfall::WeaponData row = WeaponRow(1, WeaponQuality::普通);
   row.WeaponName = "剑";
   row.AtkRange = {3, 6};
-  QualityData quality;
+  torchfall::QualityData quality;
   quality.QualityId = WeaponQuality::稀有;
   quality.RangeAttribute = {1.5f, 1.5f};
   quality.EntryCount = 2;
-  EntryData entry;
+  torchfall::EntryData entry;
   entry.EntryName = "锋利的";
   entry.EntryRange = 1;
   std::set<std::int32_t> attacks;
   for (std::uint64_t seed = 1; seed <= 40; ++seed) {
     SeedDraws(seed);
-    WeaponState weapon = SpawnedWeaponState(row, 0);
-    const float factor = RollDroppedWeapon(weapon, WeaponQuality::稀有, quality, {entry});
+    torchfall::WeaponState weapon = SpawnedWeaponState(row, 0);
+    const float factor = torchfall::RollDroppedWeapon(weapon, WeaponQuality::稀有, quality, {entry});
     EXPECT_FLOAT_EQ(factor, 1.5f);
     EXPECT_EQ(weapon.m_Data.Quality, WeaponQuality::稀有) << "whatever the row says";
     EXPECT_EQ(weapon.l_EntryDatas.size(), 2u);
@@ -161,8 +163,8 @@ TEST(RollDroppedWeapon, TheQualityRowGivesTheFactorAndTheEntryCount) {
   quality.RangeAttribute = {0.5f, 2.0f};
   for (std::uint64_t seed = 1; seed <= 40; ++seed) {
     SeedDraws(seed);
-    WeaponState weapon = SpawnedWeaponState(row, 0);
-    const float factor = RollDroppedWeapon(weapon, WeaponQuality::稀有, quality, {});
+    torchfall::WeaponState weapon = SpawnedWeaponState(row, 0);
+    const float factor = torchfall::RollDroppedWeapon(weapon, WeaponQuality::稀有, quality, {});
     EXPECT_GE(factor, 0.5f);
     EXPECT_LE(factor, 2.0f);
     EXPECT_FLOAT_EQ(weapon.m_Data.RandomAttributeValue, factor);
@@ -175,11 +177,11 @@ TEST(PickDropLanding, TheWeaponLandsInOneOfTheCellsTheSourceCovered) {
     . . . . .
     a . . . b
   )");
-  const std::vector<IntTwo> wide = {{0, 0}, {1, 0}};
+  const std::vector<torchfall::IntTwo> wide = {{0, 0}, {1, 0}};
   std::set<std::int32_t> columns;
   for (std::uint64_t seed = 1; seed <= 30; ++seed) {
     SeedDraws(seed);
-    const auto cell = PickDropLanding(board.Board, wide, {2, 0}, {{0, 0}});
+    const auto cell = torchfall::PickDropLanding(board.Board, wide, {2, 0}, {{0, 0}});
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->Y, 0);
     columns.insert(cell->X);
@@ -189,8 +191,9 @@ TEST(PickDropLanding, TheWeaponLandsInOneOfTheCellsTheSourceCovered) {
   // A wide weapon fits only on the source's left cell: the right one would cover b.
   for (std::uint64_t seed = 1; seed <= 10; ++seed) {
     SeedDraws(seed);
-    EXPECT_EQ(PickDropLanding(board.Board, wide, {2, 0}, wide), IntTwo(2, 0)) << "seed " << seed;
+    EXPECT_EQ(torchfall::PickDropLanding(board.Board, wide, {2, 0}, wide), torchfall::IntTwo(2, 0))
+        << "seed " << seed;
   }
   // A shape that fits on none of the cells lands nowhere.
-  EXPECT_EQ(PickDropLanding(board.Board, {{0, 0}}, {3, 0}, wide), std::nullopt);
+  EXPECT_EQ(torchfall::PickDropLanding(board.Board, {{0, 0}}, {3, 0}, wide), std::nullopt);
 }

@@ -5,6 +5,8 @@
 #include <climits>
 #include <vector>
 
+using namespace torchfall;
+
 TEST(FireChange, ClampsThePowerAndLightsRowsByTenths) {
   struct Case {
     const char* name;
@@ -25,8 +27,8 @@ TEST(FireChange, ClampsThePowerAndLightsRowsByTenths) {
       {"a huge drain empties it", 50, INT_MIN, 0, 0, 0.0f},
   };
   for (const Case& c : cases) {
-    FireData fire(c.power, 0);
-    const float light = FireChange(fire, c.change);
+    torchfall::FireData fire(c.power, 0);
+    const float light = torchfall::FireChange(fire, c.change);
     EXPECT_EQ(fire.FirePower, c.powerAfter) << c.name;
     EXPECT_EQ(fire.FireLevel, c.levelAfter) << c.name;
     EXPECT_FLOAT_EQ(light, c.light) << c.name;
@@ -34,10 +36,10 @@ TEST(FireChange, ClampsThePowerAndLightsRowsByTenths) {
 }
 
 TEST(FireChange, TenRoundsWithoutFuelLeaveNinetyAndNineRows) {
-  FireData fire;
-  EXPECT_EQ(fire, FireData(100, 10));
+  torchfall::FireData fire;
+  EXPECT_EQ(fire, torchfall::FireData(100, 10));
   for (int round = 0; round < 10; ++round) {
-    FireChange(fire, -1);
+    torchfall::FireChange(fire, -1);
   }
-  EXPECT_EQ(fire, FireData(90, 9));
+  EXPECT_EQ(fire, torchfall::FireData(90, 9));
 }

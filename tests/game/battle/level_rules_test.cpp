@@ -9,6 +9,8 @@
 
 #include "game/battle/board_fixture.h"
 
+using namespace torchfall;
+
 namespace {
 
 LevelDataContainer Levels(std::vector<LevelData> rows) {
@@ -31,9 +33,9 @@ LevelData Row(std::int32_t id, std::vector<std::int32_t> ids, std::vector<std::i
 }
 
 // Every pick of a level in order, until its list is empty.
-std::vector<std::int32_t> AllPicks(std::vector<LevelInsData> spawns) {
+std::vector<std::int32_t> AllPicks(std::vector<torchfall::LevelInsData> spawns) {
   std::vector<std::int32_t> picks;
-  while (const auto pick = PickLevelSpawn(spawns)) {
+  while (const auto pick = torchfall::PickLevelSpawn(spawns)) {
     picks.push_back(pick->m_EnemyID);
   }
   return picks;
@@ -50,7 +52,7 @@ TEST(LevelNext, AfterTheLastRowTheTableStartsAgainOneLevelPowerHarder) {
   };
   const std::vector<Step> steps = {{1, 0, 50}, {2, 0, 51}, {3, 0, 52}, {1, 1, 50},
                                    {2, 1, 51}, {3, 1, 52}, {1, 2, 50}};
-  BattleData battle;
+  torchfall::BattleData battle;
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const LevelPlan plan = LevelNext(battle, table);
     EXPECT_EQ(battle.LevelCount, steps[i].levelCount) << "LevelNext number " << i + 1;
@@ -74,7 +76,7 @@ TEST(LevelNext, TheSpawnListOfARow) {
       {"no enemies, only the boss", Row(1, {}, {}, 50), {}},
   };
   for (const Case& c : cases) {
-    BattleData battle;
+    torchfall::BattleData battle;
     const LevelPlan plan = LevelNext(battle, Levels({c.row}));
     for (std::uint64_t seed = 1; seed <= 5; ++seed) {
       SeedDraws(seed);
@@ -86,7 +88,7 @@ TEST(LevelNext, TheSpawnListOfARow) {
 }
 
 TEST(LevelNext, TheSpawnOrderIsRandom) {
-  BattleData battle;
+  torchfall::BattleData battle;
   const LevelPlan plan = LevelNext(battle, Levels({Row(1, {7, 9}, {2, 1}, 50)}));
   std::set<std::vector<std::int32_t>> orders;
   for (std::uint64_t seed = 1; seed <= 30; ++seed) {
@@ -101,8 +103,8 @@ TEST(LevelNext, EveryEntryHasTheSameChanceWhateverItsCount) {
   SeedDraws(2024);
   int nines = 0;
   for (int i = 0; i < 2000; ++i) {
-    std::vector<LevelInsData> spawns = {{7, 99}, {9, 1}};
-    nines += PickLevelSpawn(spawns)->m_EnemyID == 9 ? 1 : 0;
+    std::vector<torchfall::LevelInsData> spawns = {{7, 99}, {9, 1}};
+    nines += torchfall::PickLevelSpawn(spawns)->m_EnemyID == 9 ? 1 : 0;
   }
   EXPECT_GT(nines, 850);
   EXPECT_LT(nines, 1150);
@@ -110,7 +112,7 @@ TEST(LevelNext, EveryEntryHasTheSameChanceWhateverItsCount) {
 
 TEST(LevelNext, AMissingRowIsAnErrorThatNamesIt) {
   const LevelDataContainer table = Levels({Row(1, {7}, {1}, 50), Row(3, {9}, {1}, 52)});
-  BattleData battle(0, 1, 0, 0, 0, 0);
+  torchfall::BattleData battle(0, 1, 0, 0, 0, 0);
   const LevelPlan plan = LevelNext(battle, table);
   EXPECT_EQ(battle.LevelCount, 2);
   EXPECT_EQ(plan.Error, "the level table has no row 2");
@@ -119,13 +121,13 @@ TEST(LevelNext, AMissingRowIsAnErrorThatNamesIt) {
 
 TEST(PickLevelSpawn, RemembersTheIndexItDrew) {
   SeedDraws(5);
-  std::vector<LevelInsData> spawns = {{7, 1}, {8, 2}, {9, 1}};
-  const std::vector<LevelInsData> before = spawns;
-  const auto pick = PickLevelSpawn(spawns);
+  std::vector<torchfall::LevelInsData> spawns = {{7, 1}, {8, 2}, {9, 1}};
+  const std::vector<torchfall::LevelInsData> before = spawns;
+  const auto pick = torchfall::PickLevelSpawn(spawns);
   ASSERT_TRUE(pick);
   EXPECT_EQ(before[static_cast<std::size_t>(pick->m_RandomID)].m_EnemyID, pick->m_EnemyID);
-  std::vector<LevelInsData> empty;
-  EXPECT_EQ(PickLevelSpawn(empty), std::nullopt);
+  std::vector<torchfall::LevelInsData> empty;
+  EXPECT_EQ(torchfall::PickLevelSpawn(empty), std::nullopt);
 }
 
 TEST(SoldierLevelCompute, TheLevelPowerScalesAnEnemy) {
@@ -140,7 +142,7 @@ TEST(SoldierLevelCompute, TheLevelPowerScalesAnEnemy) {
       {"level power 0: the row stands and the enemy is at full HP", 0, 4, 1, 2, 20, 20},
       {"level power 5", 5, 19, 1, 7, 45, 45},
   };
-  EnemyData row;
+  torchfall::EnemyData row;
   row.Atk = 4;
   row.LevelAtkRange = 3;
   row.Mag = 1;

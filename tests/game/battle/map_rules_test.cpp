@@ -10,6 +10,8 @@
 #include "game/battle/board_fixture.h"
 #include "game/battle/rules/animation_queue.h"
 
+using namespace torchfall;
+
 namespace {
 
 struct ExpectedFall {
@@ -18,7 +20,7 @@ struct ExpectedFall {
   IntTwo to;
 };
 
-std::vector<IntTwo> Single() { return {{0, 0}}; }
+std::vector<torchfall::IntTwo> Single() { return {{0, 0}}; }
 
 BoardNode NodeWith(std::int32_t key, std::vector<IntTwo> shape, std::int32_t tableId = 0) {
   BoardNode node;
@@ -172,8 +174,8 @@ TEST(MapDown, EveryNodeFallsAsFarAsTheCellsBelowAllow) {
        {}},
   };
   for (const Case& c : cases) {
-    BoardText board = Fixture(c.before);
-    const std::vector<NodeFall> falls = MapDown(board.Board);
+    torchfall::BoardText board = Fixture(c.before);
+    const std::vector<torchfall::NodeFall> falls = torchfall::MapDown(board.Board);
     EXPECT_EQ(Draw(board), Draw(c.after)) << c.name;
     ExpectSound(board.Board, c.name);
     ASSERT_EQ(falls.size(), c.falls.size()) << c.name;
@@ -188,13 +190,13 @@ TEST(MapDown, EveryNodeFallsAsFarAsTheCellsBelowAllow) {
 }
 
 TEST(MapDown, SortsTheNodeListByTheRowsAndColumnsBeforeTheFall) {
-  BoardState board(4, 6);
+  torchfall::BoardState board(4, 6);
   // Two nodes with the same anchor: one covers the anchor, the other only the cell right of it.
-  ASSERT_TRUE(PlaceNode(board, NodeWith(1, {{1, 0}}), {0, 3}));
-  ASSERT_TRUE(PlaceNode(board, NodeWith(2, Single()), {3, 1}));
-  ASSERT_TRUE(PlaceNode(board, NodeWith(3, Single()), {0, 3}));
-  ASSERT_TRUE(PlaceNode(board, NodeWith(4, Single()), {2, 1}));
-  MapDown(board);
+  ASSERT_TRUE(torchfall::PlaceNode(board, NodeWith(1, {{1, 0}}), {0, 3}));
+  ASSERT_TRUE(torchfall::PlaceNode(board, NodeWith(2, Single()), {3, 1}));
+  ASSERT_TRUE(torchfall::PlaceNode(board, NodeWith(3, Single()), {0, 3}));
+  ASSERT_TRUE(torchfall::PlaceNode(board, NodeWith(4, Single()), {2, 1}));
+  torchfall::MapDown(board);
   std::vector<std::int32_t> order;
   for (const BoardNode& node : board.m_Nodes) {
     order.push_back(node.Key);
@@ -205,23 +207,23 @@ TEST(MapDown, SortsTheNodeListByTheRowsAndColumnsBeforeTheFall) {
 }
 
 TEST(MapDown, QueuedFallsPlayOneAfterAnotherWhileTheBoardIsAlreadyFinal) {
-  BoardText board = Fixture(R"(
+  torchfall::BoardText board = Fixture(R"(
     . c . .
     . b . .
     . a . .
     . x y z
   )");
-  AnimationQueue<std::vector<NodeFall>> queue;
-  std::vector<std::vector<NodeFall>> started;
-  const auto start = [&](std::optional<std::vector<NodeFall>> next) {
+  torchfall::AnimationQueue<std::vector<torchfall::NodeFall>> queue;
+  std::vector<std::vector<torchfall::NodeFall>> started;
+  const auto start = [&](std::optional<std::vector<torchfall::NodeFall>> next) {
     if (next) {
       started.push_back(*next);
     }
   };
   // Three actions in a row, each removing the node under the stack and letting the board fall.
   for (const char* token : {"x", "a", "b"}) {
-    ASSERT_TRUE(RemoveMap(board.Board, KeyOf(board, token)));
-    start(queue.AddAnimation(MapDown(board.Board)));
+    ASSERT_TRUE(torchfall::RemoveMap(board.Board, KeyOf(board, token)));
+    start(queue.AddAnimation(torchfall::MapDown(board.Board)));
   }
   EXPECT_EQ(Draw(board), ". . . .\n. . . .\n. . . .\n. c y z\n");
   ExpectSound(board.Board, "after three actions");
@@ -238,11 +240,11 @@ TEST(MapDown, QueuedFallsPlayOneAfterAnotherWhileTheBoardIsAlreadyFinal) {
   EXPECT_EQ(started[0].size(), 3u);
   EXPECT_EQ(started[1].size(), 2u);
   ASSERT_EQ(started[2].size(), 1u);
-  EXPECT_EQ(started[2][0], (NodeFall{c, {1, 1}, {1, 0}, 1}));
+  EXPECT_EQ(started[2][0], (torchfall::NodeFall{c, {1, 1}, {1, 0}, 1}));
 }
 
 TEST(AnimationQueue, AnEmptyFallStillTakesItsTurnAndCompletesAtOnce) {
-  AnimationQueue<int> queue;
+  torchfall::AnimationQueue<int> queue;
   EXPECT_EQ(queue.AddAnimation(1), 1);
   EXPECT_EQ(queue.AddAnimation(2), std::nullopt);
   EXPECT_EQ(queue.OnAnimationComplete(), 2);
@@ -252,7 +254,7 @@ TEST(AnimationQueue, AnEmptyFallStillTakesItsTurnAndCompletesAtOnce) {
 }
 
 TEST(PlaceNode, RefusesWhatWouldBreakTheGridAndLeavesTheBoardAsItWas) {
-  BoardText board = Fixture(R"(
+  torchfall::BoardText board = Fixture(R"(
     . . .
     . . .
     a . .
@@ -268,18 +270,18 @@ TEST(PlaceNode, RefusesWhatWouldBreakTheGridAndLeavesTheBoardAsItWas) {
       {"a shape reaching above the top", NodeWith(5, {{0, 0}, {0, 1}}), {1, 2}},
       {"a cell below the grid", NodeWith(5, Single()), {1, -1}},
       {"a key already on the board", NodeWith(0, Single()), {1, 1}},
-      {"the key that names no node", NodeWith(kNoNode, Single()), {1, 1}},
+      {"the key that names no node", NodeWith(torchfall::kNoNode, Single()), {1, 1}},
       {"an empty shape", NodeWith(5, {}), {1, 1}},
   };
   const BoardState before = board.Board;
   for (const Case& c : cases) {
-    EXPECT_FALSE(PlaceNode(board.Board, c.node, c.anchor)) << c.name;
+    EXPECT_FALSE(torchfall::PlaceNode(board.Board, c.node, c.anchor)) << c.name;
     EXPECT_EQ(board.Board, before) << c.name;
   }
 }
 
 TEST(AddMap, ANodePutOverAGapFallsIntoItAtOnce) {
-  BoardText board = Fixture(R"(
+  torchfall::BoardText board = Fixture(R"(
     . . .
     . . .
     . . .
@@ -287,21 +289,21 @@ TEST(AddMap, ANodePutOverAGapFallsIntoItAtOnce) {
   )");
   const Placement placement = AddMap(board.Board, NodeWith(7, Single(), 42), {0, 3});
   EXPECT_TRUE(placement.Placed);
-  EXPECT_EQ(placement.Anchor, IntTwo(0, 3));
-  EXPECT_EQ(placement.Falls, (std::vector<NodeFall>{{7, {0, 3}, {0, 1}, 2}}));
-  EXPECT_EQ(board.Board.FindNode(7)->CurrentNodePos, IntTwo(0, 1));
+  EXPECT_EQ(placement.Anchor, torchfall::IntTwo(0, 3));
+  EXPECT_EQ(placement.Falls, (std::vector<torchfall::NodeFall>{{7, {0, 3}, {0, 1}, 2}}));
+  EXPECT_EQ(board.Board.FindNode(7)->CurrentNodePos, torchfall::IntTwo(0, 1));
   ExpectSound(board.Board, "after AddMap");
 }
 
 TEST(RemoveMap, FreesTheCellsAndKeepsTheLastAnchor) {
-  BoardText board = Fixture(R"(
+  torchfall::BoardText board = Fixture(R"(
     . . .
     . w w
     . . a
   )");
-  const std::optional<BoardNode> removed = RemoveMap(board.Board, KeyOf(board, "w"));
+  const std::optional<torchfall::BoardNode> removed = torchfall::RemoveMap(board.Board, KeyOf(board, "w"));
   ASSERT_TRUE(removed);
-  EXPECT_EQ(removed->CurrentNodePos, IntTwo(1, 1));
+  EXPECT_EQ(removed->CurrentNodePos, torchfall::IntTwo(1, 1));
   EXPECT_EQ(Draw(board), ". . .\n. . .\n. . a\n");
   ExpectSound(board.Board, "after RemoveMap");
   EXPECT_FALSE(RemoveMap(board.Board, KeyOf(board, "w"))) << "a node off the board cannot leave it again";
@@ -324,7 +326,7 @@ TEST(LoopSoldier, OnAFullTopEveryColumnIsTriedExactlyOnce) {
   std::set<std::vector<std::int32_t>> orders;
   for (std::uint64_t seed = 1; seed <= 20; ++seed) {
     SeedDraws(seed);
-    BoardState board = full.Board;
+    torchfall::BoardState board = full.Board;
     const Placement placement = AddSoldierinMap(board, NodeWith(100, Single()));
     EXPECT_FALSE(placement.Placed) << "seed " << seed;
     EXPECT_EQ(board, full.Board) << "seed " << seed;
@@ -340,7 +342,7 @@ TEST(LoopSoldier, EntersOnlyWhereTheWholeShapeFits) {
   struct Case {
     const char* name;
     const char* board;
-    std::vector<IntTwo> shape;
+    std::vector<torchfall::IntTwo> shape;
     std::set<std::int32_t> allowed;
   };
   const std::vector<Case> cases = {
@@ -395,14 +397,14 @@ TEST(LoopSoldier, EntersOnlyWhereTheWholeShapeFits) {
 
 TEST(AddSoldierinMap, ANodeEntersOnTheSecondRowFromTheTopAndFalls) {
   SeedDraws(3);
-  BoardState board(7, 10);
+  torchfall::BoardState board(7, 10);
   const Placement placement = AddSoldierinMap(board, NodeWith(5, {{0, 0}, {0, 1}}, 1001));
   ASSERT_TRUE(placement.Placed);
   // The anchor on row MapSizeY - 2 and the upper cell on the top row, before the fall.
   EXPECT_EQ(placement.Anchor.Y, 8);
   ASSERT_EQ(placement.Falls.size(), 1u);
   EXPECT_EQ(placement.Falls[0].From, placement.Anchor);
-  EXPECT_EQ(placement.Falls[0].To, IntTwo(placement.Anchor.X, 0));
+  EXPECT_EQ(placement.Falls[0].To, torchfall::IntTwo(placement.Anchor.X, 0));
   EXPECT_EQ(placement.TriedColumns, std::vector<std::int32_t>{placement.Anchor.X});
   ExpectSound(board, "after entering");
 }
@@ -411,7 +413,7 @@ TEST(AddMapGap, TakesTheFirstFreeCellColumnByColumnWithoutAFall) {
   struct Case {
     const char* name;
     const char* board;
-    std::vector<IntTwo> shape;
+    std::vector<torchfall::IntTwo> shape;
     bool placed;
     IntTwo anchor;
   };
@@ -442,7 +444,7 @@ TEST(AddMapGap, TakesTheFirstFreeCellColumnByColumnWithoutAFall) {
        {0, 2}},
   };
   for (const Case& c : cases) {
-    BoardText board = Fixture(c.board);
+    torchfall::BoardText board = Fixture(c.board);
     const Placement placement = AddMapGap(board.Board, NodeWith(50, c.shape));
     EXPECT_EQ(placement.Placed, c.placed) << c.name;
     EXPECT_EQ(placement.Anchor, c.anchor) << c.name;
@@ -455,7 +457,7 @@ TEST(AddMapGap, TakesTheFirstFreeCellColumnByColumnWithoutAFall) {
 
 TEST(AddMapGap, LooksAtTenRowsOnlyAndLetsTheBoardFallWhenNothingIsFree) {
   // Rows 0 to 9 are full; rows 10 and 11 are free but never scanned. The node on row 11 floats.
-  BoardText board = Fixture(R"(
+  torchfall::BoardText board = Fixture(R"(
     . . f . . . .
     . . . . . . .
     a b c d e g h
@@ -472,22 +474,22 @@ TEST(AddMapGap, LooksAtTenRowsOnlyAndLetsTheBoardFallWhenNothingIsFree) {
   const Placement placement = AddMapGap(board.Board, NodeWith(50, Single()));
   EXPECT_FALSE(placement.Placed);
   EXPECT_EQ(board.Board.FindNode(50), nullptr);
-  EXPECT_EQ(placement.Falls, (std::vector<NodeFall>{{KeyOf(board, "f"), {2, 11}, {2, 10}, 1}}));
+  EXPECT_EQ(placement.Falls, (std::vector<torchfall::NodeFall>{{KeyOf(board, "f"), {2, 11}, {2, 10}, 1}}));
   ExpectSound(board.Board, "full scan rows");
 }
 
 TEST(AnimationQueue, OneMoveLastsActionSpeedTimesEightTenths) {
-  EXPECT_FLOAT_EQ(NodeMoveSeconds(TweenQueueData{}), 0.8f);
-  EXPECT_FLOAT_EQ(NodeMoveSeconds(TweenQueueData{2.0f, 0.5f}), 1.6f);
+  EXPECT_FLOAT_EQ(torchfall::NodeMoveSeconds(torchfall::TweenQueueData{}), 0.8f);
+  EXPECT_FLOAT_EQ(torchfall::NodeMoveSeconds(torchfall::TweenQueueData{2.0f, 0.5f}), 1.6f);
 }
 
 // A fixed seed and a fixed list of actions give the same board every time; a change in how the
 // column search draws or how the board falls shows here as a different drawing.
 TEST(SeededBoard, TwelveEntriesAndTwoRemovalsGiveTheStoredBoard) {
   SeedDraws(1);
-  const std::vector<std::vector<IntTwo>> shapes = {
+  const std::vector<std::vector<torchfall::IntTwo>> shapes = {
       {{0, 0}}, {{0, 0}, {1, 0}}, {{0, 0}, {0, 1}}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}};
-  BoardState board(7, 10);
+  torchfall::BoardState board(7, 10);
   for (std::int32_t key = 0; key < 12; ++key) {
     const Placement placement =
         AddSoldierinMap(board, NodeWith(key, shapes[static_cast<std::size_t>(key) % shapes.size()], key + 1));
@@ -495,11 +497,11 @@ TEST(SeededBoard, TwelveEntriesAndTwoRemovalsGiveTheStoredBoard) {
     ExpectSound(board, "after an entry");
   }
   for (const std::int32_t key : {2, 5}) {
-    ASSERT_TRUE(RemoveMap(board, key));
-    MapDown(board);
+    ASSERT_TRUE(torchfall::RemoveMap(board, key));
+    torchfall::MapDown(board);
     ExpectSound(board, "after a removal");
   }
-  EXPECT_EQ(DrawBoard(board),
+  EXPECT_EQ(torchfall::DrawBoard(board),
             ". . . . . . .\n"
             ". . . . . . .\n"
             ". . . . . . .\n"

@@ -8,6 +8,8 @@
 
 #include "game/battle/board_fixture.h"
 
+using namespace torchfall;
+
 namespace {
 
 EnemyData Player(std::int32_t hp, std::int32_t hpMax) {
@@ -42,7 +44,7 @@ EntryData Entry(const char* name, float weight) {
 }  // namespace
 
 TEST(WeaponLevelCompute, EachStatGainsTheLevelTimesOneRoll) {
-  WeaponData row;
+  torchfall::WeaponData row;
   row.Atk = 10;
   row.Def = 1;
   row.Hp = 3;
@@ -63,11 +65,11 @@ TEST(WeaponLevelCompute, EachStatGainsTheLevelTimesOneRoll) {
     defGains.insert(weapon.m_Data.Def - 1);
   }
   EXPECT_EQ(defGains, (std::set<std::int32_t>{2, 4, 6})) << "one roll of 1 to 3, times 2";
-  EXPECT_EQ(SpawnedWeaponState(row, 0).m_Data.Def, 1) << "level power 0 adds nothing";
+  EXPECT_EQ(torchfall::SpawnedWeaponState(row, 0).m_Data.Def, 1) << "level power 0 adds nothing";
 }
 
 TEST(WeaponLevelCompute, RollsAtkDefHpMagInThatOrder) {
-  WeaponData row;
+  torchfall::WeaponData row;
   row.LevelAtkRange = {0, 1000};
   row.LevelDefRange = {1000, 2000};
   row.LevelHpRange = {2000, 3000};
@@ -98,19 +100,19 @@ TEST(RollStat, RoundsHalvesToTheEvenNeighbour) {
       {"a product past int32 stops at its bound", INT_MAX, 4.0f, INT_MAX},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(RollStat(c.roll, c.factor), c.stat) << c.name;
+    EXPECT_EQ(torchfall::RollStat(c.roll, c.factor), c.stat) << c.name;
   }
 }
 
 TEST(RandomWeaponData, ReplacesTheStatsWithRollsTimesTheFactor) {
-  WeaponState weapon;
+  torchfall::WeaponState weapon;
   weapon.m_Data.Atk = 99;
   weapon.m_Data.AtkRange = {3, 6};
   weapon.m_Data.DefRange = {2, 2};
   std::set<std::int32_t> attacks;
   for (std::uint64_t seed = 1; seed <= 40; ++seed) {
     SeedDraws(seed);
-    RandomWeaponData(weapon, 1.5f);
+    torchfall::RandomWeaponData(weapon, 1.5f);
     attacks.insert(weapon.m_Data.Atk);
     EXPECT_EQ(weapon.m_Data.Def, 3);
     EXPECT_EQ(weapon.m_Data.Hp, 0);
@@ -120,11 +122,11 @@ TEST(RandomWeaponData, ReplacesTheStatsWithRollsTimesTheFactor) {
 }
 
 TEST(PickEntryIndex, TheFirstEntryThatUsesUpTheDraw) {
-  const std::vector<EntryData> weights = {Entry("a", 1), Entry("b", 3)};
-  const std::vector<EntryData> zeros = {Entry("a", 0), Entry("b", 0)};
+  const std::vector<torchfall::EntryData> weights = {Entry("a", 1), Entry("b", 3)};
+  const std::vector<torchfall::EntryData> zeros = {Entry("a", 0), Entry("b", 0)};
   struct Case {
     const char* name;
-    const std::vector<EntryData>* list;
+    const std::vector<torchfall::EntryData>* list;
     float r;
     std::size_t previous;
     std::optional<std::size_t> chosen;
@@ -138,22 +140,22 @@ TEST(PickEntryIndex, TheFirstEntryThatUsesUpTheDraw) {
       {"weights all 0 still give the first", &zeros, 0.0f, 1, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PickEntryIndex(c.r, *c.list, c.previous), c.chosen) << c.name;
+    EXPECT_EQ(torchfall::PickEntryIndex(c.r, *c.list, c.previous), c.chosen) << c.name;
   }
-  EXPECT_EQ(PickEntryIndex(0.0f, {}, 0), std::nullopt);
+  EXPECT_EQ(torchfall::PickEntryIndex(0.0f, {}, 0), std::nullopt);
 }
 
 TEST(RandomEntryData, EachEntryPrefixesTheNameAndRollsWithTheFactor) {
-  EntryData sharp = Entry("锋利的", 1);
+  torchfall::EntryData sharp = Entry("锋利的", 1);
   sharp.AtkRange = {2, 2};
   sharp.HpRange = {3, 4};
-  EntryData hard = Entry("坚固的", 3);
+  torchfall::EntryData hard = Entry("坚固的", 3);
   hard.DefRange = {5, 5};
-  const std::vector<EntryData> table = {sharp, hard};
+  const std::vector<torchfall::EntryData> table = {sharp, hard};
   SeedDraws(9);
-  WeaponState weapon;
+  torchfall::WeaponState weapon;
   weapon.m_Data.WeaponName = "长剑";
-  RandomEntryData(weapon, table, 2, 1.5f);
+  torchfall::RandomEntryData(weapon, table, 2, 1.5f);
   ASSERT_EQ(weapon.l_EntryDatas.size(), 2u);
   EXPECT_EQ(weapon.m_Data.WeaponName,
             weapon.l_EntryDatas[1].EntryName + weapon.l_EntryDatas[0].EntryName + "长剑")
@@ -170,10 +172,10 @@ TEST(RandomEntryData, EachEntryPrefixesTheNameAndRollsWithTheFactor) {
 }
 
 TEST(RandomEntryData, WeightsOneAndThreePickTheSecondThreeTimesInFour) {
-  const std::vector<EntryData> table = {Entry("a", 1), Entry("b", 3)};
+  const std::vector<torchfall::EntryData> table = {Entry("a", 1), Entry("b", 3)};
   SeedDraws(31);
-  WeaponState weapon;
-  RandomEntryData(weapon, table, 200, 1.0f);
+  torchfall::WeaponState weapon;
+  torchfall::RandomEntryData(weapon, table, 200, 1.0f);
   int seconds = 0;
   for (const EntryData& entry : weapon.l_EntryDatas) {
     seconds += entry.EntryName == "b" ? 1 : 0;
@@ -184,22 +186,22 @@ TEST(RandomEntryData, WeightsOneAndThreePickTheSecondThreeTimesInFour) {
 }
 
 TEST(RandomEntryData, CountsOutsideReasonGiveNoneOrTheCap) {
-  const std::vector<EntryData> table = {Entry("a", 1)};
+  const std::vector<torchfall::EntryData> table = {Entry("a", 1)};
   struct Case {
     const char* name;
-    const std::vector<EntryData>* list;
+    const std::vector<torchfall::EntryData>* list;
     std::int32_t count;
     std::size_t entries;
   };
-  const std::vector<EntryData> none;
+  const std::vector<torchfall::EntryData> none;
   const std::vector<Case> cases = {
       {"a negative count", &table, -3, 0},
       {"an empty entry table", &none, 2, 0},
-      {"a count of 2^31 - 1", &table, INT_MAX, static_cast<std::size_t>(kMaxWeaponEntries)},
+      {"a count of 2^31 - 1", &table, INT_MAX, static_cast<std::size_t>(torchfall::kMaxWeaponEntries)},
   };
   for (const Case& c : cases) {
-    WeaponState weapon;
-    RandomEntryData(weapon, *c.list, c.count, 1.0f);
+    torchfall::WeaponState weapon;
+    torchfall::RandomEntryData(weapon, *c.list, c.count, 1.0f);
     EXPECT_EQ(weapon.l_EntryDatas.size(), c.entries) << c.name;
   }
 }
@@ -227,9 +229,9 @@ TEST(EatWeapon, SmeltingGivesTheFactorTimesEachValueAndHeals) {
        Player(1, 100), 3.0f, 10, 5, 100, 5, 51},
   };
   for (const Case& c : cases) {
-    EXPECT_FLOAT_EQ(EatWeaponFactor(c.weapon), c.factor) << c.name;
-    EnemyData player = c.player;
-    EatWeapon(c.weapon, player);
+    EXPECT_FLOAT_EQ(torchfall::EatWeaponFactor(c.weapon), c.factor) << c.name;
+    torchfall::EnemyData player = c.player;
+    torchfall::EatWeapon(c.weapon, player);
     EXPECT_EQ(player.Atk, c.atk) << c.name;
     EXPECT_EQ(player.Def, c.def) << c.name;
     EXPECT_EQ(player.HpMax, c.hpMax) << c.name;
@@ -256,30 +258,30 @@ TEST(EatWeaponIntroduce, PreviewsEveryValueThatIsNotZeroAndTheHealOnTheCurrentMa
        "魔法攻击力 + -4\n生命值回复30"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(EatWeaponIntroduce(c.weapon, Player(50, 100)), c.text) << c.name;
+    EXPECT_EQ(torchfall::EatWeaponIntroduce(c.weapon, Player(50, 100)), c.text) << c.name;
   }
 }
 
 TEST(WeaponEquip, UnequipRestoresTheStatsExactlyWithEntries) {
-  WeaponState weapon;
+  torchfall::WeaponState weapon;
   weapon.m_Data.Atk = 7;
   weapon.m_Data.Def = -2;
   weapon.m_Data.Hp = 30;
   weapon.m_Data.Mag = 1;
-  EntryData a;
+  torchfall::EntryData a;
   a.Atk = 3;
   a.Hp = 12;
-  EntryData b;
+  torchfall::EntryData b;
   b.Def = 4;
   b.Mag = INT_MAX;
   weapon.l_EntryDatas = {a, b};
   const EnemyData before = Player(40, 100);
-  EnemyData player = before;
-  WeaponEquip(player, weapon);
+  torchfall::EnemyData player = before;
+  torchfall::WeaponEquip(player, weapon);
   EXPECT_EQ(player.Atk, 20);
   EXPECT_EQ(player.Def, 7);
   EXPECT_EQ(player.HpMax, 142);
   EXPECT_EQ(player.Hp, 40) << "equipping raises the maximum, not the HP";
-  WeaponUnEquip(player, weapon);
+  torchfall::WeaponUnEquip(player, weapon);
   EXPECT_EQ(player, before);
 }

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/game_setup.h"
 #include "engine/assets/component_registry.h"
 #include "engine/audio/audio_source.h"
 #include "engine/input/collider2d.h"
@@ -32,12 +33,20 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
+#include "game/battle/battle_mgr.h"
+#include "game/battle/game_mgr.h"
 #include "game/core/ab_mgr.h"
-#include "game/core/game_components.h"
 #include "game/core/scene_load_manager.h"
 #include "game/demo/engine_demo.h"
+#include "game/nodes/prop_ai.h"
+#include "game/nodes/soldier_ai.h"
+#include "game/nodes/weapon_ai.h"
 #include "game/tables/binary_data_awake.h"
+#include "game/triggers/interface_mgr.h"
 #include "game/ui/base_panel.h"
+#include "game/ui/scene_load_view.h"
+
+using namespace torchfall;
 
 namespace {
 
@@ -232,9 +241,13 @@ using EveryComponent =
           engine::RectMask2D, engine::LayoutElement, engine::HorizontalLayoutGroup,
           engine::VerticalLayoutGroup, engine::ContentSizeFitter, engine::Button, engine::Toggle,
           engine::Slider, engine::InputField, engine::ScrollRect, engine::EventTrigger, engine::EventSystem,
-          engine::BoxCollider2D, engine::CircleCollider2D, engine::TouchSelectable, BasePanel, SceneLoadView,
-          SceneLoadManager, SceneloadStartLoad, Abload, BinaryDataAwake, FloatingTitle, EngineDemo,
-          DemoControlsPanel>;
+          engine::BoxCollider2D, engine::CircleCollider2D, engine::TouchSelectable, torchfall::BasePanel,
+          torchfall::SceneLoadView, torchfall::SceneLoadManager, torchfall::SceneloadStartLoad,
+          torchfall::Abload, torchfall::BinaryDataAwake, torchfall::FloatingTitle, torchfall::EngineDemo,
+          torchfall::DemoControlsPanel, torchfall::InterfaceMgr, torchfall::SoldierAi, torchfall::WeaponAi,
+          torchfall::WeaponBase, torchfall::PropAi, torchfall::PropBase, torchfall::GameMgr,
+          torchfall::BattleMgr, torchfall::MapManager, torchfall::EnemyManager, torchfall::TweenQueueMgr,
+          torchfall::DropObjMgr, torchfall::LevelMgr, torchfall::FireManager>;
 
 template <class... T>
 bool CheckByName(const std::string& name, Types<T...> /*types*/) {
@@ -245,8 +258,7 @@ bool CheckByName(const std::string& name, Types<T...> /*types*/) {
 
 class ComponentCopiesTest : public ::testing::Test {
  protected:
-  void SetUp() override { InstallComponentRegistry(); }
-  void TearDown() override { engine::ComponentRegistry::Install(nullptr); }
+  const app::GameInstallation game_;
   engine::World world_;
 };
 

@@ -11,6 +11,8 @@
 #include "game/core/mono_mgr.h"
 #include "game/core/singleton_mono.h"
 
+using namespace torchfall;
+
 namespace {
 
 int g_constructions = 0;
@@ -95,8 +97,7 @@ struct Ticker {
 TEST(MonoMgr, RunsListenersEveryFrameAndKeepsItsControllerAcrossLoads) {
   engine::World world;
   engine::FrameLoop loop(world);
-  MonoMgr::ResetInstanceForTests();
-  MonoMgr* hub = MonoMgr::GetInstance();
+  torchfall::MonoMgr* hub = MonoMgr::GetInstance();
   ASSERT_TRUE(hub->controller);
   EXPECT_EQ(hub->controller->gameObject()->GetName(), "MonoController");
   loop.RunFrame(0.016f);  // nothing listens yet: nothing happens
@@ -114,13 +115,12 @@ TEST(MonoMgr, RunsListenersEveryFrameAndKeepsItsControllerAcrossLoads) {
   engine::LogCapture capture;
   EXPECT_FALSE(hub->StartCoroutine("NoSuchRoutine").IsRunning());
   EXPECT_EQ(capture.Lines().size(), 1u);
-  MonoMgr::ResetInstanceForTests();
 }
 
 TEST(MonoManager, InvokesItsActionOnPhysicsStepsOnceTheDropTimeHasPassed) {
   engine::World world;
   engine::FrameLoop loop(world);
-  MonoManager* manager = MonoManager::GetInstance();
+  torchfall::MonoManager* manager = MonoManager::GetInstance();
   int calls = 0;
   manager->MonoAct = [&calls] { ++calls; };
   loop.RunFrame(0.1f);  // t = 0.1: not yet past 0.25

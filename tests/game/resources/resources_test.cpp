@@ -21,6 +21,8 @@
 #include "game/core/res_mgr.h"
 #include "game/resources/archive_builder.h"
 
+using namespace torchfall;
+
 namespace {
 
 using engine::GameObject;
@@ -41,31 +43,26 @@ class Panel : public engine::Component {
 
 class ResourcesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  static std::shared_ptr<const engine::ComponentRegistry> MakeRegistry() {
     auto registry = std::make_shared<engine::ComponentRegistry>();
     engine::RegisterAssetComponents(*registry);
     registry->Add<Panel>();
-    engine::ComponentRegistry::Install(registry);
-    engine::sdl::InstallImageDecoder();
-    BaseManager<MonoMgr>::ResetInstanceForTests();
-    BaseManager<ResMgr>::ResetInstanceForTests();
-    InsManager::PoolIns.clear();
+    return registry;
+  }
+  void SetUp() override {
     assets_.Write("PauseView.json", R"({"components": [{"type": "Panel", "title": "暂停"}]})");
     assets_.Write("Sprite/Strip.svg", test_assets::SquareSvg(30, 10));
     assets_.Write("Sprite/Strip.sheet.json", R"({"grid": [3, 1]})");
   }
-  void TearDown() override {
-    engine::ComponentRegistry::Install(nullptr);
-    BaseManager<MonoMgr>::ResetInstanceForTests();
-  }
-
+  engine::Installation<const engine::ComponentRegistry> registry_{MakeRegistry()};
+  engine::Installation<engine::ImageDecoder> decoder_{engine::sdl::MakeImageDecoder()};
+  engine::World world_;  // a new game: no manager or pool of an earlier test is left
   test_assets::TempAssetRoot assets_;
-  engine::World world_;
   engine::FrameLoop loop_{world_};
 };
 
 TEST_F(ResourcesTest, LoadInsGivesThePlainNameAndLoadAsyncTheCopySuffix) {
-  ResMgr* res = ResMgr::GetInstance();
+  torchfall::ResMgr* res = ResMgr::GetInstance();
   GameObject* shown = res->LoadIns<GameObject>("PauseView");
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->GetName(), "PauseView");
@@ -91,7 +88,7 @@ TEST_F(ResourcesTest, LoadInsGivesThePlainNameAndLoadAsyncTheCopySuffix) {
 }
 
 TEST_F(ResourcesTest, LoadReturnsTheResourceItselfAndMissingIsQuiet) {
-  ResMgr* res = ResMgr::GetInstance();
+  torchfall::ResMgr* res = ResMgr::GetInstance();
   engine::TemplatePtr view = res->Load<GameObject>("PauseView");
   ASSERT_TRUE(view);
   EXPECT_TRUE(view->IsTemplate());
@@ -104,7 +101,7 @@ TEST_F(ResourcesTest, LoadReturnsTheResourceItselfAndMissingIsQuiet) {
 }
 
 TEST_F(ResourcesTest, LoadAllPicksByIndex) {
-  ResMgr* res = ResMgr::GetInstance();
+  torchfall::ResMgr* res = ResMgr::GetInstance();
   const auto all = res->LoadAll<engine::Sprite>("Sprite/Strip");
   ASSERT_EQ(all.size(), 3u);
   struct Case {
@@ -220,7 +217,7 @@ TEST_F(PoolsTest, GivingBackTwiceLogsOnceAndChangesNothing) {
   EXPECT_TRUE(log.Lines()[0].text.starts_with("物体已经处于不激活状态Damage(Clone)|" +
                                               std::to_string(a->GetInstanceID()) + "|"))
       << log.Lines()[0].text;
-  EXPECT_EQ(InsManager::PoolIns.at(prototype_).lnActives.size(), 1u);
+  EXPECT_EQ(InsManager::PoolIns().at(prototype_).lnActives.size(), 1u);
 }
 
 TEST_F(PoolsTest, DestroyedCopiesAreNeverHandedOut) {
@@ -249,8 +246,8 @@ TEST_F(PoolsTest, ASceneChangeDropsThePoolsOfItsTemplates) {
   EXPECT_FALSE(spare);
   GameObject* other = GameObject::Create("Other");
   ins_->InsGameObject(other, nullptr);
-  EXPECT_EQ(InsManager::PoolIns.size(), 1u);  // the destroyed template's pool is gone
-  EXPECT_TRUE(InsManager::PoolIns.contains(other));
+  EXPECT_EQ(InsManager::PoolIns().size(), 1u);  // the destroyed template's pool is gone
+  EXPECT_TRUE(torchfall::InsManager::PoolIns().contains(other));
 }
 
 TEST_F(PoolsTest, ClearDestroysSpareCopies) {
@@ -260,7 +257,7 @@ TEST_F(PoolsTest, ClearDestroysSpareCopies) {
   ins_->Clear();
   loop_.RunFrame(1.0f / 60);
   EXPECT_FALSE(spare);
-  EXPECT_TRUE(InsManager::PoolIns.empty());
+  EXPECT_TRUE(torchfall::InsManager::PoolIns().empty());
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/tables/int_two.h"
+
+using namespace torchfall;
 
 TEST(IntTwo, ArithmeticIsPartWise) {
   EXPECT_EQ(IntTwo(1, 2) + IntTwo(3, -5), IntTwo(4, -3));
@@ -67,4 +71,40 @@ TEST(AttributeData, SumIsTheLeftOperandItself) {
   FloatData& diff = a - b;
   EXPECT_EQ(&diff, &a);
   EXPECT_FLOAT_EQ(a.Data, 1);
+}
+
+// Every field of a rate per minute moves the period, each in its own way: a test with all but
+// one field zero could not tell a misplaced one.
+TEST(AttributeData, TimeFloatDataUsesEveryField) {
+  struct Case {
+    const char* name;
+    float data, percentage, fixed, additional;
+    bool lock;
+    float lock_data, coefficient;
+    float period;  // by hand: 60 / coefficient / (additional + (data + fixed) * (1 + percentage))
+  };
+  const std::vector<Case> cases = {
+      {"every field", 20, 0.5f, 10, 15, false, 7, 2, 0.5f},           // 60 / 2 / (15 + 30 * 1.5)
+      {"more data", 40, 0.5f, 10, 15, false, 7, 2, 1.0f / 3},         // 60 / 2 / (15 + 50 * 1.5)
+      {"a larger flat bonus", 20, 0.5f, 50, 15, false, 7, 2, 0.25f},  // 60 / 2 / (15 + 70 * 1.5)
+      {"a larger percentage", 20, 1, 10, 15, false, 7, 2, 0.4f},      // 60 / 2 / (15 + 30 * 2)
+      {"a larger addend", 20, 0.5f, 10, 75, false, 7, 2, 0.25f},      // 60 / 2 / (75 + 30 * 1.5)
+      {"coefficient 1", 20, 0.5f, 10, 15, false, 7, 1, 1},            // 60 / 1 / (15 + 30 * 1.5)
+      {"coefficient 4", 20, 0.5f, 10, 15, false, 7, 4, 0.25f},        // 60 / 4 / (15 + 30 * 1.5)
+      {"a negative percentage", 20, -0.5f, 10, 15, false, 7, 2, 1},   // 60 / 2 / (15 + 30 * 0.5)
+      {"locked", 20, 0.5f, 10, 15, true, 7, 2, 7},
+  };
+  for (const auto& c : cases) {
+    TimeFloatData t(c.data, c.percentage, c.fixed, c.additional, c.lock, c.lock_data);
+    EXPECT_FLOAT_EQ(t.Data, c.data) << c.name;
+    EXPECT_FLOAT_EQ(t.Percentage, c.percentage) << c.name;
+    EXPECT_FLOAT_EQ(t.Fixedvalue, c.fixed) << c.name;
+    EXPECT_FLOAT_EQ(t.additionalData, c.additional) << c.name;
+    EXPECT_EQ(t.Islock, c.lock) << c.name;
+    EXPECT_FLOAT_EQ(t.lockData, c.lock_data) << c.name;
+    t.DataSetUp(c.coefficient);
+    EXPECT_FLOAT_EQ(t.DataCurrent, c.period) << c.name;
+  }
+  // The constructor sets the current value as DataSetUp(1) would.
+  EXPECT_FLOAT_EQ(TimeFloatData(20, 0.5f, 10, 15, false, 7).DataCurrent, 1.0f);
 }

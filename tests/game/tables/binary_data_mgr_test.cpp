@@ -1,11 +1,16 @@
 #include "game/tables/binary_data_mgr.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "engine/core/log.h"
 #include "game/tables/audio_setting.h"
 #include "table_env.h"
 #include "test_bytes.h"
+
+using namespace torchfall;
 
 namespace {
 
@@ -60,7 +65,7 @@ TEST_F(BinaryDataMgrTest, PersistentCopiesAreReadFirst) {
   Builtin("Binary/BinaryCon", Manifest({{"NodeData", "NodeDataContainer"}}));
   Builtin("Binary/NodeData", Nodes({1}));
   Persistent("Data/BinaryCon.txt", Manifest({{"NodeData", "NodeDataContainer"}}));
-  Persistent("Data/NodeData.txt", Nodes({5, 6, 7}));
+  SavedCopy("NodeData", Nodes({5, 6, 7}));
   engine::LogCapture log;
   auto* mgr = BinaryDataMgr::GetInstance();
   ASSERT_TRUE(mgr->LoadInsConfigure());
@@ -106,7 +111,7 @@ TEST_F(BinaryDataMgrTest, ABadEntryStopsLoadingAndKeepsTheTablesBeforeIt) {
        "resource Binary/QualityData: row 1, field RangeAttribute: count 2 needs at least 8 bytes, 4 left"},
   };
   for (const auto& c : cases) {
-    BinaryDataMgr::ResetInstanceForTests();
+    NewRun();
     Builtin("Binary/BinaryCon",
             Manifest({{"NodeData", "NodeDataContainer"}, c.bad, {"PlayerData", "PlayerDataContainer"}}));
     engine::LogCapture log;
@@ -143,7 +148,7 @@ TEST_F(BinaryDataMgrTest, AManifestThatEndsEarlyOrRunsOnIsAnError) {
       {"trailing byte", long_manifest, "resource Binary/BinaryCon: 1 bytes after the last entry"},
   };
   for (const auto& c : cases) {
-    BinaryDataMgr::ResetInstanceForTests();
+    NewRun();
     Builtin("Binary/BinaryCon", c.manifest);
     engine::LogCapture log;
     EXPECT_FALSE(BinaryDataMgr::GetInstance()->LoadInsConfigure()) << c.name;
@@ -151,13 +156,81 @@ TEST_F(BinaryDataMgrTest, AManifestThatEndsEarlyOrRunsOnIsAnError) {
   }
 }
 
-TEST_F(BinaryDataMgrTest, AnUnreadablePersistentCopyDoesNotFallBackToTheBuiltInTable) {
+// A player's copy that cannot be read or decoded used to stop all table loading while the game
+// went on to the title, and stayed there for ever. Now only that table falls back to the
+// built-in one, the copy is moved aside under a name that says so, and the rest still load.
+TEST_F(BinaryDataMgrTest, ABrokenPersistentCopyIsSetAsideAndTheBuiltInTableLoadsInItsPlace) {
+  Builtin("Binary/BinaryCon", Manifest({{"PlayerData", "PlayerDataContainer"},
+                                        {"NodeData", "NodeDataContainer"},
+                                        {"QualityData", "QualityDataContainer"}}));
+  Builtin("Binary/PlayerData", Players());
+  Builtin("Binary/NodeData", Nodes({1, 2}));
+  Builtin("Binary/QualityData", Qualities());
+  struct Case {
+    const char* name;
+    std::function<void()> break_copy;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"cut short", [&] { SavedCopy("NodeData", TestBytes().I(2).S("NodeId").I(1).Get()); },
+       "header: row count 2 needs at least 16 bytes, 4 left"},
+      {"a key field that does not fit", [&] { SavedCopy("NodeData", TestBytes().I(0).S("NodePos").Get()); },
+       "header: key field \"NodePos\" of NodeData does not fit the keys of NodeDataContainer"},
+      {"a folder where the file should be",
+       [&] {
+         SavedCopy("NodeData", {});
+         std::filesystem::remove(dir_ / "Data" / "NodeData.txt");
+         std::filesystem::create_directories(dir_ / "Data" / "NodeData.txt" / "inside");
+       },
+       "cannot read: Is a directory"},
+  };
+  for (const auto& c : cases) {
+    NewRun();
+    std::filesystem::remove_all(dir_ / "Data");
+    SavedCopy("PlayerData", Players());
+    c.break_copy();
+    engine::LogCapture log;
+    auto* mgr = BinaryDataMgr::GetInstance();
+    EXPECT_TRUE(mgr->LoadInsConfigure()) << c.name;
+    ASSERT_NE(mgr->GetTable<NodeDataContainer>(), nullptr) << c.name;
+    EXPECT_EQ(mgr->GetTable<NodeDataContainer>()->dataDic.Count(), 2u) << c.name;
+    EXPECT_NE(mgr->GetTable<PlayerDataContainer>(), nullptr) << c.name;
+    EXPECT_NE(mgr->GetTable<QualityDataContainer>(), nullptr) << c.name;
+
+    const auto files = FilesIn("Data");
+    const auto aside = std::find_if(files.begin(), files.end(), [](const std::string& f) {
+      return f.starts_with("NodeData.txt.broken-");
+    });
+    ASSERT_NE(aside, files.end()) << c.name << ::testing::PrintToString(files);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "Data" / "NodeData.txt")) << c.name;
+    std::vector<std::string> warnings;
+    for (const auto& line : log.Lines()) {
+      if (line.text.starts_with("warning: ")) {
+        warnings.push_back(line.text);
+      }
+    }
+    const std::string copy = (dir_ / "Data" / "NodeData.txt").string();
+    EXPECT_EQ(warnings,
+              std::vector<std::string>{"warning: " + copy + ": " + c.reason + "; moved the copy aside to " +
+                                       (dir_ / "Data" / *aside).string() +
+                                       " and loaded the built-in table instead"})
+        << c.name;
+  }
+}
+
+TEST_F(BinaryDataMgrTest, ABrokenCopyWithNoBuiltInTableBehindItIsAnError) {
   Builtin("Binary/NodeData", Nodes({1}));
-  std::filesystem::create_directories(dir_ / "Data" / "NodeData.txt");  // there, but no file to read
+  SavedCopy("NodeData", Hex({1, 2}));
+  resources_->erase("Binary/NodeData");
   engine::LogCapture log;
   auto* mgr = BinaryDataMgr::GetInstance();
   EXPECT_FALSE((mgr->LoadTable<NodeDataContainer, NodeData>()));
   EXPECT_EQ(mgr->GetTable<NodeDataContainer>(), nullptr);
+  EXPECT_TRUE(
+      log.Contains((dir_ / "Data" / "NodeData.txt").string() +
+                   ": header: file ends before a 32-bit integer at byte 0; there is no built-in table "
+                   "NodeData to load instead"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "Data" / "NodeData.txt"));  // nothing to replace it with
 }
 
 TEST_F(BinaryDataMgrTest, SavedTablesMatchTheBuiltInOnesAndLoadBackEqual) {
@@ -183,8 +256,7 @@ TEST_F(BinaryDataMgrTest, SavedTablesMatchTheBuiltInOnesAndLoadBackEqual) {
     ASSERT_TRUE(mgr->SaveTable());
     EXPECT_TRUE(log.Contains("存在路径"));
   }
-  BinaryDataMgr::ResetInstanceForTests();
-  Builtin("Binary/PlayerData", {});  // a changed built-in table has no effect any more
+  NewRun();
   auto* next = BinaryDataMgr::GetInstance();
   ASSERT_TRUE(next->LoadInsConfigure());
   EXPECT_EQ(next->GetTable<PlayerDataContainer>()->dataDic.Find(1)->Atk, 77);
@@ -212,8 +284,8 @@ TEST_F(BinaryDataMgrTest, AnInterruptedSaveLeavesTheOldOrTheNewFileBothLoadable)
   for (auto step : {AtomicWriteStep::CreateTemp, AtomicWriteStep::WriteData, AtomicWriteStep::SyncFile,
                     AtomicWriteStep::Rename, AtomicWriteStep::SyncFolder}) {
     const auto label = ::testing::PrintToString(static_cast<int>(step));
-    BinaryDataMgr::ResetInstanceForTests();
-    Persistent("Data/PlayerData.txt", old_bytes);
+    NewRun();
+    SavedCopy("PlayerData", old_bytes);
     auto* mgr = BinaryDataMgr::GetInstance();
     ASSERT_TRUE((mgr->LoadTable<PlayerDataContainer, PlayerData>())) << label;
     mgr->GetTable<PlayerDataContainer>()->dataDic.Find(1)->Atk = 99;
@@ -224,7 +296,7 @@ TEST_F(BinaryDataMgrTest, AnInterruptedSaveLeavesTheOldOrTheNewFileBothLoadable)
     }
     SetAtomicWriteFaultForTests({});
     EXPECT_TRUE(StrayFiles("Data").empty()) << label;
-    BinaryDataMgr::ResetInstanceForTests();
+    NewRun();
     auto* next = BinaryDataMgr::GetInstance();
     ASSERT_TRUE((next->LoadTable<PlayerDataContainer, PlayerData>())) << label;
     const int atk = next->GetTable<PlayerDataContainer>()->dataDic.Find(1)->Atk;
@@ -279,4 +351,195 @@ TEST_F(BinaryDataMgrTest, TheGamesBuiltInTablesLoad) {
   SetBuiltinAssetRoot(TABLES_BUILT_ASSETS);
   EXPECT_EQ(mgr->BinLoadTable<AudioSetting>(), (AudioSetting{1, 1, 1}));  // the default: all three at 1
   SetBuiltinAssetRoot(root);
+}
+
+namespace {
+
+std::vector<std::byte> PlayerWithAtk(std::int32_t atk) {
+  return TestBytes().I(1).S("PlayerId").I(1).S("勇者").I(atk).I(0).I(2).I(40).Get();
+}
+
+// Counts the files replaced while it lives.
+class WriteCounter {
+ public:
+  WriteCounter() {
+    SetAtomicWriteFaultForTests([this](AtomicWriteStep step) {
+      writes_ += step == AtomicWriteStep::CreateTemp ? 1 : 0;
+      return true;
+    });
+  }
+  ~WriteCounter() { SetAtomicWriteFaultForTests({}); }
+  WriteCounter(const WriteCounter&) = delete;
+  WriteCounter& operator=(const WriteCounter&) = delete;
+  [[nodiscard]] int Writes() const { return writes_; }
+
+ private:
+  int writes_ = 0;
+};
+
+}  // namespace
+
+// Once the game had quit once, its copies shadowed the built-in tables for ever, so neither an
+// edit to the table sources nor a game update reached a player. A copy now stands only for the
+// built-in table it was written from.
+TEST_F(BinaryDataMgrTest, AChangedBuiltInRowReachesTheNextRunAndTheCopyIsRewritten) {
+  Builtin("Binary/BinaryCon",
+          Manifest({{"PlayerData", "PlayerDataContainer"}, {"NodeData", "NodeDataContainer"}}));
+  Builtin("Binary/PlayerData", PlayerWithAtk(5));
+  Builtin("Binary/NodeData", Nodes({1}));
+  ASSERT_TRUE(BinaryDataMgr::GetInstance()->LoadInsConfigure());
+  ASSERT_TRUE(BinaryDataMgr::GetInstance()->SaveTable());
+  EXPECT_EQ(ReadPersistent("Data/PlayerData.txt"), PlayerWithAtk(5));
+
+  // Between the two runs a designer changes one row of the built-in player table.
+  Builtin("Binary/PlayerData", PlayerWithAtk(6));
+  NewRun();
+  auto* second = BinaryDataMgr::GetInstance();
+  {
+    engine::LogCapture log;
+    ASSERT_TRUE(second->LoadInsConfigure());
+    EXPECT_TRUE(
+        log.Contains((dir_ / "Data" / "PlayerData.txt").string() +
+                     ": written from an older built-in table; reading the built-in table, the copy is "
+                     "replaced at quit"));
+  }
+  EXPECT_EQ(second->GetTable<PlayerDataContainer>()->dataDic.Find(1)->Atk, 6);
+  ASSERT_TRUE(second->SaveTable());
+  EXPECT_EQ(ReadPersistent("Data/PlayerData.txt"), PlayerWithAtk(6));
+
+  // The rule stands: with the built-in table as it was, the copy is read first, changes and all.
+  second->GetTable<NodeDataContainer>()->dataDic.Find(1)->NodePos = {{0, 0}, {1, 0}};
+  ASSERT_TRUE(second->SaveTable());
+  NewRun();
+  auto* third = BinaryDataMgr::GetInstance();
+  engine::LogCapture log;
+  ASSERT_TRUE(third->LoadInsConfigure());
+  EXPECT_EQ(third->GetTable<NodeDataContainer>()->dataDic.Find(1)->NodePos.size(), 2u);
+  EXPECT_EQ(third->GetTable<PlayerDataContainer>()->dataDic.Find(1)->Atk, 6);
+  EXPECT_FALSE(log.Contains("reading the built-in table"));
+}
+
+TEST_F(BinaryDataMgrTest, ACopyWithNoRecordOfItsBuiltInTableGivesWayToIt) {
+  Builtin("Binary/PlayerData", PlayerWithAtk(5));
+  struct Case {
+    const char* name;
+    std::function<void()> place;
+  };
+  const std::vector<Case> cases = {
+      {"no record at all (an older game)", [&] { Persistent("Data/PlayerData.txt", PlayerWithAtk(9)); }},
+      {"another table recorded only",
+       [&] {
+         Persistent("Data/PlayerData.txt", PlayerWithAtk(9));
+         RecordDigest("NodeData", "1:0000000000000000");
+       }},
+      {"a garbled record", [&] {
+         Persistent("Data/PlayerData.txt", PlayerWithAtk(9));
+         Persistent("Data/" + std::string(BinaryDataMgr::kBuiltinDigestFile), Hex({0xFF, 0x00, 0x0A, 0x20}));
+       }}};
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(dir_ / "Data");
+    c.place();
+    NewRun();
+    auto* mgr = BinaryDataMgr::GetInstance();
+    ASSERT_TRUE((mgr->LoadTable<PlayerDataContainer, PlayerData>())) << c.name;
+    EXPECT_EQ(mgr->GetTable<PlayerDataContainer>()->dataDic.Find(1)->Atk, 5) << c.name;
+    ASSERT_TRUE(mgr->SaveTable()) << c.name;
+    EXPECT_EQ(ReadPersistent("Data/PlayerData.txt"), PlayerWithAtk(5)) << c.name;
+  }
+}
+
+// Every quit used to rewrite every table, two flushes to disk each, changed or not.
+TEST_F(BinaryDataMgrTest, AQuitThatChangedNothingWritesNothing) {
+  Builtin("Binary/BinaryCon",
+          Manifest({{"PlayerData", "PlayerDataContainer"}, {"NodeData", "NodeDataContainer"}}));
+  Builtin("Binary/PlayerData", Players());
+  Builtin("Binary/NodeData", Nodes({1, 2}));
+  auto* mgr = BinaryDataMgr::GetInstance();
+  ASSERT_TRUE(mgr->LoadInsConfigure());
+  {
+    const WriteCounter first;
+    ASSERT_TRUE(mgr->SaveTable());
+    EXPECT_EQ(first.Writes(), 3) << "two tables and the record of their built-in tables";
+  }
+  {
+    const WriteCounter again;
+    ASSERT_TRUE(mgr->SaveTable());
+    EXPECT_EQ(again.Writes(), 0);
+  }
+  NewRun();
+  auto* next = BinaryDataMgr::GetInstance();
+  ASSERT_TRUE(next->LoadInsConfigure());
+  next->GetTable<NodeDataContainer>()->dataDic.Find(2)->NodePos.push_back({0, 1});
+  {
+    const WriteCounter changed;
+    ASSERT_TRUE(next->SaveTable());
+    EXPECT_EQ(changed.Writes(), 1) << "only the table that changed";
+  }
+  EXPECT_TRUE(StrayFiles("Data").empty());
+}
+
+// An unwritable data folder used to be reported as "No such file or directory" of a temporary
+// file, and the program still ended with status 0.
+TEST_F(BinaryDataMgrTest, AFolderThatCannotBeMadeIsNamedWithTheSystemsReason) {
+  Builtin("Binary/NodeData", Nodes({1}));
+  Persistent("blocker", Hex({1}));
+  struct Case {
+    const char* name;
+    std::filesystem::path data_dir;
+    std::string expected_prefix;  // the rest is the system's own text
+    const char* expected_reason;  // when it is known here
+  };
+  std::vector<Case> cases = {
+      {"a file in the way", dir_ / "blocker" / "torchfall",
+       "tables not saved: cannot create the folder " + (dir_ / "blocker").string() + ": ",
+       "a file of that name is in the way"},
+  };
+  // A folder that even the superuser cannot make, wherever the test runs as one.
+  if (std::filesystem::is_directory("/sys/kernel")) {
+    cases.push_back({"a folder the system refuses", "/sys/torchfall-test/torchfall",
+                     "tables not saved: cannot create the folder /sys/torchfall-test: ", nullptr});
+  }
+  for (const auto& c : cases) {
+    NewRun();
+    BinaryDataMgr::SetPersistentDataPath(dir_);
+    auto* mgr = BinaryDataMgr::GetInstance();
+    ASSERT_TRUE((mgr->LoadTable<NodeDataContainer, NodeData>())) << c.name;
+    BinaryDataMgr::SetPersistentDataPath(c.data_dir);
+    engine::LogCapture log;
+    EXPECT_FALSE(mgr->SaveAtQuit()) << c.name;
+    EXPECT_TRUE(mgr->QuitSaveFailed()) << c.name;
+    std::vector<std::string> errors;
+    for (const auto& line : log.Lines()) {
+      if (line.level == engine::LogLevel::Error) {
+        errors.push_back(line.text);
+      }
+    }
+    ASSERT_EQ(errors.size(), 1u) << c.name << ::testing::PrintToString(errors);
+    EXPECT_TRUE(errors[0].starts_with(c.expected_prefix)) << c.name << ": " << errors[0];
+    if (c.expected_reason != nullptr) {
+      EXPECT_EQ(errors[0], c.expected_prefix + c.expected_reason) << c.name;
+    }
+    EXPECT_EQ(errors[0].find("No such file or directory"), std::string::npos) << c.name << ": " << errors[0];
+
+    // The settings store says the same.
+    log.Clear();
+    EXPECT_FALSE(mgr->BinSaveTable(AudioSetting{}));
+    EXPECT_TRUE(log.Contains("settings AudioSetting not saved: cannot create the folder ")) << c.name;
+  }
+}
+
+TEST_F(BinaryDataMgrTest, OnlyAFailedSaveAtQuitMarksTheQuitAsFailed) {
+  Builtin("Binary/NodeData", Nodes({1}));
+  auto* mgr = BinaryDataMgr::GetInstance();
+  ASSERT_TRUE((mgr->LoadTable<NodeDataContainer, NodeData>()));
+  EXPECT_FALSE(mgr->QuitSaveFailed());
+  EXPECT_TRUE(mgr->SaveAtQuit());
+  EXPECT_FALSE(mgr->QuitSaveFailed());
+  SetAtomicWriteFaultForTests([](AtomicWriteStep) { return false; });
+  mgr->GetTable<NodeDataContainer>()->dataDic.Find(1)->NodeId = 2;
+  engine::LogCapture log;
+  EXPECT_FALSE(mgr->SaveAtQuit());
+  EXPECT_TRUE(mgr->QuitSaveFailed());
+  EXPECT_TRUE(log.Contains("table NodeData not saved: " + (dir_ / "Data" / "NodeData.txt").string() +
+                           ": cannot create the temporary file: injected failure"));
 }

@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "game/tables/atomic_file.h"
@@ -8,6 +14,8 @@
 #include "game/tables/settings_codec.h"
 #include "table_env.h"
 #include "test_bytes.h"
+
+using namespace torchfall;
 
 namespace {
 
@@ -30,6 +38,17 @@ std::string SettingsError(const std::vector<std::byte>& bytes) {
 }
 
 class SettingsStoreTest : public TableEnv {};
+
+// The id of a process that has run and been reaped, so no process has it for now.
+pid_t FinishedProcessId() {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
 
 }  // namespace
 
@@ -173,9 +192,146 @@ TEST_F(SettingsStoreTest, ACorruptPersistentFileIsReportedWithItsPath) {
 }
 
 TEST_F(SettingsStoreTest, TheNextWriteClearsTheTemporaryFileOfAKilledWriter) {
+  const std::string dead = std::to_string(FinishedProcessId());
   Persistent("Setting/AudioSetting.txt", Fixture());
-  Persistent("Setting/.AudioSetting.txt.tmp-999-0", Hex({1, 2, 3}));  // left by a writer that died
-  Persistent("Setting/.Other.txt.tmp-999-0", Hex({1}));               // another file's: not ours to touch
+  Persistent("Setting/.AudioSetting.txt.tmp-" + dead + "-0", Hex({1, 2, 3}));  // left by a writer that died
+  Persistent("Setting/.Other.txt.tmp-" + dead + "-0", Hex({1}));  // another file's: not ours to touch
   ASSERT_TRUE(BinaryDataMgr::GetInstance()->BinSaveTable(AudioSetting{0.5f, 0.5f, 0.5f}));
-  EXPECT_EQ(StrayFiles("Setting"), std::vector<std::string>{".Other.txt.tmp-999-0"});
+  EXPECT_EQ(StrayFiles("Setting"), std::vector<std::string>{".Other.txt.tmp-" + dead + "-0"});
+}
+
+// Two writers of one file used to delete each other's temporary files, so one of them failed
+// at its rename. A writer now removes only the leftovers of writers that are gone.
+TEST_F(SettingsStoreTest, AWriteLeavesTheTemporaryFilesOfWritersStillAtWork) {
+  const std::string dead = std::to_string(FinishedProcessId());
+  const std::string alive = std::to_string(::getppid());
+  const std::string self = std::to_string(::getpid());
+  struct Case {
+    const char* name;
+    std::string file;
+    bool abandoned;  // last changed two days ago
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"a writer that is gone", ".AudioSetting.txt.tmp-" + dead + "-0", false, false},
+      {"another process at work", ".AudioSetting.txt.tmp-" + alive + "-0", false, true},
+      {"another write of this process", ".AudioSetting.txt.tmp-" + self + "-9999", false, true},
+      {"a running process's id, two days old", ".AudioSetting.txt.tmp-" + alive + "-1", true, false},
+      {"another file's leftover", ".Other.txt.tmp-" + dead + "-0", false, true},
+      {"not a writer's name", ".AudioSetting.txt.tmp-notes", true, true},
+  };
+  for (const auto& c : cases) {
+    Persistent("Setting/" + c.file, Hex({1}));
+    if (c.abandoned) {
+      const auto two_days_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+      std::filesystem::last_write_time(dir_ / "Setting" / c.file, two_days_ago);
+    }
+  }
+  ASSERT_TRUE(BinaryDataMgr::GetInstance()->BinSaveTable(AudioSetting{0.5f, 0.5f, 0.5f}));
+  const auto left = StrayFiles("Setting");
+  for (const auto& c : cases) {
+    const bool there = std::find(left.begin(), left.end(), c.file) != left.end();
+    EXPECT_EQ(there, c.kept) << c.name;
+  }
+}
+
+namespace {
+
+std::vector<std::byte> AudioStream(float global, float bgm, float effect) {
+  NrbfClassRecord r;
+  r.LibraryName = "x";
+  r.ClassName = "AudioSetting";
+  r.Members = {{"GloBalAudio", global}, {"BGMAudio", bgm}, {"EffectAudio", effect}};
+  return WriteNrbfClass(r);
+}
+
+}  // namespace
+
+// The duplicate-name check compared every name with every earlier one: 60,000 members took
+// seconds. The count is bounded now, and the check is one lookup per name.
+TEST(Nrbf, AMemberCountPastTheBoundIsRefusedAndDuplicatesAreStillFound) {
+  NrbfClassRecord many;
+  many.LibraryName = "x";
+  many.ClassName = "AudioSetting";
+  many.Members = {{"GloBalAudio", 1}, {"BGMAudio", 1}, {"EffectAudio", 1}};
+  for (int i = 0; i < 60000; ++i) {
+    many.Members.emplace_back("m" + std::to_string(i), 0.5f);
+  }
+  NrbfClassRecord at_bound = many;
+  at_bound.Members.resize(kMaxNrbfMembers);
+  NrbfClassRecord duplicate_at_bound = at_bound;
+  duplicate_at_bound.Members.back().first = "m5";
+  struct Case {
+    const char* name;
+    std::vector<std::byte> bytes;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      // the count is at byte 42: header 17, library 7, record type 1, object id 4, class name 13
+      {"60,003 members", WriteNrbfClass(many),
+       "byte 42: member count 60003 is above the 1024 members a settings record may have"},
+      {"1,024 members", WriteNrbfClass(at_bound), "(loaded)"},
+      {"a duplicate as the 1,024th", WriteNrbfClass(duplicate_at_bound), "member \"m5\" appears twice"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SettingsError(c.bytes), c.error) << c.name;
+  }
+}
+
+TEST(Nrbf, VolumesThatAreNotNumbersAreRefusedAndTheRestKeptFromZeroToOne) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    std::vector<std::byte> bytes;
+    std::string error;                  // empty when it loads
+    AudioSetting loaded;                // when it loads
+    std::vector<std::string> warnings;  // when it loads
+  };
+  const std::vector<Case> cases = {
+      {"not a number",
+       AudioStream(0.5f, nan, 0.5f),
+       "member \"BGMAudio\" is nan, not a finite number",
+       {},
+       {}},
+      {"infinity",
+       AudioStream(inf, 0.5f, 0.5f),
+       "member \"GloBalAudio\" is inf, not a finite number",
+       {},
+       {}},
+      {"minus infinity",
+       AudioStream(0.5f, 0.5f, -inf),
+       "member \"EffectAudio\" is -inf, not a finite number",
+       {},
+       {}},
+      {"below 0 and above 1",
+       AudioStream(-0.25f, 1.5f, 0.5f),
+       "",
+       {0, 1, 0.5f},
+       {"member \"GloBalAudio\" is -0.25, outside 0 to 1; using 0",
+        "member \"BGMAudio\" is 1.5, outside 0 to 1; using 1"}},
+      {"the ends and between", AudioStream(0, 1, 0.3f), "", {0, 1, 0.3f}, {}},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    std::vector<std::string> warnings;
+    const auto s = SettingsFromNrbf<AudioSetting>(c.bytes, &error, &warnings);
+    if (!c.error.empty()) {
+      EXPECT_FALSE(s.has_value()) << c.name;
+      EXPECT_EQ(error, c.error) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(s.has_value()) << c.name << ": " << error;
+    EXPECT_EQ(*s, c.loaded) << c.name;
+    EXPECT_EQ(warnings, c.warnings) << c.name;
+  }
+}
+
+TEST_F(SettingsStoreTest, AVolumeOutsideZeroToOneIsClampedWithAWarningThatNamesTheFile) {
+  Persistent("Setting/AudioSetting.txt", AudioStream(0.5f, 0.5f, 7));
+  engine::LogCapture log;
+  EXPECT_EQ(BinaryDataMgr::GetInstance()->BinLoadTable<AudioSetting>(), (AudioSetting{0.5f, 0.5f, 1}));
+  EXPECT_EQ(log.Texts(),
+            std::vector<std::string>{"warning: " + (dir_ / "Setting" / "AudioSetting.txt").string() +
+                                     ": member \"EffectAudio\" is 7, outside 0 to 1; using 1"});
 }

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "allocation_probe.h"
 #include "engine/core/log.h"
 #include "game/tables/containers.h"
 #include "test_bytes.h"
+
+using namespace torchfall;
 
 namespace {
 
@@ -293,14 +296,13 @@ TEST(TableCodec, CorruptInputsEachGiveTheirError) {
       {"empty file", {}, "t: header: file ends before a 32-bit integer at byte 0"},
       {"cut after the row count", cut(4), "t: header: file ends before a 32-bit integer at byte 4"},
       {"cut inside the key name", cut(10), "t: header: string length 6 is past the end, 2 bytes left"},
-      {"cut after the header", cut(14),
-       "t: row 1, field NodeId: file ends before a 32-bit integer at byte 14"},
-      {"cut after the key", cut(18), "t: row 1, field NodePos: file ends before a 32-bit integer at byte 18"},
+      {"cut after the header", cut(14), "t: header: row count 1 needs at least 8 bytes, 0 left"},
+      {"cut after the key", cut(18), "t: header: row count 1 needs at least 8 bytes, 4 left"},
       {"cut inside the pairs", cut(30), "t: row 1, field NodePos: count 2 needs at least 16 bytes, 8 left"},
       {"cut one byte short", cut(37), "t: row 1, field NodePos: count 2 needs at least 16 bytes, 15 left"},
       {"negative row count", with_int(0, -1), "t: header: negative count -1"},
       {"huge row count", with_int(0, 0x7FFFFFFF),
-       "t: row 2, field NodeId: file ends before a 32-bit integer at byte 38"},
+       "t: header: row count 2147483647 needs at least 17179869176 bytes, 24 left"},
       {"more rows than there are", with_int(0, 2),
        "t: row 2, field NodeId: file ends before a 32-bit integer at byte 38"},
       {"negative name length", with_int(4, -1), "t: header: negative string length -1"},
@@ -322,10 +324,137 @@ TEST(TableCodec, CorruptInputsEachGiveTheirError) {
     EXPECT_EQ(DecodeError<NodeDataContainer>(c.bytes), c.error) << c.name;
   }
 
-  EXPECT_EQ(
-      DecodeError<PlayerDataContainer>(TestBytes().I(1).S("PlayerId").I(1).I(0x7FFFFFFF).Raw("ab").Get()),
-      "t: row 1, field PlayerName: string length 2147483647 is past the end, 2 bytes left");
+  EXPECT_EQ(DecodeError<PlayerDataContainer>(
+                TestBytes().I(1).S("PlayerId").I(1).I(0x7FFFFFFF).Raw(std::string(20, 'a')).Get()),
+            "t: row 1, field PlayerName: string length 2147483647 is past the end, 20 bytes left");
   EXPECT_EQ(
       DecodeError<QualityDataContainer>(TestBytes().I(0).S("EntryCount").Get()),
       "t: header: key field \"EntryCount\" of QualityData does not fit the keys of QualityDataContainer");
+}
+
+TEST(TableCodec, EnumerationValuesThatNameNoMemberAreRefusedWithTheirPlace) {
+  struct Case {
+    const char* name;
+    std::string error;
+    std::string expected;
+  };
+  const auto prop_with_type = [](std::int32_t type) {
+    return TestBytes().I(1).S("EnemyId").I(7).S("箱").S("").I(type).Raw(std::string(200, '\0')).Get();
+  };
+  const auto weapon_with_type = [](std::int32_t type) {
+    return TestBytes()
+        .I(1)
+        .S("WeaponId")
+        .I(7)
+        .S("剑")
+        .S("")
+        .I(0)
+        .I(0)
+        .I(0)
+        .I(1)
+        .I(type)
+        .Raw(std::string(200, '\0'))
+        .Get();
+  };
+  const auto all_with_qualities = [](std::int32_t second) {
+    return TestBytes()
+        .I(1)
+        .S("Id")
+        .I(1)
+        .F(0)
+        .B(0)
+        .S("")
+        .I(0)
+        .I(0)
+        .I(0)
+        .I(0)
+        .F(0)
+        .F(0)
+        .I(0)
+        .I(0)
+        .I(0)
+        .I(0)
+        .F(0)
+        .F(0)
+        .F(0)
+        .F(0)
+        .B(0)
+        .F(0)  // FD
+        .F(0)
+        .F(0)
+        .F(0)
+        .F(0)
+        .B(0)
+        .F(0)  // TD
+        .I(0)
+        .F(0)
+        .I(0)
+        .I(0)
+        .B(0)
+        .I(0)  // ID
+        .F(0)
+        .F(0)
+        .F(0)
+        .F(0)
+        .F(0)
+        .F(0)
+        .F(0)
+        .F(0)
+        .B(0)
+        .F(0)
+        .F(0)  // VD
+        .I(0)  // Bl
+        .I(0)  // Blts
+        .I(2)
+        .I(4)
+        .I(second)  // Qs
+        .I(0)       // WT
+        .Get();
+  };
+  const std::vector<Case> cases = {
+      {"a prop's node type", DecodeError<PropDataContainer>(prop_with_type(99)),
+       "t: row 1, field Node_Type: value 99 is not a member of NodeType (0 to 4)"},
+      {"a negative node type", DecodeError<PropDataContainer>(prop_with_type(-1)),
+       "t: row 1, field Node_Type: value -1 is not a member of NodeType (0 to 4)"},
+      {"one past the last weapon type", DecodeError<WeaponDataContainer>(weapon_with_type(3)),
+       "t: row 1, field Type: value 3 is not a member of WeaponType (0 to 2)"},
+      {"a quality key",
+       DecodeError<QualityDataContainer>(TestBytes().I(1).S("QualityId").I(5).I(0).I(1).Get()),
+       "t: row 1, field QualityId: value 5 is not a member of WeaponQuality (0 to 4)"},
+      {"an element of an array", DecodeError<AllTypesContainer>(all_with_qualities(99)),
+       "t: row 1, field Qs: element 2: value 99 is not a member of WeaponQuality (0 to 4)"},
+      {"the last member of each still loads", DecodeError<AllTypesContainer>(all_with_qualities(4)),
+       "(loaded)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.error, c.expected) << c.name;
+  }
+}
+
+// A row count far beyond what the bytes hold once reserved room for every row it asked for:
+// gigabytes for a file of a few megabytes, and an abort.
+TEST(TableCodec, ARowCountPastTheBytesIsRefusedBeforeAnythingIsReserved) {
+  auto bytes = TestBytes().I(0x7FFFFFFF).S("EnemyId").Get();
+  bytes.resize(bytes.size() + 8 * 1024 * 1024);
+  std::string error;
+  std::size_t largest = 0;
+  {
+    const AllocationWatch watch(64 * 1024 * 1024);
+    error = DecodeError<EnemyDataContainer>(bytes);
+    largest = watch.Largest();
+  }
+  EXPECT_TRUE(error.starts_with("t: header: row count 2147483647 needs at least ")) << error;
+  EXPECT_LT(largest, 64u * 1024) << "bytes in the largest single request";
+}
+
+TEST(TableCodec, RunningOutOfMemoryIsAFormatErrorWithThePlace) {
+  const std::string name(2 * 1024 * 1024, 'x');
+  const auto bytes = TestBytes().I(1).S("PlayerId").I(1).S(name).I(1).I(2).I(3).I(4).Get();
+  std::string error;
+  {
+    const AllocationWatch watch(1024 * 1024);
+    error = DecodeError<PlayerDataContainer>(bytes);
+  }
+  EXPECT_EQ(error, "t: row 1, field PlayerName: not enough memory to load it");
+  EXPECT_EQ(DecodeError<PlayerDataContainer>(bytes), "(loaded)");
 }

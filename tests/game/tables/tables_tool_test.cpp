@@ -14,6 +14,8 @@
 
 #include "tools/script_catalogue.h"
 
+using namespace torchfall;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -214,11 +216,15 @@ TEST_F(TablesTool, ABrokenSourceBuildsNothing) {
 }
 
 TEST_F(TablesTool, DumpNamesTheFileAndPlaceOfACorruptTable) {
-  WriteText(dir_ / "NodeData.txt", std::string("\x01\x00\x00\x00\x06\x00\x00\x00NodeId\x07\x00", 16));
+  // One row whose footprint promises two cells and holds one.
+  WriteText(dir_ / "NodeData.txt",
+            std::string("\x01\x00\x00\x00\x06\x00\x00\x00NodeId\x07\x00\x00\x00\x02\x00\x00\x00"
+                        "\x00\x00\x00\x00\x00\x00\x00\x00",
+                        30));
   const auto run = Tool("dump " + (dir_ / "NodeData.txt").string());
   EXPECT_EQ(run.rc, 1);
   EXPECT_EQ(run.output, (dir_ / "NodeData.txt").string() +
-                            ": row 1, field NodeId: file ends before a 32-bit integer at byte 14\n");
+                            ": row 1, field NodePos: count 2 needs at least 16 bytes, 8 left\n");
 }
 
 TEST_F(TablesTool, SettingsWriteThenRead) {

@@ -8,6 +8,8 @@
 
 #include "game/tables/byte_io.h"
 
+using namespace torchfall;
+
 class TestBytes {
  public:
   TestBytes& I(std::int32_t v) {

@@ -1,23 +1,31 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "app/game_setup.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/paths.h"
+#include "engine/core/log.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl/sdl_image.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/frame_loop.h"
+#include "engine/tween/tween_runner.h"
 #include "engine/tween/tweens.h"
-#include "game/core/game_components.h"
+#include "engine/ui/canvas.h"
 #include "game/core/mono_mgr.h"
 #include "game/core/res_mgr.h"
 #include "game/core/scene_load_manager.h"
+#include "game/ui/scene_load_view.h"
 #include "game/ui/ui_manager.h"
+
+using namespace torchfall;
 
 namespace {
 
@@ -63,8 +71,12 @@ fs::path MakeAssetRoot() {
   const std::string rect = R"("transform": { "type": "RectTransform", "sizeDelta": [100, 100] })";
   write("PauseView",
         R"({ "name": "PauseView", )" + rect + R"(, "components": [ { "type": "CountingPanel" } ] })");
-  write("PlainPanel",
-        R"({ "name": "PlainPanel", )" + rect + R"(, "components": [ { "type": "BasePanel" } ] })");
+  // A plain panel with something to see: a faded backdrop and an icon.
+  write("PlainPanel", R"({ "name": "PlainPanel", )" + rect + R"(,
+    "components": [ { "type": "CanvasGroup", "alpha": 0.8 }, { "type": "UiImage", "color": "#20304080" },
+                    { "type": "BasePanel" } ],
+    "children": [ { "name": "Icon", )" +
+                          rect + R"(, "components": [ { "type": "UiImage" } ] } ] })");
   // Two children named "Shared": a button with an image, and an image; a nested panel inside.
   write("Nested", R"({ "name": "Nested", )" + rect + R"(, "components": [ { "type": "CountingPanel" } ],
     "children": [
@@ -84,20 +96,14 @@ class PanelTest : public ::testing::Test {
  protected:
   PanelTest() {
     platform_service.Attach(&platform);
-    engine::sdl::InstallImageDecoder();
     engine::Paths::SetAssetRoot(asset_root);
-    InstallComponentRegistry([](engine::ComponentRegistry& registry) { registry.Add<CountingPanel>(); });
-    UIManager::ResetInstanceForTests();
-    MonoMgr::ResetInstanceForTests();
   }
-  ~PanelTest() override {
-    UIManager::ResetInstanceForTests();
-    MonoMgr::ResetInstanceForTests();
-    fs::remove_all(asset_root);
-  }
+  ~PanelTest() override { fs::remove_all(asset_root); }
 
   fs::path asset_root = MakeAssetRoot();
-  engine::World world;
+  engine::Installation<engine::ImageDecoder> decoder{engine::sdl::MakeImageDecoder()};
+  app::GameInstallation game{[](engine::ComponentRegistry& registry) { registry.Add<CountingPanel>(); }};
+  engine::World world;  // a new game: a new UI manager and update hub
   engine::FrameLoop loop{world};
   engine::HeadlessPlatform platform;
   engine::PlatformService& platform_service = world.Service<engine::PlatformService>();
@@ -187,16 +193,79 @@ TEST_F(PanelTest, LayersPlaceThePanelAndNullLeavesItWithoutAParent) {
   EXPECT_EQ(ui->panelDic.count("NoSuchPanel"), 0u);
 }
 
+// What a player could see of a panel: every object's flag and placement, every graphic's colour
+// and every canvas group's alpha, in tree order.
+std::string OnScreen(const engine::GameObject* root) {
+  std::string seen;
+  std::vector<const engine::GameObject*> stack{root};
+  while (!stack.empty()) {
+    const engine::GameObject* at = stack.back();
+    stack.pop_back();
+    const engine::Transform* placed = at->transform();
+    const engine::Vector3 p = placed->GetLocalPosition();
+    const engine::Vector3 k = placed->GetLocalScale();
+    const engine::Vector3 r = placed->GetEulerAngles();
+    seen += fmt::format("{} {} ({} {} {}) ({} {} {}) ({} {} {})", at->GetName(), at->activeSelf(), p.x, p.y,
+                        p.z, k.x, k.y, k.z, r.x, r.y, r.z);
+    for (const engine::Graphic* graphic : at->GetComponents<engine::Graphic>()) {
+      seen += fmt::format(" colour {} {} {} {}", graphic->color.r, graphic->color.g, graphic->color.b,
+                          graphic->color.a);
+    }
+    if (const auto* group = at->GetComponent<engine::CanvasGroup>()) {
+      seen += fmt::format(" alpha {}", group->alpha);
+    }
+    seen += '\n';
+    for (const auto& child : at->Children()) {
+      stack.push_back(child.get());
+    }
+  }
+  return seen;
+}
+
 TEST_F(PanelTest, APanelWithNoTweensHasEmptySequences) {
   UIManager* ui = UIManager::GetInstance();
   auto* plain = ui->ShowPanel<BasePanel>("PlainPanel", E_UI_Layer::Top);
   ASSERT_NE(plain, nullptr);
-  const engine::Vector3 before = plain->transform()->GetPosition();
-  plain->HideMe();
-  plain->ShowMe();
+  ASSERT_TRUE(plain->TweenShowAct && plain->TweenHideAct) << "built by OnStart";
+  EXPECT_EQ(plain->TweenShowAct->StepCount(), 0u);
+  EXPECT_EQ(plain->TweenHideAct->StepCount(), 0u);
+  loop.Advance(0.1f);
+  const std::string before = OnScreen(plain->gameObject());
+  const std::size_t tweens_before = world.Service<engine::TweenRunner>().ActiveCount();
+  struct Step {
+    const char* name;
+    void (BasePanel::*act)();
+  };
+  for (const Step& step : {Step{"hide", &BasePanel::HideMe}, Step{"show", &BasePanel::ShowMe},
+                           Step{"hide again", &BasePanel::HideMe}, Step{"show again", &BasePanel::ShowMe}}) {
+    (plain->*step.act)();
+    EXPECT_EQ(world.Service<engine::TweenRunner>().ActiveCount(), tweens_before)
+        << step.name << ": nothing new runs";
+    for (int frame = 0; frame < 12; ++frame) {
+      loop.RunFrame(1.0f / 60);
+      EXPECT_EQ(OnScreen(plain->gameObject()), before) << step.name << ", frame " << frame;
+    }
+    EXPECT_TRUE(plain->TweenShowAct->IsActive() && plain->TweenHideAct->IsActive())
+        << step.name << ": a finished sequence stays to be replayed";
+  }
+}
+
+TEST_F(PanelTest, AnAsyncShowOfAResourceWithoutThePanelClassLeavesNothingBehind) {
+  UIManager* ui = UIManager::GetInstance();
+  bool called = false;
+  SceneLoadView* received = nullptr;
+  engine::LogCapture log;
+  ui->ShowPanel<SceneLoadView>("PauseView", E_UI_Layer::Top, [&](SceneLoadView* panel) {
+    called = true;
+    received = panel;
+  });
   loop.Advance(0.2f);
-  EXPECT_EQ(plain->transform()->GetPosition(), before);
-  EXPECT_TRUE(plain->gameObject()->activeSelf()) << "showing and hiding never touch the active flag";
+  EXPECT_TRUE(called);
+  EXPECT_EQ(received, nullptr);
+  EXPECT_TRUE(log.Contains("UIManager: \"PauseView\" has no panel of the asked kind"));
+  EXPECT_EQ(ui->GetLayerFather(E_UI_Layer::Top)->ChildCount(), 0) << "the copy is gone from the layer";
+  EXPECT_EQ(engine::GameObject::Find("PauseView(Clone)"), nullptr) << "and from the scene";
+  EXPECT_EQ(ui->panelDic.count("PauseView"), 0u);
 }
 
 TEST_F(PanelTest, AsyncShowHandsThePanelToTheCallbackBeforeItStarts) {
@@ -235,6 +304,45 @@ TEST_F(PanelTest, AnInstantSceneLoadStillShowsTheLoadingPanelAndEndsAtOneHundred
   EXPECT_FALSE(view);
 }
 
+TEST_F(PanelTest, ASceneThatFailsToLoadRunsNoCallbackAndHidesTheLoadingPanel) {
+  std::ofstream(asset_root / "Scenes" / "BuildSettings.json")
+      << R"({"scenes": ["Scenes/Boot", "Scenes/Title", "Scenes/Battle", "Scenes/Demo", "Scenes/Broken"]})";
+  std::ofstream(asset_root / "Scenes" / "Broken.json") << R"({"objects": [ {"name": )";
+  struct Case {
+    const char* name;
+    int scene;
+  };
+  for (const Case& c : {Case{"not in the build settings", 99}, Case{"a broken scene file", 4}}) {
+    engine::World run;  // each case a game of its own
+    engine::FrameLoop frames(run);
+    engine::HeadlessPlatform screen;
+    run.Service<engine::PlatformService>().Attach(&screen);
+    engine::Paths::SetAssetRoot(asset_root);
+    bool called = false;
+    int loaded_listeners = 0;
+    SceneLoadManager::CallBackAction() += [&loaded_listeners] { ++loaded_listeners; };
+    engine::LogCapture log;
+    engine::RoutineHandle loading = MonoMgr::GetInstance()->StartCoroutine(
+        SceneLoadManager::LoadAsyncScene(c.scene, [&called] { called = true; }));
+    engine::Ref<SceneLoadView> view = UIManager::GetInstance()->GetPanel<SceneLoadView>("SceneLoadView");
+    EXPECT_TRUE(view) << c.name << ": shown while it tries";
+    for (int frame = 0; frame < 600 && loading.IsRunning(); ++frame) {
+      frames.RunFrame(1.0f / 60);
+    }
+    frames.Advance(3.0f);  // well past the 2.5 s a good load takes
+    EXPECT_FALSE(called) << c.name;
+    EXPECT_EQ(loaded_listeners, 0) << c.name;
+    EXPECT_TRUE(log.Contains("SceneLoadManager: scene " + std::to_string(c.scene) +
+                             " failed to load; its callbacks do not run"))
+        << c.name << "\n"
+        << ::testing::PrintToString(log.Texts());
+    EXPECT_EQ(UIManager::GetInstance()->GetPanel<SceneLoadView>("SceneLoadView"), nullptr)
+        << c.name << ": hidden";
+    frames.Advance(5.1f);
+    EXPECT_FALSE(view) << c.name << ": and destroyed after the hide delay";
+  }
+}
+
 TEST(SceneLoadView, SliderRefreshWritesTwoDecimalsAfterItsPrefix) {
   // Only the text half: the bar is checked above through a real load.
   struct Case {
@@ -244,8 +352,8 @@ TEST(SceneLoadView, SliderRefreshWritesTwoDecimalsAfterItsPrefix) {
   };
   const Case cases[] = {
       {0.5f, std::nullopt, "50.00%"}, {0.123f, "加载中 ", "加载中 12.30%"}, {1.0f, "", "100.00%"}};
+  const app::GameInstallation game;
   engine::World world;
-  InstallComponentRegistry();
   for (const Case& test : cases) {
     engine::GameObject* object = engine::GameObject::Create("LoadStr");
     object->AddComponent<engine::RichTextLabel>();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_device.h"
@@ -16,10 +17,37 @@ namespace {
 
 constexpr int kChannels = 64;
 
+// Half of what the mixer used to ask for: 12 ms of latency at 44.1 kHz, and half the drain
+// SDL waits for when the device closes.
+constexpr int kBufferSamples = 512;
+
+// SDL closes a device only after waiting two buffers for the last one to drain, so the close
+// runs on a thread of its own while the program goes on ending. The thread is joined before
+// the program ends even if nobody asked.
+struct Closer {
+  std::thread thread;
+  ~Closer() {
+    if (thread.joinable()) {
+      thread.join();
+    }
+  }
+};
+Closer g_closer;
+bool g_closing = false;
+
 class MixerDevice final : public AudioDevice {
  public:
   MixerDevice(int frequency, Uint16 format, int channels)
       : frequency_(frequency), format_(format), channels_(channels), owners_(kChannels, 0) {}
+  // The last holder of the device closes it: every sound stops at once, and the device
+  // itself goes on the closing thread (FinishAudioShutdown waits for it).
+  ~MixerDevice() override {
+    Mix_HaltChannel(-1);
+    g_closing = true;
+    g_closer.thread = std::thread([] { Mix_CloseAudio(); });
+  }
+  MixerDevice(const MixerDevice&) = delete;
+  MixerDevice& operator=(const MixerDevice&) = delete;
 
   std::shared_ptr<void> Decode(std::span<const std::uint8_t> bytes, std::string& error) override {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -29,7 +57,9 @@ class MixerDevice final : public AudioDevice {
       return nullptr;
     }
     return std::shared_ptr<void>(chunk, [](void* data) {
-      // A chunk still sounding must be silenced before its samples go.
+      // A chunk still sounding must be silenced before its samples go; a device still closing
+      // must be gone before the mixer is touched again.
+      FinishAudioShutdown();
       auto* c = static_cast<Mix_Chunk*>(data);
       int frequency = 0;
       const bool open = Mix_QuerySpec(&frequency, nullptr, nullptr) != 0;
@@ -93,44 +123,47 @@ class MixerDevice final : public AudioDevice {
   std::uint64_t next_id_ = 0;
 };
 
-bool g_opened = false;
+// The device while anyone holds it: SDL_mixer opens one per process.
+std::weak_ptr<MixerDevice> g_open;
 
 }  // namespace
 
-bool InstallAudioDevice() {
-  if (g_opened) {
-    return true;
+std::shared_ptr<AudioDevice> OpenAudioDevice() {
+  if (std::shared_ptr<MixerDevice> open = g_open.lock()) {
+    return open;
   }
+  FinishAudioShutdown();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Info(std::string("no audio device, playing silently: ") + SDL_GetError());
-    return false;
+    return nullptr;
   }
   Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kBufferSamples) != 0) {
     Log::Info(std::string("no audio device, playing silently: ") + Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
+    return nullptr;
   }
   Mix_AllocateChannels(kChannels);
   int frequency = 0;
   Uint16 format = 0;
   int channels = 0;
   Mix_QuerySpec(&frequency, &format, &channels);
-  engine::InstallAudioDevice(std::make_shared<MixerDevice>(frequency, format, channels));
-  g_opened = true;
-  return true;
+  auto device = std::make_shared<MixerDevice>(frequency, format, channels);
+  g_open = device;
+  return device;
 }
 
-void ShutdownAudioDevice() {
-  if (!g_opened) {
+void FinishAudioShutdown() {
+  if (!g_closing) {
     return;
   }
-  Mix_HaltChannel(-1);
-  engine::InstallAudioDevice(nullptr);
-  Mix_CloseAudio();
+  g_closer.thread.join();
+  g_closing = false;
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  g_opened = false;
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+    SDL_Quit();
+  }
 }
 
 }  // namespace engine::sdl

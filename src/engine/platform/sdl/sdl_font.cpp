@@ -4,14 +4,35 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <unordered_map>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace engine {
+
+FontBytes::~FontBytes() {
+#if defined(__unix__) || defined(__APPLE__)
+  if (mapped != nullptr) {
+    ::munmap(mapped, size);
+  }
+#endif
+}
 
 namespace {
 
 class SdlFace final : public FontFace {
  public:
-  SdlFace(TTF_Font* font, int size) : font_(font), size_(size) {
+  // `bytes` is the font file in memory, which the TTF font reads from for as long as it lives.
+  SdlFace(TTF_Font* font, int size, std::shared_ptr<const FontBytes> bytes)
+      : font_(font), size_(size), bytes_(std::move(bytes)) {
+    ascii_advances_.fill(-1);
     ascent_ = static_cast<float>(TTF_FontAscent(font));
     descent_ = static_cast<float>(-TTF_FontDescent(font));
     line_height_ = static_cast<float>(TTF_FontLineSkip(font));
@@ -24,7 +45,28 @@ class SdlFace final : public FontFace {
   [[nodiscard]] float Ascent() const override { return ascent_; }
   [[nodiscard]] float Descent() const override { return descent_; }
   [[nodiscard]] float LineHeight() const override { return line_height_; }
+  // SDL_ttf keeps 256 glyphs by index, so Chinese text keeps loading glyphs again just to
+  // measure them: each face remembers its advances.
   [[nodiscard]] float Advance(char32_t code) const override {
+    if (code < ascii_advances_.size()) {
+      float& known = ascii_advances_[code];
+      if (known < 0) {
+        known = MeasureAdvance(code);
+      }
+      return known;
+    }
+    const auto found = advances_.find(code);
+    if (found != advances_.end()) {
+      return found->second;
+    }
+    return advances_.emplace(code, MeasureAdvance(code)).first->second;
+  }
+  [[nodiscard]] bool HasGlyph(char32_t code) const override {
+    return TTF_GlyphIsProvided32(font_, static_cast<Uint32>(code)) != 0;
+  }
+
+ private:
+  [[nodiscard]] float MeasureAdvance(char32_t code) const {
     int min_x = 0;
     int max_x = 0;
     int min_y = 0;
@@ -34,9 +76,6 @@ class SdlFace final : public FontFace {
       return 0;
     }
     return static_cast<float>(advance);
-  }
-  [[nodiscard]] bool HasGlyph(char32_t code) const override {
-    return TTF_GlyphIsProvided32(font_, static_cast<Uint32>(code)) != 0;
   }
 
  protected:
@@ -88,10 +127,67 @@ class SdlFace final : public FontFace {
  private:
   TTF_Font* font_;
   int size_;
+  std::shared_ptr<const FontBytes> bytes_;
+  mutable std::array<float, 128> ascii_advances_{};
+  mutable std::unordered_map<char32_t, float> advances_;
   float ascent_ = 0;
   float descent_ = 0;
   float line_height_ = 0;
 };
+
+}  // namespace
+
+namespace {
+
+// The whole file, mapped once (read where mapping is not available): every size opens its
+// face from these bytes, and the system pages in only the parts the faces read.
+std::shared_ptr<const FontBytes> ReadFontFile(const std::string& path, std::string& error) {
+  auto bytes = std::make_shared<FontBytes>();
+#if defined(__unix__) || defined(__APPLE__)
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (fd >= 0 && ::fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size <= INT32_MAX) {
+    void* mapped = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (mapped != MAP_FAILED) {
+      // Faces read small scattered parts (tables, then one glyph at a time): no read-ahead.
+      ::madvise(mapped, static_cast<std::size_t>(info.st_size), MADV_RANDOM);
+      bytes->mapped = mapped;
+      bytes->data = static_cast<const std::uint8_t*>(mapped);
+      bytes->size = static_cast<std::size_t>(info.st_size);
+    }
+  }
+  if (fd >= 0) {
+    ::close(fd);
+  }
+  if (bytes->data != nullptr) {
+    return bytes;
+  }
+#endif
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    error = "cannot open font " + path + ": cannot read the file";
+    return nullptr;
+  }
+  std::uint8_t buffer[1 << 16];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && bytes->owned.size() <= INT32_MAX) {
+    bytes->owned.insert(bytes->owned.end(), buffer, buffer + got);
+  }
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed || bytes->owned.empty() || bytes->owned.size() > static_cast<std::size_t>(INT32_MAX)) {
+    error = "cannot open font " + path + ": the file cannot be read whole";
+    return nullptr;
+  }
+  bytes->data = bytes->owned.data();
+  bytes->size = bytes->owned.size();
+  return bytes;
+}
+
+TTF_Font* OpenFace(const FontBytes& bytes, int size, long index) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
+  return rw == nullptr ? nullptr : TTF_OpenFontIndexRW(rw, 1, size, index);
+}
 
 }  // namespace
 
@@ -100,15 +196,18 @@ std::shared_ptr<SdlFontProvider> SdlFontProvider::Open(const FontLocation& locat
     error = std::string("SDL_ttf cannot start: ") + TTF_GetError();
     return nullptr;
   }
-  // Open once now, so a broken file is reported at start rather than as blank text later.
-  TTF_Font* probe = TTF_OpenFontIndex(location.path.c_str(), 36, location.index);
-  if (probe == nullptr) {
+  auto bytes = ReadFontFile(location.path, error);
+  if (!bytes) {
+    return nullptr;
+  }
+  auto provider = std::shared_ptr<SdlFontProvider>(new SdlFontProvider());
+  provider->location_ = location;
+  provider->bytes_ = std::move(bytes);
+  // One face now, so a broken file is reported at start rather than as blank text later.
+  if (provider->Face(FontStyle{}) == nullptr) {
     error = "cannot open font " + location.path + ": " + TTF_GetError();
     return nullptr;
   }
-  TTF_CloseFont(probe);
-  auto provider = std::shared_ptr<SdlFontProvider>(new SdlFontProvider());
-  provider->location_ = location;
   return provider;
 }
 
@@ -121,27 +220,22 @@ FontFace* SdlFontProvider::Face(const FontStyle& style) {
     }
   }
   const int size = std::clamp(style.pixel_size, 1, 1000);
-  TTF_Font* font = TTF_OpenFontIndex(location_.path.c_str(), size, location_.index);
+  TTF_Font* font = OpenFace(*bytes_, size, location_.index);
   if (font == nullptr) {
     return nullptr;
   }
   TTF_SetFontStyle(font, (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0));
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  faces_.emplace_back(style, std::make_unique<SdlFace>(font, size));
+  faces_.emplace_back(style, std::make_unique<SdlFace>(font, size, bytes_));
   return faces_.back().second.get();
 }
 
-bool InstallChineseFont(std::string& error) {
+std::shared_ptr<FontProvider> OpenChineseFont(std::string& error) {
   FontLocation location;
   if (!FindChineseFont(location, error)) {
-    return false;
+    return nullptr;
   }
-  auto provider = SdlFontProvider::Open(location, error);
-  if (!provider) {
-    return false;
-  }
-  Fonts::SetDefault(provider);
-  return true;
+  return SdlFontProvider::Open(location, error);
 }
 
 }  // namespace engine

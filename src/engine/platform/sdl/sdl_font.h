@@ -1,7 +1,9 @@
 #pragma once
 // Fonts through SDL_ttf, which measures and rasterizes without any window, so text layout is
-// the same in headless tests as on screen. One TTF font is opened per size and style.
+// the same in headless tests as on screen. The font file is read once; one TTF font per size
+// and style is opened from those bytes, and each remembers the advances it has measured.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,18 @@
 #include "engine/text/font_locator.h"
 
 namespace engine {
+
+// A font file's bytes, shared by every face opened from it.
+struct FontBytes {
+  FontBytes() = default;
+  ~FontBytes();
+  FontBytes(const FontBytes&) = delete;
+  FontBytes& operator=(const FontBytes&) = delete;
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+  void* mapped = nullptr;           // a read-only mapping of the file, when there is one
+  std::vector<std::uint8_t> owned;  // else the bytes read
+};
 
 class SdlFontProvider final : public FontProvider {
  public:
@@ -24,11 +38,13 @@ class SdlFontProvider final : public FontProvider {
  private:
   SdlFontProvider() = default;
   FontLocation location_;
+  std::shared_ptr<const FontBytes> bytes_;
   std::vector<std::pair<FontStyle, std::unique_ptr<FontFace>>> faces_;
 };
 
-// Finds the Chinese font through fontconfig, opens it and makes it every text's default.
-// False with `error` naming the package to install when there is none: the game stops then.
-bool InstallChineseFont(std::string& error);
+// Finds the Chinese font through fontconfig and opens it; installed (Installation<FontProvider>)
+// it is every text's default. Null with `error` naming the package to install when there is
+// none: the game stops then.
+std::shared_ptr<FontProvider> OpenChineseFont(std::string& error);
 
 }  // namespace engine

@@ -54,10 +54,11 @@ class SdlImageDecoder final : public ImageDecoder {
 
 }  // namespace
 
-void InstallImageDecoder() { engine::InstallImageDecoder(std::make_shared<SdlImageDecoder>()); }
+std::shared_ptr<ImageDecoder> MakeImageDecoder() { return std::make_shared<SdlImageDecoder>(); }
 
-void InstallPrefPath() {
-  Paths::SetPrefPathProvider([]() -> std::optional<std::filesystem::path> {
+std::shared_ptr<Paths::PrefFolder> MakePrefFolder() {
+  auto folder = std::make_shared<Paths::PrefFolder>();
+  folder->find = []() -> std::optional<std::filesystem::path> {
     char* pref = SDL_GetPrefPath("", "torchfall");
     if (pref == nullptr) {
       return std::nullopt;
@@ -65,7 +66,8 @@ void InstallPrefPath() {
     std::filesystem::path path(pref);
     SDL_free(pref);
     return path;
-  });
+  };
+  return folder;
 }
 
 }  // namespace engine::sdl

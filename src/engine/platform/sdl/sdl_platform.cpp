@@ -4,11 +4,61 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TORCHFALL_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TORCHFALL_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(TORCHFALL_LEAK_CHECKED)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/platform/sdl/sdl_render_backend.h"
 
 namespace engine {
+namespace {
+
+#if defined(TORCHFALL_LEAK_CHECKED)
+// Sanitizer builds only. SDL loads drivers (the GL driver above all) while the window opens
+// and unloads them at SDL_Quit, with their caches still pointed to from their own globals.
+// LeakSanitizer scans at exit, no longer sees those globals, and reports the caches as leaks
+// from an "unknown module", which no suppression can name. Keeping those libraries mapped
+// until exit shows the caches as what they are: reachable.
+std::set<std::string> LoadedLibraries() {
+  std::set<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+          static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
+        }
+        return 0;
+      },
+      &names);
+  return names;
+}
+
+void KeepLoadedUntilExit(const std::set<std::string>& loaded_before) {
+  for (const std::string& name : LoadedLibraries()) {
+    if (loaded_before.count(name) == 0) {
+      // RTLD_NOLOAD: no new library, only this one marked never to be unloaded. The handle is
+      // kept on purpose.
+      (void)dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+  }
+}
+#else
+std::set<std::string> LoadedLibraries() { return {}; }
+void KeepLoadedUntilExit(const std::set<std::string>&) {}
+#endif
+
+}  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& options, std::string& error) {
   if (options.offscreen) {
@@ -23,20 +73,14 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
   // Touches are reported as fingers; the mouse copies SDL would synthesize are dropped below.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  const std::set<std::string> loaded_before = LoadedLibraries();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     error = SDL_GetError();
     return nullptr;
   }
   auto platform = std::unique_ptr<SdlPlatform>(new SdlPlatform());
   platform->offscreen_ = options.offscreen;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.offscreen) {
-    flags = SDL_WINDOW_HIDDEN;
-  }
-  platform->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       options.width, options.height, flags);
-  if (platform->window_ == nullptr) {
-    error = SDL_GetError();
+  if (!platform->OpenWindow(options, error)) {
     return nullptr;
   }
   Uint32 renderer_flags = options.offscreen ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
@@ -52,7 +96,92 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(platform->renderer_, SDL_BLENDMODE_BLEND);
+  KeepLoadedUntilExit(loaded_before);
   return platform;
+}
+
+PixelSize LargestFit(int available_w, int available_h, int aspect_w, int aspect_h) {
+  if (available_w <= 0 || available_h <= 0 || aspect_w <= 0 || aspect_h <= 0) {
+    return {};
+  }
+  // 64-bit products: a display is never that large, but a caller's numbers might be.
+  const long long w = available_w;
+  const long long h = available_h;
+  if (w * aspect_h > h * aspect_w) {
+    return {static_cast<int>(h * aspect_w / aspect_h), available_h};
+  }
+  return {available_w, static_cast<int>(w * aspect_h / aspect_w)};
+}
+
+WindowPlacement PlaceWindow(UsableArea area, WindowBorders borders, PixelSize requested, int aspect_w,
+                            int aspect_h) {
+  constexpr PixelSize kSmallest{90, 160};
+  const int room_w = area.w - borders.left - borders.right;
+  const int room_h = area.h - borders.top - borders.bottom;
+  PixelSize size = requested;
+  if (size.w <= 0 || size.h <= 0) {
+    size = LargestFit(room_w, room_h, aspect_w, aspect_h);
+    if (size.w < kSmallest.w || size.h < kSmallest.h) {
+      size = kSmallest;
+    }
+  }
+  WindowPlacement placement{0, 0, size.w, size.h};
+  placement.x = area.x + borders.left + std::max(0, (room_w - size.w) / 2);
+  placement.y = area.y + borders.top + std::max(0, (room_h - size.h) / 2);
+  return placement;
+}
+
+bool SdlPlatform::OpenWindow(const SdlPlatformOptions& options, std::string& error) {
+  if (options.offscreen) {
+    const int w = options.width > 0 ? options.width : 540;
+    const int h = options.height > 0 ? options.height : 960;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
+                               SDL_WINDOW_HIDDEN);
+    if (window_ == nullptr) {
+      error = SDL_GetError();
+      return false;
+    }
+    return true;
+  }
+  SDL_Rect usable{0, 0, 540, 960};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0) {
+    Log::Warning(std::string("no display size known (") + SDL_GetError() +
+                 "); the window opens at 540 x 960");
+    usable = {0, 0, 540, 960};
+  }
+  const UsableArea area{usable.x, usable.y, usable.w, usable.h};
+  const PixelSize requested{options.width, options.height};
+  // Decorations are known only once the window is shown: open it hidden at a first guess,
+  // show it, then size and centre it again with its real borders.
+  WindowPlacement place = PlaceWindow(area, {}, requested);
+  window_ = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  if (window_ == nullptr) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 90, 160);
+  SDL_ShowWindow(window_);
+  WindowBorders borders;
+  if (SDL_GetWindowBordersSize(window_, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0) {
+    borders = {};
+  }
+  place = PlaceWindow(area, borders, requested);
+  SDL_SetWindowSize(window_, place.w, place.h);
+  SDL_SetWindowPosition(window_, place.x, place.y);
+  if (requested.w > 0 && (requested.w + borders.left + borders.right > area.w ||
+                          requested.h + borders.top + borders.bottom > area.h)) {
+    Log::Warning("the window " + std::to_string(requested.w) + "x" + std::to_string(requested.h) +
+                 " is larger than the screen's usable area " + std::to_string(area.w) + "x" +
+                 std::to_string(area.h));
+  }
+  Log::Info("window " + std::to_string(place.w) + "x" + std::to_string(place.h) + " at " +
+            std::to_string(place.x) + "," + std::to_string(place.y) + " in the usable area " +
+            std::to_string(area.w) + "x" + std::to_string(area.h) + "+" + std::to_string(area.x) + "+" +
+            std::to_string(area.y) + ", decorations " + std::to_string(borders.left) + "/" +
+            std::to_string(borders.top) + "/" + std::to_string(borders.right) + "/" +
+            std::to_string(borders.bottom));
+  return true;
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -78,13 +207,9 @@ SdlPlatform::ViewRect SdlPlatform::GetViewRect() const {
   SDL_GetRendererOutputSize(renderer_, &output_w, &output_h);
   ViewRect view;
   // The largest 9:16 rectangle that fits, centred; the rest is the letterbox.
-  if (output_w * aspect_h_ > output_h * aspect_w_) {
-    view.h = output_h;
-    view.w = output_h * aspect_w_ / aspect_h_;
-  } else {
-    view.w = output_w;
-    view.h = output_w * aspect_h_ / aspect_w_;
-  }
+  const PixelSize fit = LargestFit(output_w, output_h, aspect_w_, aspect_h_);
+  view.w = fit.w;
+  view.h = fit.h;
   view.x = (output_w - view.w) / 2;
   view.y = (output_h - view.h) / 2;
   return view;

@@ -17,12 +17,48 @@ namespace engine {
 
 struct SdlPlatformOptions {
   std::string title = "Torchfall";
-  int width = 540;
-  int height = 960;
+  // The window's size in points. Zero: the largest 9:16 window that fits the display's usable
+  // area with its decorations (540 x 960 offscreen). Either way it opens centred in that area.
+  int width = 0;
+  int height = 0;
   bool vsync = true;
   // Offscreen: SDL's offscreen video driver and the software renderer (headless screenshots).
   bool offscreen = false;
 };
+
+// The largest `aspect_w`:`aspect_h` size within `available_w` x `available_h` (0 x 0 when
+// nothing fits).
+struct PixelSize {
+  int w = 0;
+  int h = 0;
+  bool operator==(const PixelSize&) const = default;
+};
+PixelSize LargestFit(int available_w, int available_h, int aspect_w, int aspect_h);
+
+// Where a window of `size` (client area, points) goes in a usable area: centred with its
+// decorations, and never with its title bar above or left of the area.
+struct WindowPlacement {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  bool operator==(const WindowPlacement&) const = default;
+};
+struct WindowBorders {
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+};
+struct UsableArea {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+};
+// `requested` zero: the largest portrait fit, at least 90 x 160.
+WindowPlacement PlaceWindow(UsableArea area, WindowBorders borders, PixelSize requested, int aspect_w = 9,
+                            int aspect_h = 16);
 
 class SdlPlatform final : public Platform {
  public:
@@ -65,6 +101,8 @@ class SdlPlatform final : public Platform {
  private:
   SdlPlatform() = default;
   [[nodiscard]] Vector2 WindowToView(float window_x, float window_y) const;
+  // Opens the window sized and centred on the display's usable area; false with `error`.
+  bool OpenWindow(const SdlPlatformOptions& options, std::string& error);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -78,6 +78,18 @@ Vector2 SdlRenderBackend::ViewSize() const {
   return platform_ != nullptr ? platform_->GetScreenSize() : Vector2{540, 960};
 }
 
+int SdlRenderBackend::DisplayRefreshHz() const {
+  if (platform_ == nullptr || platform_->IsHeadless()) {
+    return 0;
+  }
+  const int display = SDL_GetWindowDisplayIndex(platform_->NativeWindow());
+  SDL_DisplayMode mode;
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) {
+    return 0;
+  }
+  return mode.refresh_rate;
+}
+
 SdlRenderBackend::Entry* SdlRenderBackend::Upload(const TexturePtr& texture) {
   Entry& entry = cache_[texture->Id()];
   if (entry.texture == nullptr || entry.revision != texture->Revision()) {
@@ -125,12 +137,38 @@ void SdlRenderBackend::Sweep() {
   }
 }
 
+void SdlRenderBackend::BeginFrame(const SdlPlatform::ViewRect& view, Color clear) {
+  // A plain clear: filling the view with blending on costs several times as much on the
+  // software renderer, for the same opaque pixels.
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  int output_w = 0;
+  int output_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &output_w, &output_h);
+  const bool letterboxed = view.x != 0 || view.y != 0 || view.w != output_w || view.h != output_h;
+  const Uint8 r = ToByte(clear.r);
+  const Uint8 g = ToByte(clear.g);
+  const Uint8 b = ToByte(clear.b);
+  if (!letterboxed) {
+    SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
+    SDL_RenderClear(renderer_);
+    return;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect rect{view.x, view.y, view.w, view.h};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
+  SDL_RenderFillRect(renderer_, &rect);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderBackend::Render(const DrawList& list, Color clear) {
   if (platform_ == nullptr) {
     return;
   }
-  platform_->BeginFrame(clear);
   const SdlPlatform::ViewRect view = platform_->GetViewRect();
+  BeginFrame(view, clear);
   const SDL_Rect view_clip{view.x, view.y, view.w, view.h};
   SDL_Rect current_clip = view_clip;
   SDL_RenderSetClipRect(renderer_, &current_clip);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/render_backend.h"
 
 struct SDL_Renderer;
@@ -14,7 +15,6 @@ struct SDL_Texture;
 
 namespace engine {
 
-class SdlPlatform;
 class World;
 
 class SdlRenderBackend final : public RenderBackend {
@@ -29,6 +29,9 @@ class SdlRenderBackend final : public RenderBackend {
   // is shown by SdlPlatform::Present; read pixels (SaveScreenshot) before that.
   void Render(const DrawList& list, Color clear) override;
 
+  // The refresh rate of the display showing the window; 0 when it does not say (or offscreen).
+  [[nodiscard]] int DisplayRefreshHz() const;
+
   [[nodiscard]] std::size_t CachedTextureCount() const { return cache_.size(); }
   // Drops every uploaded texture (they are made again on the next draw).
   void ReleaseTextures();
@@ -42,6 +45,8 @@ class SdlRenderBackend final : public RenderBackend {
     SDL_Texture* silhouette = nullptr;
     std::uint32_t revision = 0;
   };
+  // Clears the letterbox bars black and the view to `clear`, without blending.
+  void BeginFrame(const SdlPlatform::ViewRect& view, Color clear);
   Entry* Upload(const TexturePtr& texture);
   SDL_Texture* Silhouette(Entry& entry, const Texture& texture);
   void Sweep();

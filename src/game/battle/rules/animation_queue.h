@@ -8,6 +8,8 @@
 #include <optional>
 #include <utility>
 
+namespace torchfall {
+
 // The queue's settings, shared by the whole battle.
 struct TweenQueueData {
   // Scales every node move.
@@ -55,3 +57,5 @@ class AnimationQueue {
   std::deque<T> animationQueue;
   bool isAnimating = false;
 };
+
+}  // namespace torchfall

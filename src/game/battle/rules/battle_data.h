@@ -6,9 +6,12 @@
 #include <cstdint>
 
 #include "game/tables/visit_fields.h"
+#include "game/triggers/inter_data.h"
+
+namespace torchfall {
 
 // The battle statistics; every counter starts at 0 with the battle.
-struct BattleData {
+struct BattleData : InterData {
   std::int32_t RoundCount = 0;
   // The key of the current level row, 1-based once the first level has started.
   std::int32_t LevelCount = 0;
@@ -49,7 +52,7 @@ struct BattleData {
 };
 
 // The fire power, 0 to 100, and the lit rows it gives, FirePower x 0.1 truncated (0 to 10).
-struct FireData {
+struct FireData : InterData {
   std::int32_t FirePower = 100;
   std::int32_t FireLevel = 10;
 
@@ -83,3 +86,5 @@ struct LevelInsData {
 
   friend bool operator==(const LevelInsData&, const LevelInsData&) = default;
 };
+
+}  // namespace torchfall

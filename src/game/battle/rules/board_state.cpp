@@ -7,6 +7,8 @@
 #include <set>
 #include <utility>
 
+namespace torchfall {
+
 namespace {
 
 std::int32_t ClampSize(std::int32_t size) { return std::clamp(size, 0, BoardState::kMaxMapSize); }
@@ -133,3 +135,5 @@ std::vector<std::string> CheckBoardInvariant(const BoardState& board) {
   }
   return problems;
 }
+
+}  // namespace torchfall

@@ -11,6 +11,8 @@
 #include "game/tables/int_two.h"
 #include "game/tables/visit_fields.h"
 
+namespace torchfall {
+
 enum class NodeBaseState : std::int32_t { Empty = 0, Blocked = 1 };
 
 // Names no node: the record of a cell that nothing covers.
@@ -100,3 +102,5 @@ struct BoardState {
 // board covers it, and its record names that node; a free cell names none), one readable line
 // each with the cell and the keys; empty when the board is sound.
 [[nodiscard]] std::vector<std::string> CheckBoardInvariant(const BoardState& board);
+
+}  // namespace torchfall

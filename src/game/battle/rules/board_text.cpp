@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace torchfall {
+
 namespace {
 
 std::vector<std::string_view> SplitTokens(std::string_view line) {
@@ -131,3 +133,5 @@ BoardText BoardFromText(std::string_view text) {
   }
   return result;
 }
+
+}  // namespace torchfall

@@ -10,6 +10,8 @@
 
 #include "game/battle/rules/board_state.h"
 
+namespace torchfall {
+
 // Each covered cell shows its node's TableId.
 [[nodiscard]] std::string DrawBoard(const BoardState& board);
 // Each covered cell shows the token given for its node's key, or its TableId when none is.
@@ -27,3 +29,5 @@ struct BoardText {
   std::string Error;
 };
 [[nodiscard]] BoardText BoardFromText(std::string_view text);
+
+}  // namespace torchfall

@@ -4,6 +4,8 @@
 
 #include "game/battle/rules/stat_math.h"
 
+namespace torchfall {
+
 BattleParty PartyOf(const EnemyData& m_Data) {
   return {m_Data.Atk, m_Data.Def, m_Data.Mag, m_Data.EnemyName};
 }
@@ -59,3 +61,5 @@ Exchange PlayerStartBattle(EnemyData& player, EnemyData& enemy) {
   }
   return exchange;
 }
+
+}  // namespace torchfall

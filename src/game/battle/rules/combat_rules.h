@@ -9,19 +9,9 @@
 #include <utility>
 
 #include "game/tables/records.h"
+#include "game/triggers/atk_attribute_data.h"
 
-// One blow: the damage to apply and who struck; the target marks the killing blow.
-struct AtkAttributeData {
-  std::int32_t Atk = 0;
-  std::string AtkName;
-  std::int32_t HitAtk = 0;
-  bool ISDeath = false;
-
-  AtkAttributeData() = default;
-  AtkAttributeData(std::int32_t atk, std::string atkName) : Atk(atk), AtkName(std::move(atkName)) {}
-
-  friend bool operator==(const AtkAttributeData&, const AtkAttributeData&) = default;
-};
+namespace torchfall {
 
 // What the formula reads of a fighter.
 struct BattleParty {
@@ -61,3 +51,5 @@ struct Exchange {
   std::string LogLine;
 };
 Exchange PlayerStartBattle(EnemyData& player, EnemyData& enemy);
+
+}  // namespace torchfall

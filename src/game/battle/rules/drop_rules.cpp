@@ -5,6 +5,8 @@
 #include "engine/core/random.h"
 #include "game/battle/rules/map_rules.h"
 
+namespace torchfall {
+
 WeaponDropLists BuildWeaponDropLists(const WeaponDataContainer& m_WeaponDataContainer) {
   WeaponDropLists lists;
   for (const auto& [id, row] : m_WeaponDataContainer.dataDic) {
@@ -82,3 +84,5 @@ std::optional<IntTwo> PickDropLanding(const BoardState& board, const std::vector
   }
   return std::nullopt;
 }
+
+}  // namespace torchfall

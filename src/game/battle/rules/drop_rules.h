@@ -15,6 +15,8 @@
 #include "game/tables/int_two.h"
 #include "game/tables/records.h"
 
+namespace torchfall {
+
 inline constexpr std::size_t kWeaponQualityCount = 5;
 
 // Per quality 0 to 4, the ids of the weapon rows that can drop at it, in table order: a row
@@ -58,3 +60,5 @@ float RollDroppedWeapon(WeaponState& weapon, WeaponQuality quality, const Qualit
 // source's other cells are tried in shape order; none when it fits nowhere.
 std::optional<IntTwo> PickDropLanding(const BoardState& board, const std::vector<IntTwo>& sourceShape,
                                       IntTwo sourceAnchor, const std::vector<IntTwo>& weaponShape);
+
+}  // namespace torchfall

@@ -4,6 +4,8 @@
 
 #include "game/battle/rules/stat_math.h"
 
+namespace torchfall {
+
 float FireChange(FireData& fire, std::int32_t ChangeValue) {
   // Summed wide, so a huge fuel fills the fire instead of wrapping round to empty.
   const std::int64_t power = std::clamp<std::int64_t>(
@@ -13,3 +15,5 @@ float FireChange(FireData& fire, std::int32_t ChangeValue) {
   fire.FireLevel = TruncateToStat(static_cast<double>(x));
   return x;
 }
+
+}  // namespace torchfall

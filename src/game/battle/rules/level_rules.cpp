@@ -7,6 +7,8 @@
 #include "engine/core/random.h"
 #include "game/battle/rules/stat_math.h"
 
+namespace torchfall {
+
 LevelPlan LevelNext(BattleData& battleData, const LevelDataContainer& m_Level) {
   LevelPlan plan;
   battleData.LevelCount = WrapAdd(battleData.LevelCount, 1);
@@ -57,3 +59,5 @@ EnemyData SpawnedEnemyData(const EnemyData& row, std::int32_t LevelPower) {
   SoldierLevelCompute(copy);
   return copy;
 }
+
+}  // namespace torchfall

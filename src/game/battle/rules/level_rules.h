@@ -11,6 +11,8 @@
 #include "game/tables/containers.h"
 #include "game/tables/records.h"
 
+namespace torchfall {
+
 // What one LevelNext opens: the spawn list in row order and the boss, or an Error naming the
 // missing row (then nothing spawns).
 struct LevelPlan {
@@ -37,3 +39,5 @@ void SoldierLevelCompute(EnemyData& m_Data);
 
 // An enemy's own stats as it wakes: a copy of the row with LevelLv set to the level power, scaled.
 [[nodiscard]] EnemyData SpawnedEnemyData(const EnemyData& row, std::int32_t LevelPower);
+
+}  // namespace torchfall

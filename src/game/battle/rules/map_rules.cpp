@@ -6,6 +6,8 @@
 
 #include "engine/core/random.h"
 
+namespace torchfall {
+
 namespace {
 
 // AddMapGap looks at ten rows of every column, however tall the grid.
@@ -212,3 +214,5 @@ Placement AddMapGap(BoardState& board, BoardNode nodeAi) {
   }
   return placement;
 }
+
+}  // namespace torchfall

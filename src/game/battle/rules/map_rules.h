@@ -11,6 +11,8 @@
 #include "game/battle/rules/board_state.h"
 #include "game/tables/int_two.h"
 
+namespace torchfall {
+
 // One node's fall in a MapDown: its anchor moved from From to To, Depth rows down.
 struct NodeFall {
   std::int32_t NodeKey = kNoNode;
@@ -87,3 +89,5 @@ Placement AddSoldierinMap(BoardState& board, BoardNode soldier);
 // The node goes on the first free cell of the scan, without a fall; when there is none the board
 // falls instead (those are the Falls) and the node is not placed.
 Placement AddMapGap(BoardState& board, BoardNode nodeAi);
+
+}  // namespace torchfall

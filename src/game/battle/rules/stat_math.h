@@ -9,6 +9,8 @@
 
 #include "engine/core/random.h"
 
+namespace torchfall {
+
 inline std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
@@ -43,3 +45,5 @@ inline std::int32_t TruncateToStat(double value) {
 inline std::int32_t RoundToStat(double value) {
   return engine::RoundHalfToEven(stat_math_detail::ClampToInt32(value));
 }
+
+}  // namespace torchfall

@@ -6,6 +6,8 @@
 #include "engine/core/random.h"
 #include "game/battle/rules/stat_math.h"
 
+namespace torchfall {
+
 std::int32_t RollInRange(IntTwo R) { return engine::Random::Range(R.X, R.Y); }
 
 void WeaponLevelCompute(WeaponData& m_Data) {
@@ -167,3 +169,5 @@ void WeaponUnEquip(EnemyData& target, const WeaponState& weapon) {
   }
   AddBonus(target, weapon.m_Data.Atk, weapon.m_Data.Def, weapon.m_Data.Hp, weapon.m_Data.Mag, false);
 }
+
+}  // namespace torchfall

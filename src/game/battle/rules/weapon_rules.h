@@ -14,6 +14,8 @@
 #include "game/tables/records.h"
 #include "game/tables/visit_fields.h"
 
+namespace torchfall {
+
 // One weapon's own values: its private row copy (rolled stats, Quality, LevelLv, the name with
 // its entry prefixes) and its rolled entries, each a private copy of an entry row.
 struct WeaponState {
@@ -88,3 +90,5 @@ void EatWeapon(const WeaponData& weapon, EnemyData& target);
 // unequipping takes the same off. Hp is not touched either way.
 void WeaponEquip(EnemyData& target, const WeaponState& weapon);
 void WeaponUnEquip(EnemyData& target, const WeaponState& weapon);
+
+}  // namespace torchfall

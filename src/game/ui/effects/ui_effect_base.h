@@ -1,4 +1,6 @@
 #pragma once
+
+namespace torchfall {
 // A transition effect assigned to a panel in its resource: when the panel builds its show and
 // hide sequences, each effect appends or joins its own tweens to them.
 
@@ -9,3 +11,5 @@ class UIEffectBase {
   virtual ~UIEffectBase() = default;
   virtual void OnAwake(BasePanel* panel) = 0;
 };
+
+}  // namespace torchfall

@@ -1,0 +1,43 @@
+#include "app/game_setup.h"
+
+#include "engine/input/input_assets.h"
+#include "engine/render/render_assets.h"
+#include "engine/text/text_assets.h"
+#include "engine/ui/ui_assets.h"
+#include "game/battle/battle_components.h"
+#include "game/core/core_components.h"
+#include "game/demo/engine_demo.h"
+#include "game/nodes/node_components.h"
+#include "game/tables/table_components.h"
+#include "game/triggers/trigger_components.h"
+#include "game/ui/scene_load_view.h"
+#include "game/ui/ui_components.h"
+
+using namespace torchfall;
+
+namespace app {
+
+std::shared_ptr<const engine::ComponentRegistry> BuildComponentRegistry(const ExtraComponents& extra) {
+  auto registry = std::make_shared<engine::ComponentRegistry>();
+  engine::RegisterAssetComponents(*registry);
+  engine::RegisterRenderComponents(*registry);
+  engine::RegisterTextComponents(*registry);
+  engine::RegisterUiComponents(*registry);
+  engine::RegisterInputComponents(*registry);
+  torchfall::RegisterCoreComponents(*registry);
+  torchfall::RegisterBattleComponents(*registry);
+  torchfall::RegisterGameUiComponents(*registry);
+  torchfall::RegisterTableComponents(*registry);
+  torchfall::RegisterDemoComponents(*registry);
+  torchfall::RegisterTriggerComponents(*registry);
+  torchfall::RegisterNodeComponents(*registry);
+  if (extra) {
+    extra(*registry);
+  }
+  return registry;
+}
+
+GameInstallation::GameInstallation(const ExtraComponents& extra)
+    : registry_(BuildComponentRegistry(extra)), load_screen_(torchfall::MakeSceneLoadPanelScreen()) {}
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#include "game/battle/level_mgr.h"
+
+#include "engine/core/log.h"
+#include "game/battle/enemy_manager.h"
+#include "game/battle/rules/level_rules.h"
+#include "game/tables/binary_data_mgr.h"
+
+namespace torchfall {
+
+void LevelMgr::LevelMgrAwake(EnemyManager* EnemyMgr) {
+  m_Level = BinaryDataMgr::GetInstance()->GetTable<LevelDataContainer>();
+  m_EnemyMgr = EnemyMgr;
+}
+
+void LevelMgr::LevelNext(BattleData& battleData) {
+  if (m_Level == nullptr || !m_EnemyMgr) {
+    engine::Log::Error("LevelMgr: no level table or node owner; the level cannot start");
+    return;
+  }
+  LevelPlan plan = torchfall::LevelNext(battleData, *m_Level);
+  if (!plan.Error.empty()) {
+    engine::Log::Error(plan.Error);
+    return;
+  }
+  m_LevelInsDatas = std::move(plan.m_LevelInsDatas);
+  while (std::optional<LevelSpawnPick> pick = PickLevelSpawn(m_LevelInsDatas)) {
+    m_RandomID = pick->m_RandomID;
+    m_EnemyMgr->InsEnemyNode(pick->m_EnemyID, battleData.LevelPowerValue, true, true, true, true);
+  }
+  SpawnBoss(plan.InsBossID, battleData);
+}
+
+void LevelMgr::RetryPendingBoss(BattleData& battleData) {
+  if (m_PendingBossID && m_EnemyMgr) {
+    SpawnBoss(*m_PendingBossID, battleData);
+  }
+}
+
+void LevelMgr::SpawnBoss(std::int32_t bossId, BattleData& battleData) {
+  engine::GameObject* boss =
+      m_EnemyMgr->InsEnemyNode(bossId, battleData.LevelPowerValue, true, true, true, true);
+  if (boss == nullptr) {
+    // Only a boss that found no room waits; one in no table would wait for ever.
+    if (m_EnemyMgr->HasRow(bossId)) {
+      m_PendingBossID = bossId;
+    } else {
+      m_PendingBossID.reset();
+    }
+    return;
+  }
+  m_PendingBossID.reset();
+  if (OnBossPlaced) {
+    OnBossPlaced(boss, battleData);
+  }
+}
+
+}  // namespace torchfall

@@ -1,0 +1,37 @@
+#pragma once
+// The battle's animation queue: node falls and script effects queued here play strictly one
+// after another, each starting when the one before it ends. The board's data never waits for
+// them; only what the player sees does.
+
+#include <cstddef>
+
+#include "engine/scene/component.h"
+#include "engine/tween/tween.h"
+#include "game/battle/rules/animation_queue.h"
+
+namespace torchfall {
+
+class TweenQueueMgr : public engine::Component {
+  ENGINE_COMPONENT(TweenQueueMgr)
+
+ public:
+  TweenQueueMgr() = default;
+
+  // The queue settings the whole battle shares (the run's own, so a new game starts from the
+  // defaults).
+  static TweenQueueData& GetQueueData();
+
+  // Queues an animation (`PlayerSpeed` is not used: the moves already carry their duration).
+  void AddAnimation(const engine::TweenPtr& tween, float PlayerSpeed = 1);
+  void PlayNextAnimation();
+
+  [[nodiscard]] bool IsAnimating() const { return queue_.IsAnimating(); }
+  [[nodiscard]] std::size_t Waiting() const { return queue_.Waiting(); }
+
+ private:
+  void Play(const engine::TweenPtr& tween);
+
+  AnimationQueue<engine::TweenPtr> queue_;
+};
+
+}  // namespace torchfall

@@ -1,0 +1,164 @@
+#pragma once
+// The base component of every node (the player, enemies and bosses, weapons, props): its shape
+// and anchor cell, the script arrays of its table row, one handler list per gesture and for its
+// death, the record of the handlers its scripts attached, and its information-panel lines.
+// Behaviour scripts attach to these lists; the node kinds raise them from touch events.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+#include "game/tables/containers.h"
+#include "game/tables/int_two.h"
+#include "game/tables/records.h"
+#include "game/triggers/capabilities.h"
+#include "game/triggers/my_interface_state.h"
+#include "game/triggers/trigger_kinds.h"
+
+namespace torchfall {
+
+class InterScrBase;
+
+// The row a node wakes from: its private copy of an enemy, weapon or prop row.
+using NodeRowData = std::variant<std::monostate, EnemyData, WeaponData, PropData>;
+
+// One row of scripts attached to the node, as it was attached: what a saved run replays.
+struct AttachedScriptRow {
+  std::vector<std::string> InterfaceType;
+  std::vector<std::string> InterfaceAction;
+  std::vector<std::string> InterfaceValue;
+  bool IsBase = false;
+  bool IsAddInter = false;
+  bool Removed = false;
+
+  friend bool operator==(const AttachedScriptRow&, const AttachedScriptRow&) = default;
+};
+
+class NodeAi : public engine::Component,
+               public OnClick,
+               public OnLongClick,
+               public OnDrag,
+               public OnKill,
+               public OnInsRetEntry {
+  ENGINE_COMPONENT(NodeAi)
+
+ public:
+  NodeAi() = default;
+
+  template <class V>
+  static void VisitFields(V& v) {
+    v(engine::Field("LongClickTime", &NodeAi::longClickTimer));
+  }
+
+  // A drag has moved the finger since it began: one drag at a time, across all nodes.
+  [[nodiscard]] static bool GetIsDragStart();
+  static void SetIsDragStart(bool value);
+
+  // Wakes the node from its row copy (`NodeCon` is the shape table). Base: shape (0, 0), no scripts.
+  virtual void OnAwake(const NodeDataContainer* NodeCon, const NodeRowData& Data);
+  // Takes the node off the board (the battle's RemoveMap at CurrentNodePos).
+  virtual void DestoryMap();
+  // Destroys the node's scene object 0.5 s from now, and detaches its battle-wide handlers now.
+  virtual void DestorySelf();
+  // Empties the line list and runs every contributor on it; subclasses then add their own.
+  void OnInsEntry() override;
+
+  // The shape: offsets (X columns, Y rows) from the anchor.
+  [[nodiscard]] const std::vector<IntTwo>& GetNodePos() const { return nodepos; }
+  void SetNodePos(std::vector<IntTwo> value) { nodepos = std::move(value); }
+
+  // ---- OnClick, OnLongClick, OnDrag ----
+  [[nodiscard]] const InterActions& GetClickActions() const override { return clickActions; }
+  void SetClickActions(InterActions value) override { clickActions = std::move(value); }
+  void AddClickAction(InterAction action) override { clickActions.Add(std::move(action)); }
+  void RemoveClickAction(const InterAction& action) override { clickActions.Remove(action); }
+  void ClickAction() override;
+
+  [[nodiscard]] const InterActions& GetLongClickActions() const override { return longClickActions; }
+  void SetLongClickActions(InterActions value) override { longClickActions = std::move(value); }
+  [[nodiscard]] const InterActions& GetLongClickUpActions() const override { return longClickUpActions; }
+  void SetLongClickUpActions(InterActions value) override { longClickUpActions = std::move(value); }
+  [[nodiscard]] float GetLongClickTime() const override { return longClickTimer; }
+  void SetLongClickTime(float value) override { longClickTimer = value; }
+  [[nodiscard]] bool GetIsLongClick() const override { return isLongClick; }
+  void SetIsLongClick(bool value) override { isLongClick = value; }
+  void AddLongClickAction(InterAction action) override { longClickActions.Add(std::move(action)); }
+  void RemoveLongClickAction(const InterAction& action) override { longClickActions.Remove(action); }
+  void AddlongClickUpAction(InterAction action) override { longClickUpActions.Add(std::move(action)); }
+  void RemovelongClickUpAction(const InterAction& action) override { longClickUpActions.Remove(action); }
+  void LongClickAction() override;
+  void LongClickUpAction() override;
+
+  [[nodiscard]] const InterActions& GetDragStartActions() const override { return dragStartActions; }
+  void SetDragStartActions(InterActions value) override { dragStartActions = std::move(value); }
+  [[nodiscard]] const InterActions& GetDragActions() const override { return dragActions; }
+  void SetDragActions(InterActions value) override { dragActions = std::move(value); }
+  [[nodiscard]] const InterActions& GetDragEndActions() const override { return dragEndActions; }
+  void SetDragEndActions(InterActions value) override { dragEndActions = std::move(value); }
+  void AddDragStartAction(InterAction action) override { dragStartActions.Add(std::move(action)); }
+  void RemoveDragStartAction(const InterAction& action) override { dragStartActions.Remove(action); }
+  void AddDragAction(InterAction action) override { dragActions.Add(std::move(action)); }
+  void RemoveDragAction(const InterAction& action) override { dragActions.Remove(action); }
+  void AddDragEndAction(InterAction action) override { dragEndActions.Add(std::move(action)); }
+  void RemoveDragEndAction(const InterAction& action) override { dragEndActions.Remove(action); }
+  void DragStartAction() override;
+  void DragAction() override;
+  void DragEndAction() override;
+
+  // ---- OnKill, MyInterface ----
+  [[nodiscard]] const InterActions& GetOnKillActions() const override { return onKillActions; }
+  void SetOnKillActions(InterActions value) override { onKillActions = std::move(value); }
+  void OnKillAction() override;
+  // Nodes publish no InterDic: both throw std::logic_error (not implemented).
+  [[nodiscard]] std::map<std::string, InterAction> GetInterDic() const override;
+  void SetInterDic(std::map<std::string, InterAction> value) override;
+  // The node is not a script: nothing to start.
+  void InterStart() override {}
+
+  // ---- OnInsRetEntry ----
+  [[nodiscard]] const std::vector<OnInsClassEntry>& GetRetEntryList() const override {
+    return m_RetEntryList;
+  }
+  void SetRetEntryList(std::vector<OnInsClassEntry> value) override { m_RetEntryList = std::move(value); }
+  [[nodiscard]] EntryActions& GetInsEntryAct() override { return m_InsEntryAct; }
+  void SetInsEntryAct(EntryActions value) override { m_InsEntryAct = std::move(value); }
+
+  // Per trigger kind, the handlers script attachment added to this node; only read on detach
+  // and when the node is destroyed, never emptied.
+  std::map<MyInterfaceState, std::vector<InterAction>> AddActionDics;
+  std::vector<IntTwo> nodepos;
+  std::vector<std::string> InterfaceType;
+  std::vector<std::string> InterfaceAction;
+  std::vector<std::string> InterfaceValue;
+  // World position of the anchor cell; effects and damage numbers start here.
+  engine::Vector3 CenterPosition{};
+  // The anchor cell; keeps its last value after the node leaves the board.
+  IntTwo CurrentNodePos{};
+  // Every row attached to the node, in order (for a saved run).
+  std::vector<AttachedScriptRow> AttachedRows;
+
+ protected:
+  void OnDestroy() override;
+
+  InterActions clickActions;
+  InterActions longClickActions;
+  InterActions longClickUpActions;
+  InterActions dragStartActions;
+  InterActions dragActions;
+  InterActions dragEndActions;
+  InterActions onKillActions;
+  float longClickTimer = 0;
+  bool isLongClick = false;
+  std::vector<OnInsClassEntry> m_RetEntryList;
+  EntryActions m_InsEntryAct;
+
+ private:
+  bool handlers_detached_ = false;
+};
+
+}  // namespace torchfall

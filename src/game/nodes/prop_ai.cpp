@@ -1,0 +1,56 @@
+#include "game/nodes/prop_ai.h"
+
+#include "engine/scene/game_object.h"
+#include "game/nodes/weapon_quality_ex.h"
+
+namespace torchfall {
+
+PropBase& PropAi::Base() const {
+  auto* self = const_cast<PropAi*>(this);
+  if (!self->l_PropBase) {
+    PropBase* found = gameObject() != nullptr ? gameObject()->GetComponent<PropBase>() : nullptr;
+    if (found == nullptr && gameObject() != nullptr) {
+      found = gameObject()->AddComponent<PropBase>();
+    }
+    self->l_PropBase = found;
+  }
+  return *self->l_PropBase;
+}
+
+PropData& PropAi::Data() { return Base().m_Data; }
+const PropData& PropAi::Data() const { return Base().m_Data; }
+
+void PropAi::OnAwake(const NodeDataContainer* NodeCon, const NodeRowData& Data) {
+  if (const auto* row = std::get_if<PropData>(&Data)) {
+    this->Data() = *row;
+  }
+  const PropData& m_Data = this->Data();
+  nodepos = {IntTwo{0, 0}};
+  if (NodeCon != nullptr) {
+    if (const NodeData* shape = NodeCon->dataDic.Find(m_Data.NodeID);
+        shape != nullptr && !shape->NodePos.empty()) {
+      nodepos = shape->NodePos;
+    }
+  }
+  InterfaceType = m_Data.InterfaceType;
+  InterfaceAction = m_Data.InterfaceAction;
+  InterfaceValue = m_Data.InterfaceValue;
+  RefreshUI();
+}
+
+void PropAi::RefreshUI() {
+  if (!IsAlive()) {
+    return;
+  }
+  ShownStarColor = WeaponQualityEx::GetQualityColor(Data().SynthesisStarLevel);
+}
+
+void PropAi::DestorySelf() {
+  NodeAi::DestorySelf();
+  isDrag = false;
+  ISLongClick = false;
+}
+
+void PropAi::OnInsEntry() { NodeAi::OnInsEntry(); }
+
+}  // namespace torchfall

@@ -1,0 +1,141 @@
+#include "game/nodes/soldier_ai.h"
+
+#include "engine/scene/game_object.h"
+#include "game/battle/rules/combat_rules.h"
+#include "game/battle/rules/level_rules.h"
+#include "game/nodes/soldier_ai_ex.h"
+#include "game/triggers/battle_host.h"
+#include "game/triggers/interface_expand.h"
+#include "game/triggers/interface_mgr.h"
+
+namespace torchfall {
+
+void SoldierAiEx::SoldierLevelCompute(SoldierBase& l_Soldierbase) {
+  torchfall::SoldierLevelCompute(l_Soldierbase.m_Data);
+}
+
+void SoldierAi::OnAwake(const NodeDataContainer* NodeCon, const NodeRowData& Data) {
+  NodeAi::OnAwake(NodeCon, Data);
+  if (!l_Soldierbase) {
+    l_Soldierbase = std::make_shared<SoldierBase>();
+  }
+  if (const auto* row = std::get_if<EnemyData>(&Data)) {
+    l_Soldierbase->m_Data = *row;
+  }
+  SoldierAiEx::SoldierLevelCompute(*l_Soldierbase);
+  const EnemyData& m_Data = l_Soldierbase->m_Data;
+  if (NodeCon != nullptr) {
+    if (const NodeData* shape = NodeCon->dataDic.Find(m_Data.NodeID);
+        shape != nullptr && !shape->NodePos.empty()) {
+      nodepos = shape->NodePos;
+    }
+  }
+  InterfaceType = m_Data.InterfaceType;
+  InterfaceAction = m_Data.InterfaceAction;
+  InterfaceValue = m_Data.InterfaceValue;
+  RefreshUI();
+}
+
+void SoldierAi::RefreshUI() {
+  if (!IsAlive()) {
+    return;
+  }
+  const EnemyData& m_Data = l_Soldierbase->m_Data;
+  if (m_Data.Mag > 0) {
+    ShownAttack = std::to_string(m_Data.Mag);
+    ShownAttackIcon = "Sprite/法术攻击";
+  } else {
+    ShownAttack = std::to_string(m_Data.Atk);
+    ShownAttackIcon = "Sprite/攻击";
+  }
+  ShownOutline = m_Data.DrakState ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 0, 1};
+}
+
+void SoldierAi::SetAtk(std::int32_t value) {
+  l_Soldierbase->m_Data.Atk = value;
+  RefreshUI();
+}
+void SoldierAi::SetDef(std::int32_t value) {
+  l_Soldierbase->m_Data.Def = value;
+  RefreshUI();
+}
+void SoldierAi::SetCurHP(std::int32_t value) {
+  l_Soldierbase->m_Data.Hp = value;
+  RefreshUI();
+}
+void SoldierAi::SetHpMax(std::int32_t value) {
+  l_Soldierbase->m_Data.HpMax = value;
+  RefreshUI();
+}
+void SoldierAi::SetMagicAtk(std::int32_t value) {
+  l_Soldierbase->m_Data.Mag = value;
+  RefreshUI();
+}
+void SoldierAi::SetIsDarkState(bool value) {
+  l_Soldierbase->m_Data.DrakState = value;
+  RefreshUI();
+}
+void SoldierAi::SetName(std::string value) {
+  l_Soldierbase->m_Data.EnemyName = std::move(value);
+  RefreshUI();
+}
+
+void SoldierAi::StartBattle(OnBattle* other) {
+  if (other == nullptr) {
+    return;
+  }
+  AtkAttributeData selfHp;
+  AtkAttributeData otherHp;
+  M_AttributeInterfaceExtension::BattleAtkCumpute(*this, *other, selfHp, otherHp);
+  const AtkAttributeData dealt = other->AtkCompute(otherHp, engine::Vector3{}, false);
+  if (!dealt.ISDeath) {
+    AtkCompute(selfHp, engine::Vector3{}, false);
+  }
+}
+
+AtkAttributeData SoldierAi::AtkCompute(AtkAttributeData AtkValue, engine::Vector3 /*AtkPos*/,
+                                       bool /*isDown*/) {
+  AtkValue = SoldierAtkCompute(l_Soldierbase->m_Data, std::move(AtkValue));
+  RefreshUI();
+  if (!AtkValue.ISDeath) {
+    return AtkValue;
+  }
+  DestoryMap();
+  OnDropObj();
+  DestorySelf();
+  BattleHost* battle = CurrentBattleHost();
+  if (battle != nullptr) {
+    if (InterfaceMgr* mgr = battle->GetInterfaceMgr()) {
+      OnEnemyKillData killed;
+      mgr->OnStartInterface<OnEnemyKill>(&killed);
+    }
+    BattleData& stats = battle->GetBattleData();
+    stats.Score += l_Soldierbase->m_Data.Score;
+    stats.KillCount += 1;
+  }
+  return AtkValue;
+}
+
+bool SoldierAi::OnDropObj() {
+  bool dropped = false;
+  if (BattleHost* battle = CurrentBattleHost()) {
+    const EnemyData& m_Data = l_Soldierbase->m_Data;
+    dropped = battle->DropObj(this, m_Data.DropWeaponRange, m_Data.DropWeaponQuality,
+                              battle->GetBattleData().LevelPowerValue);
+  }
+  OnKillAction();
+  return dropped;
+}
+
+void SoldierAi::DestoryMap() { NodeAi::DestoryMap(); }
+
+void SoldierAi::DestorySelf() {
+  NodeAi::DestorySelf();
+  // A dying enemy no longer reacts to a finger.
+  isDrag = false;
+  ISLongClick = false;
+}
+
+void SoldierAi::OnInsEntry() { NodeAi::OnInsEntry(); }
+
+}  // namespace torchfall

@@ -1,0 +1,61 @@
+#include "game/triggers/script_registry.h"
+
+#include <stdexcept>
+
+#include "engine/core/installation.h"
+
+namespace torchfall {
+
+void ScriptRegistry::Add(std::string_view name, Factory factory) {
+  if (factories_.find(name) != factories_.end()) {
+    throw std::logic_error("behaviour script \"" + std::string(name) + "\" is registered twice");
+  }
+  factories_.emplace(std::string(name), std::move(factory));
+}
+
+std::shared_ptr<InterScrBase> ScriptRegistry::Create(std::string_view name) const {
+  auto it = factories_.find(name);
+  return it == factories_.end() ? nullptr : it->second();
+}
+
+bool ScriptRegistry::Contains(std::string_view name) const {
+  return factories_.find(name) != factories_.end();
+}
+
+std::vector<std::string> ScriptRegistry::Names() const {
+  std::vector<std::string> names;
+  names.reserve(factories_.size());
+  for (const auto& [name, factory] : factories_) {
+    (void)factory;
+    names.push_back(name);
+  }
+  return names;
+}
+
+const ScriptRegistry& ScriptRegistry::Game() {
+  // Built once from code and never changed: it holds factories, nothing of any world.
+  static const ScriptRegistry registry = [] {
+    ScriptRegistry made;
+    RegisterGameScripts(made);
+    return made;
+  }();
+  return registry;
+}
+
+const ScriptRegistry& ScriptRegistry::Current() {
+  if (const ScriptRegistry* installed = engine::Installation<const ScriptRegistry>::Current()) {
+    return *installed;
+  }
+  return Game();
+}
+
+bool IsCatalogueScript(std::string_view name) {
+  for (std::string_view known : kScriptCatalogue) {
+    if (known == name) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace torchfall

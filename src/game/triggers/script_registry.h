@@ -1,0 +1,59 @@
+#pragma once
+// Behaviour scripts by class name: a name to a factory, built once. A second registration of a
+// name is refused at once (std::logic_error naming it), so the game stops at start-up instead
+// of running whichever came last. The catalogue is every name a table row may use.
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/triggers/inter_scr_base.h"
+
+namespace torchfall {
+
+class ScriptRegistry {
+ public:
+  using Factory = std::function<std::shared_ptr<InterScrBase>()>;
+
+  // Registers a factory; throws std::logic_error when the name is taken.
+  void Add(std::string_view name, Factory factory);
+  template <class T>
+  void Add() {
+    Add(T::kScriptName, [] { return std::make_shared<T>(); });
+  }
+
+  // A new script of the class, or null when none is registered under the name.
+  [[nodiscard]] std::shared_ptr<InterScrBase> Create(std::string_view name) const;
+  [[nodiscard]] bool Contains(std::string_view name) const;
+  [[nodiscard]] std::vector<std::string> Names() const;
+
+  // The registry of the game's own scripts.
+  static const ScriptRegistry& Game();
+  // The one attachment uses: an installed engine::Installation<const ScriptRegistry> (a test's,
+  // with scripts of its own), else the game's.
+  static const ScriptRegistry& Current();
+
+ private:
+  std::map<std::string, Factory, std::less<>> factories_;
+};
+
+// The 23 script names of the catalogue, in its order.
+inline constexpr std::array<std::string_view, 23> kScriptCatalogue = {
+    "InterAddData",      "InterAddScore",      "interArrowAtk",          "InterAtkUp",
+    "InterAudioPlayer",  "InterBattleClick",   "InterBoomAtkRestore",    "InterDarkAddValue",
+    "InterDefUp",        "InterDragSynthesis", "InterDropWeapon",        "InterEnemyAtk",
+    "InterEnemyDefDown", "InterFireChange",    "InterHpRestore",         "InterHpUp",
+    "InterInsNode",      "InterRoundNext",     "InterSeeValueLongClick", "InterStartInterface",
+    "InterUseBox",       "InterUseProp",       "InterWeaponClick"};
+
+// Whether a table row may name it (the catalogue), whether or not its script is built yet.
+[[nodiscard]] bool IsCatalogueScript(std::string_view name);
+
+// Registers every script the game has into `registry`.
+void RegisterGameScripts(ScriptRegistry& registry);
+
+}  // namespace torchfall

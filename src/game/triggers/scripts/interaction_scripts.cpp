@@ -1,0 +1,44 @@
+#include "game/nodes/node_ai.h"
+#include "game/triggers/battle_host.h"
+#include "game/triggers/capabilities.h"
+#include "game/triggers/script_registry.h"
+#include "game/triggers/scripts/inter_battle_click.h"
+#include "game/triggers/scripts/inter_round_next.h"
+
+namespace torchfall {
+
+void InterBattleClick::InterAwake(const std::string& LoadData, NodeAi* Obj) {
+  InterScrBase::InterAwake(LoadData, Obj);
+  Data = LoadData;
+  AddAct(&InterBattleClick::InterStart);
+}
+
+void InterBattleClick::InterStart(InterData* /*data*/) {
+  BattleHost* battle = CurrentBattleHost();
+  NodeAi* node = m_NodeAi.Get();
+  if (battle == nullptr || node == nullptr) {
+    return;
+  }
+  if (auto* enemy = dynamic_cast<OnBattle*>(node)) {
+    battle->OnBattleWith(enemy);
+  }
+}
+
+void InterRoundNext::InterAwake(const std::string& LoadData, NodeAi* Obj) {
+  InterScrBase::InterAwake(LoadData, Obj);
+  Data = LoadData;
+  AddAct(&InterRoundNext::InterStart);
+}
+
+void InterRoundNext::InterStart(InterData* /*data*/) {
+  if (BattleHost* battle = CurrentBattleHost()) {
+    battle->NextRound();
+  }
+}
+
+void RegisterGameScripts(ScriptRegistry& registry) {
+  registry.Add<InterBattleClick>();
+  registry.Add<InterRoundNext>();
+}
+
+}  // namespace torchfall

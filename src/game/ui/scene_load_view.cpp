@@ -1,0 +1,87 @@
+#include "game/ui/scene_load_view.h"
+
+#include <fmt/format.h>
+
+#include "engine/tween/tweens.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "game/ui/ui_manager.h"
+
+namespace torchfall {
+
+void SceneLoadView::OnCreate() {
+  BasePanel::OnCreate();
+  BgImage = GetControl<engine::UiImage>("LoadImageBg");
+  ImageVolume = GetControl<engine::UiImage>("LoadImage");
+  LoadText = GetControl<engine::RichTextLabel>("LoadStr");
+}
+
+void SceneLoadView::SliderRefresh(float Percentage, const std::optional<std::string>& AddStr) {
+  if (BgImage && ImageVolume) {
+    auto* background = dynamic_cast<engine::RectTransform*>(BgImage->transform());
+    auto* fill = dynamic_cast<engine::RectTransform*>(ImageVolume->transform());
+    if (background != nullptr && fill != nullptr) {
+      const engine::RectF full = background->GetRect();
+      fill->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, full.w * Percentage);
+      fill->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, full.h);
+    }
+  }
+  const std::string text = AddStr.value_or("") + fmt::format("{:.2f}%", Percentage * 100.0f);
+  if (LoadText) {
+    LoadText->SetText(text);
+  }
+}
+
+std::string SceneLoadView::GetLoadText() const { return LoadText ? LoadText->GetText() : std::string(); }
+
+namespace {
+
+engine::TweenPtr Fade(engine::CanvasGroup* group, float from, float to, float seconds) {
+  auto fade = engine::tween::FromTo([group] { return group->alpha; },
+                                    [group](float value) { group->alpha = value; }, from, to, seconds);
+  fade->SetLink(group);
+  return fade;
+}
+
+}  // namespace
+
+void SceneLoadView::OnShowTweenAct() {
+  if (auto* group = GetComponent<engine::CanvasGroup>()) {
+    TweenShowAct->Append(Fade(group, 0, 1, 0.2f));
+  }
+  BasePanel::OnShowTweenAct();
+}
+
+void SceneLoadView::OnHideTweenAct() {
+  if (auto* group = GetComponent<engine::CanvasGroup>()) {
+    TweenHideAct->Append(Fade(group, 1, 0, 0.4f));
+  }
+  BasePanel::OnHideTweenAct();
+}
+
+namespace {
+
+constexpr const char* kPanelName = "SceneLoadView";
+
+class SceneLoadPanelScreen final : public SceneLoadScreen {
+ public:
+  void Show() override {
+    if (auto* view = UIManager::GetInstance()->ShowPanel<SceneLoadView>(kPanelName, E_UI_Layer::Top)) {
+      view->ShowMe();
+    }
+  }
+  void Refresh(float progress) override {
+    if (auto* view = UIManager::GetInstance()->GetPanel<SceneLoadView>(kPanelName)) {
+      view->SliderRefresh(progress);
+    }
+  }
+  void Hide(float delay) override { UIManager::GetInstance()->HidePanel(kPanelName, delay); }
+};
+
+}  // namespace
+
+std::shared_ptr<SceneLoadScreen> MakeSceneLoadPanelScreen() {
+  return std::make_shared<SceneLoadPanelScreen>();
+}
+
+}  // namespace torchfall

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/scene/transform.h"
+#include "game/battle/battle_fixture.h"
+
+using namespace torchfall;
+
+namespace {
+
+std::size_t CountLines(const engine::LogCapture& log, const std::string& text) {
+  std::size_t count = 0;
+  for (const std::string& line : log.Texts()) {
+    count += line.find(text) != std::string::npos ? 1 : 0;
+  }
+  return count;
+}
+
+using BattleManagers = BattleFixture;
+
+TEST_F(BattleManagers, TheLevelTableWrapsOneLevelPowerHarder) {
+  Enemy(100);
+  for (std::int32_t id = 1; id <= 3; ++id) {
+    Level(id, {}, {}, 100);
+  }
+  torchfall::BattleMgr* battle = Start();
+  ASSERT_NE(battle, nullptr);
+  struct Case {
+    const char* name;
+    int level_nexts;  // LevelNext calls in all, the battle's own first one included
+    std::int32_t level_count;
+    std::int32_t level_power;
+  };
+  const std::vector<Case> cases = {
+      {"the first level", 1, 1, 0},
+      {"the last row", 3, 3, 0},
+      {"the fourth opens row 1 again", 4, 1, 1},
+      {"the seventh opens row 1 a third time", 7, 1, 2},
+  };
+  int done = 1;
+  for (const Case& c : cases) {
+    for (; done < c.level_nexts; ++done) {
+      battle->levelMgr->LevelNext(battle->m_BattleData);
+    }
+    EXPECT_EQ(battle->m_BattleData.LevelCount, c.level_count) << c.name;
+    EXPECT_EQ(battle->m_BattleData.LevelPowerValue, c.level_power) << c.name;
+  }
+}
+
+TEST_F(BattleManagers, ALevelSpawnsItsEnemiesInRandomOrderThenTheBoss) {
+  Enemy(7);
+  Enemy(9);
+  Enemy(50);
+  Level(1, {7, 9}, {2, 1}, 50);
+  std::set<std::size_t> places_of_nine;
+  for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    engine::Random::SetSeed(seed);
+    torchfall::BattleMgr* battle = Start();
+    ASSERT_NE(battle, nullptr);
+    const std::vector<std::int32_t> ids = SpawnedIds(*battle);
+    ASSERT_EQ(ids.size(), 4u) << "seed " << seed;
+    EXPECT_EQ(ids.back(), 50) << "the boss comes last, seed " << seed;
+    std::multiset<std::int32_t> enemies_spawned(ids.begin(), ids.end() - 1);
+    EXPECT_EQ(enemies_spawned, (std::multiset<std::int32_t>{7, 7, 9})) << "seed " << seed;
+    places_of_nine.insert(static_cast<std::size_t>(std::find(ids.begin(), ids.end(), 9) - ids.begin()));
+    EXPECT_TRUE(battle->levelMgr->m_LevelInsDatas.empty());
+    engine::DestroyImmediate(game_mgr->gameObject());
+  }
+  EXPECT_GT(places_of_nine.size(), 1u) << "the enemy of count 1 always spawned at the same place";
+}
+
+TEST_F(BattleManagers, QueuedFallsPlayOneAfterAnother) {
+  Enemy(7);
+  Level(1, {}, {}, 999);  // a boss in no table: nothing enters the board
+  torchfall::BattleMgr* battle = Start();
+  ASSERT_NE(battle, nullptr);
+  torchfall::EnemyManager& owner = *battle->EnemyMgr;
+  std::vector<engine::GameObject*> stack;
+  for (std::int32_t row = 0; row < 4; ++row) {
+    engine::GameObject* node = owner.InsEnemyNode(7, 0, false, true, true, true);
+    ASSERT_NE(node, nullptr);
+    owner.AddMap(node, 0, row);
+    stack.push_back(node);
+  }
+  // Three times: the bottom node leaves and the board falls, queued.
+  for (int i = 0; i < 3; ++i) {
+    owner.RemoveMap(stack[static_cast<std::size_t>(i)]);
+    owner.MapDown(true);
+  }
+  EXPECT_EQ(owner.GetBoard().NodeAt(0, 0)->TableId, 7) << "the data does not wait for the animations";
+  EXPECT_EQ(owner.GetBoard().FindNode(owner.KeyOf(stack[3]))->CurrentNodePos, (torchfall::IntTwo{0, 0}));
+  EXPECT_TRUE(battle->TweenMgr->IsAnimating());
+  EXPECT_EQ(battle->TweenMgr->Waiting(), 2u);
+  const float seconds = torchfall::NodeMoveSeconds(TweenQueueMgr::GetQueueData());
+  const auto row_y = [&](std::int32_t row) { return battle->MapMgr->CellWorldPosition({0, row}).y; };
+  struct Step {
+    const char* name;
+    float at;            // seconds since the falls were queued
+    std::int32_t below;  // the top node is seen below this row and above the next one down
+  };
+  const std::vector<Step> steps = {
+      {"late in the first fall", seconds - 0.05f, 3},
+      {"late in the second", 2 * seconds - 0.05f, 2},
+      {"late in the third", 3 * seconds - 0.05f, 1},
+  };
+  float now = 0;
+  for (const Step& step : steps) {
+    loop.Advance(step.at - now);
+    now = step.at;
+    const float y = stack[3]->transform()->GetPosition().y;
+    EXPECT_LT(y, row_y(step.below)) << step.name;
+    EXPECT_GT(y, row_y(step.below - 1)) << step.name << ": a later fall started before this one ended";
+  }
+  loop.Advance(0.2f);
+  EXPECT_NEAR(stack[3]->transform()->GetPosition().y, row_y(0), 1e-4);
+  EXPECT_FALSE(battle->TweenMgr->IsAnimating());
+}
+
+TEST_F(BattleManagers, TheFireManagerClampsThePowerAndSizesTheLight) {
+  Level(1, {}, {}, 999);
+  torchfall::BattleMgr* battle = Start();
+  ASSERT_NE(battle, nullptr);
+  torchfall::FireManager& fire = *battle->FireMgr;
+  ASSERT_TRUE(fire.l_Light) << "the light on \"BaseLight\"";
+  struct Case {
+    const char* name;
+    std::int32_t from;
+    std::int32_t change;
+    std::int32_t power;
+    std::int32_t level;
+    float light;
+  };
+  const std::vector<Case> cases = {
+      {"above 100 stops at 100", 95, 30, 100, 10, 10.0f},
+      {"below 0 stops at 0", 3, -5, 0, 0, 0.0f},
+      {"57 lights five rows", 100, -43, 57, 5, 5.7f},
+      {"9 lights none", 10, -1, 9, 0, 0.9f},
+  };
+  for (const Case& c : cases) {
+    fire.l_Firedata = torchfall::FireData(c.from, c.from / 10);
+    std::vector<torchfall::FireData> heard;
+    fire.OnFireChangeAct.Add([&heard](const FireData& data) { heard.push_back(data); });
+    fire.FireChange(c.change);
+    fire.OnFireChangeAct = {};
+    EXPECT_EQ(fire.GetFireData(), torchfall::FireData(c.power, c.level)) << c.name;
+    EXPECT_NEAR(fire.l_Light->GetShapeLightFalloffSize(), c.light, 1e-5) << c.name;
+    ASSERT_EQ(heard.size(), 1u) << c.name;
+    EXPECT_EQ(heard[0], torchfall::FireData(c.power, c.level)) << c.name;
+  }
+}
+
+TEST_F(BattleManagers, TenRoundsBurnTenFirePower) {
+  Level(1, {}, {}, 999);
+  torchfall::BattleMgr* battle = Start();
+  ASSERT_NE(battle, nullptr);
+  for (int i = 0; i < 10; ++i) {
+    battle->NextRound();
+  }
+  EXPECT_EQ(battle->m_BattleData.RoundCount, 10);
+  EXPECT_EQ(battle->FireMgr->GetFireData(), torchfall::FireData(90, 9));
+}
+
+TEST_F(BattleManagers, ABossWithNoRoomIsTriedAgainAtEachRoundEndUntilItStands) {
+  Enemy(7);
+  Enemy(50);
+  Level(1, {7}, {63}, 50);  // nodes enter on row 8: 63 fill every entry cell of the 7 x 10 board
+  engine::LogCapture log;
+  torchfall::BattleMgr* battle = Start();
+  ASSERT_NE(battle, nullptr);
+  torchfall::LevelMgr& level_mgr = *battle->levelMgr;
+  torchfall::EnemyManager& owner = *battle->EnemyMgr;
+  ASSERT_EQ(owner.GetBoard().m_Nodes.size(), 63u);
+  EXPECT_EQ(level_mgr.m_PendingBossID, std::optional<std::int32_t>(50));
+  EXPECT_EQ(CountLines(log, "位置已满，无法生成"), 1u);
+
+  battle->NextRound();
+  EXPECT_EQ(level_mgr.m_PendingBossID, std::optional<std::int32_t>(50)) << "still no room";
+  EXPECT_EQ(CountLines(log, "位置已满，无法生成"), 2u) << "one line per failed try";
+
+  engine::GameObject* top = owner.NodeObject(owner.GetBoard().NodeAt(3, 8)->Key);
+  owner.ForgetNode(top);
+  engine::Destroy(top);
+  battle->NextRound();
+  EXPECT_FALSE(level_mgr.m_PendingBossID.has_value());
+  EXPECT_EQ(CountLines(log, "位置已满，无法生成"), 2u);
+  ASSERT_NE(owner.GetBoard().NodeAt(3, 8), nullptr);
+  EXPECT_EQ(owner.GetBoard().NodeAt(3, 8)->TableId, 50) << "the boss took the only free column";
+
+  battle->NextRound();
+  EXPECT_EQ(CountLines(log, "位置已满，无法生成"), 2u) << "a placed boss is not tried again";
+  EXPECT_TRUE(torchfall::CheckBoardInvariant(owner.GetBoard()).empty());
+}
+
+TEST_F(BattleManagers, AnIdInNoTableLogsAndGivesNoNode) {
+  Level(1, {}, {}, 999);
+  torchfall::BattleMgr* battle = Start();
+  ASSERT_NE(battle, nullptr);
+  engine::LogCapture log;
+  EXPECT_EQ(battle->EnemyMgr->InsEnemyNode(12345, 0, true, true, true, true), nullptr);
+  EXPECT_TRUE(log.Contains("12345"));
+  EXPECT_FALSE(battle->levelMgr->m_PendingBossID.has_value()) << "a boss in no table does not wait";
+}
+
+}  // namespace
