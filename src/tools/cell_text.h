@@ -16,9 +16,7 @@
 #include "game/tables/int_two.h"
 #include "game/tables/table_codec.h"
 
-namespace torchfall {
-
-namespace cell_text {
+namespace torchfall::cell_text {
 
 inline std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ')) {
@@ -163,7 +161,7 @@ inline std::string Escape(std::string_view s, bool in_array) {
     }
   }
   if (in_array && (out.empty() || out == "\"\"")) {
-    return out.empty() ? "\"\"" : "\\\"\\\"";
+    return out.empty() ? R"("")" : R"(\"\")";
   }
   return out;
 }
@@ -339,6 +337,4 @@ std::string FormatCell(const T& v) {
   }
 }
 
-}  // namespace cell_text
-
-}  // namespace torchfall
+}  // namespace torchfall::cell_text

@@ -7,9 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace torchfall {
-
-namespace script_catalogue {
+namespace torchfall::script_catalogue {
 
 // The trigger kinds a row may name, by value, and how many handler slots each reads.
 inline constexpr std::array<std::string_view, 11> kKinds = {
@@ -66,6 +64,4 @@ inline const Script* Find(std::string_view name) {
   return nullptr;
 }
 
-}  // namespace script_catalogue
-
-}  // namespace torchfall
+}  // namespace torchfall::script_catalogue

@@ -170,18 +170,18 @@ void CheckScripts(const ScriptRow& row, Diagnostics& diag) {
     }
     const std::string kind_name(script_catalogue::kKinds[static_cast<std::size_t>(*kind)]);
     const std::string where = "InterfaceAction element " + n + ": " + std::string(script->name) + " ";
+    const auto mismatch = [&](const std::string& what) {
+      diag.Add(row.file, row.type_at.line, row.type_at.column, where + what);
+    };
     if (script->needs_kind >= 0 && script->needs_kind != *kind) {
-      diag.Add(row.file, row.type_at.line, row.type_at.column,
-               where + "serves only " +
-                   std::string(script_catalogue::kKinds[static_cast<std::size_t>(script->needs_kind)]) +
-                   ", not " + kind_name);
+      mismatch("serves only " +
+               std::string(script_catalogue::kKinds[static_cast<std::size_t>(script->needs_kind)]) +
+               ", not " + kind_name);
     } else if (script->slots < script_catalogue::kSlotsRead[static_cast<std::size_t>(*kind)]) {
-      diag.Add(row.file, row.type_at.line, row.type_at.column,
-               where + "has " + std::to_string(script->slots) + " handler slots, " + kind_name + " needs " +
-                   std::to_string(script_catalogue::kSlotsRead[static_cast<std::size_t>(*kind)]));
+      mismatch("has " + std::to_string(script->slots) + " handler slots, " + kind_name + " needs " +
+               std::to_string(script_catalogue::kSlotsRead[static_cast<std::size_t>(*kind)]));
     } else if (*kind == script_catalogue::kOnEquip && !script->removal) {
-      diag.Add(row.file, row.type_at.line, row.type_at.column,
-               where + "has no removal handler, so OnEquip could not undo it");
+      mismatch("has no removal handler, so OnEquip could not undo it");
     }
     // The pieces are split at every comma, without trimming or quoting.
     std::vector<std::string_view> pieces;
@@ -393,7 +393,7 @@ void CheckReferences(const Sources& s, Diagnostics& diag) {
   add_ids(s.prop);
 
   if (s.enemy) {
-    const auto player = s.enemy->container.dataDic.Find(1000);
+    const auto* const player = s.enemy->container.dataDic.Find(1000);
     if (player == nullptr || player->Node_Type != NodeType::Player) {
       diag.Add(s.enemy->file, 1, 1, "the player's row 1000 with Node_Type Player is missing");
     }

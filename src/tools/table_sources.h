@@ -135,7 +135,8 @@ inline std::vector<RawLine> SplitTsv(std::string_view text) {
     std::size_t column = 1;
     while (true) {
       const auto tab = line.find('\t', cell_start);
-      const auto cell = line.substr(cell_start, tab == std::string_view::npos ? line.npos : tab - cell_start);
+      const auto cell =
+          line.substr(cell_start, tab == std::string_view::npos ? std::string_view::npos : tab - cell_start);
       raw.cells.push_back({cell, column});
       if (tab == std::string_view::npos) {
         break;
@@ -243,6 +244,7 @@ bool ParseTable(const std::string& file, std::string_view text, SourceTable<C>& 
     table_codec::KeyProbe<typename C::Key> key{C::kKeyField};
     row.VisitFields(key);
     std::vector<CellPos> positions;
+    positions.reserve(by_field.size());
     for (const RawCell* cell : by_field) {
       positions.push_back({line.line, cell->column});
     }

@@ -2,9 +2,11 @@
 // the sources, prints binary tables (for example a copy from a player's persistent folder)
 // and reads and writes the stored audio settings.
 
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "game/tables/settings_codec.h"
 #include "game/tables/table_codec.h"
 #include "tools/table_checks.h"
+#include "tools/table_sources.h"
 #include "tools/tool_args.h"
 
 using namespace torchfall;  // the tool is the game's own, as a command
@@ -89,9 +92,32 @@ int Build(const std::string& src, const std::filesystem::path& out) {
   return Write(out / "BinaryCon.bytes", manifest.Bytes()) ? 0 : 1;
 }
 
+// A text that is not UTF-8. JSON cannot hold it, and a binary table copied from a player's
+// folder may hold anything; it is caught where its row and field are known.
+struct NotUtf8 {
+  std::size_t offset;
+  unsigned byte;
+};
+
+const std::string& CheckedUtf8(const std::string& text) {
+  if (const std::size_t bad = table_sources::FirstInvalidUtf8(text); bad != std::string::npos) {
+    throw NotUtf8{bad, static_cast<unsigned char>(text[bad])};
+  }
+  return text;
+}
+
+std::string Describe(const NotUtf8& bad) {
+  std::ostringstream out;
+  out << "the text is not UTF-8 (byte 0x" << std::hex << std::uppercase << bad.byte << std::dec
+      << " at offset " << bad.offset << "); --format tsv prints it";
+  return out.str();
+}
+
 template <class T>
 nlohmann::json ToJson(const T& v) {
-  if constexpr (table_codec::IsVector<T>::value) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    return CheckedUtf8(v);
+  } else if constexpr (table_codec::IsVector<T>::value) {
     auto array = nlohmann::json::array();
     for (const auto& e : v) {
       array.push_back(ToJson(static_cast<typename T::value_type>(e)));
@@ -133,8 +159,18 @@ int DumpTable(const std::vector<std::byte>& bytes, const std::string& file, bool
   auto rows = nlohmann::json::array();
   for (const auto& [key, row] : table->dataDic) {
     nlohmann::json o = nlohmann::json::object();
-    auto visit = [&o](const char* name, const auto& field) { o[name] = ToJson(field); };
-    row.VisitFields(visit);
+    const char* field_name = "";
+    auto visit = [&o, &field_name](const char* name, const auto& field) {
+      field_name = name;
+      o[name] = ToJson(field);
+    };
+    try {
+      row.VisitFields(visit);
+    } catch (const NotUtf8& bad) {
+      std::cerr << file << ": row " << ToJson(key).dump() << ", field " << field_name << ": " << Describe(bad)
+                << "\n";
+      return 1;
+    }
     rows.push_back(std::move(o));
   }
   out["rows"] = std::move(rows);
@@ -157,8 +193,14 @@ int DumpManifest(const std::vector<std::byte>& bytes, const std::string& file, b
   }
   if (json) {
     auto out = nlohmann::json::array();
-    for (const auto& [record, container] : entries) {
-      out.push_back({{"record", record}, {"container", container}});
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const auto& [record, container] = entries[i];
+      try {
+        out.push_back({{"record", CheckedUtf8(record)}, {"container", CheckedUtf8(container)}});
+      } catch (const NotUtf8& bad) {
+        std::cerr << file << ": entry " << i + 1 << ": " << Describe(bad) << "\n";
+        return 1;
+      }
     }
     std::cout << out.dump(2) << "\n";
   } else {
@@ -258,7 +300,7 @@ int SettingsWrite(const std::string& file, const std::vector<std::string>& value
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const tool_args::Parsed line = tool_args::Parse(args);
   if (line.action == tool_args::Parsed::Action::Help) {
@@ -287,4 +329,18 @@ int main(int argc, char** argv) {
     return SettingsRead(operands[0]);
   }
   return SettingsWrite(operands[0], {operands.begin() + 1, operands.end()});
+}
+
+int main(int argc, char** argv) {
+  // Every expected failure is reported where it happens; this is the last resort for the
+  // unexpected ones (memory, the file system), which should still say something and exit 1
+  // rather than abort.
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "torchfall-tables: " << error.what() << "\n";
+  } catch (...) {
+    std::cerr << "torchfall-tables: unexpected failure\n";
+  }
+  return 1;
 }

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-namespace torchfall {
-
-namespace tool_args {
+namespace torchfall::tool_args {
 
 const std::vector<CommandSpec>& Commands() {
   static const std::vector<CommandSpec> commands = {
@@ -140,6 +138,4 @@ Parsed Parse(const std::vector<std::string_view>& args) {
   return out;
 }
 
-}  // namespace tool_args
-
-}  // namespace torchfall
+}  // namespace torchfall::tool_args

@@ -9,9 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace torchfall {
-
-namespace tool_args {
+namespace torchfall::tool_args {
 
 struct CommandSpec {
   std::string_view name;
@@ -36,6 +34,4 @@ struct Parsed {
 
 Parsed Parse(const std::vector<std::string_view>& args);
 
-}  // namespace tool_args
-
-}  // namespace torchfall
+}  // namespace torchfall::tool_args

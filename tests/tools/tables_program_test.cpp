@@ -66,7 +66,7 @@ class TablesProgram : public ::testing::Test {
 
   // A copy of the shipped sources with the first `from` in `file` replaced by `to`.
   fs::path Broken(const std::string& file, const std::string& from, const std::string& to) const {
-    const fs::path copy = dir_ / "src";
+    fs::path copy = dir_ / "src";
     fs::remove_all(copy);
     fs::copy(TABLES_SOURCE_DIR, copy);
     std::string text = Read(copy / file);
@@ -164,6 +164,38 @@ TEST_F(TablesProgram, ASourceThatIsNotUtf8BuildsNothingAndNamesThePlace) {
   EXPECT_EQ(run.err, (src / "PlayerData.tsv").string() + ":" + std::to_string(LineOf(text, "\xE9")) +
                          ":7: the file is not UTF-8: byte 0xE9 starts no character; save it as UTF-8\n");
   EXPECT_FALSE(fs::exists(dir_ / "Binary" / "PlayerData.bytes"));
+}
+
+// A binary table from a player's folder may hold any bytes in its texts; JSON cannot carry
+// them, and the tool used to abort on an uncaught exception from the JSON writer.
+TEST_F(TablesProgram, ADumpAsJsonOfATextThatIsNotUtf8NamesTheRowAndField) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string text;  // its first byte is overwritten with 0xFF
+    std::string error;
+  };
+  const fs::path binary = dir_ / "Binary";
+  ASSERT_EQ(Tool(std::string("build ") + TABLES_SOURCE_DIR + " " + binary.string()).rc, 0);
+  const std::vector<Case> cases = {
+      {"a record's text", "PlayerData.bytes", "勇者",
+       ": row 1, field PlayerName: the text is not UTF-8 (byte 0xFF at offset 0); --format tsv prints it\n"},
+      {"the manifest's record name", "BinaryCon.bytes", "EnemyData",
+       ": entry 1: the text is not UTF-8 (byte 0xFF at offset 0); --format tsv prints it\n"},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = dir_ / c.file;
+    std::string bytes = Read(binary / c.file);
+    const auto at = bytes.find(c.text);
+    ASSERT_NE(at, std::string::npos) << c.name;
+    bytes[at] = '\xFF';
+    WriteText(file, bytes);
+    const Outcome run = Tool("dump --format json " + file.string());
+    EXPECT_EQ(run.rc, 1) << c.name;
+    EXPECT_EQ(run.out, "") << c.name;
+    EXPECT_EQ(run.err, file.string() + c.error) << c.name;
+    EXPECT_EQ(Tool("dump " + file.string()).rc, 0) << c.name;
+  }
 }
 
 TEST_F(TablesProgram, SourcesSavedWithAByteOrderMarkBuildTheSameTables) {

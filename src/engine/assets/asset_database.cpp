@@ -95,6 +95,7 @@ std::vector<std::string> StemsInFolder(const AssetSource& source, std::string_vi
   }
   std::sort(found.begin(), found.end());
   std::vector<std::string> stems;
+  stems.reserve(found.size());
   for (auto& [key, stem] : found) {
     stems.push_back(std::move(stem));
   }
@@ -177,6 +178,9 @@ AnyAsset AssetDatabase::LoadUncached(const std::string& path, AssetKind kind) {
       templates_loading_.push_back(path);
       struct PopOnExit {
         std::vector<std::string>& list;
+        explicit PopOnExit(std::vector<std::string>& popped) : list(popped) {}
+        PopOnExit(const PopOnExit&) = delete;
+        PopOnExit& operator=(const PopOnExit&) = delete;
         ~PopOnExit() { list.pop_back(); }
       } pop{templates_loading_};
       TemplatePtr made =
@@ -206,7 +210,7 @@ AnyAsset AssetDatabase::LoadUncached(const std::string& path, AssetKind kind) {
           auto text = std::make_shared<TextAsset>();
           text->name = std::string(Stem(path));
           text->bytes = std::move(*bytes);
-          return AnyAsset(TextAssetPtr(std::move(text)));
+          return TextAssetPtr(std::move(text));
         }
       }
       return {};
@@ -355,7 +359,7 @@ std::vector<SpritePtr> AssetDatabase::LoadImageSprites(const std::string& path,
     };
     if (is_sheet && sidecar.contains("grid")) {
       TemplateContext::Scope scope(ctx, "grid");
-      const std::vector<int> grid = ReadProperty<std::vector<int>>(sidecar.at("grid"), ctx);
+      const auto grid = ReadProperty<std::vector<int>>(sidecar.at("grid"), ctx);
       if (grid.size() != 2 || grid[0] <= 0 || grid[1] <= 0) {
         ctx.Fail("expected [columns, rows], both above 0");
       }

@@ -54,7 +54,7 @@ const ComponentTypeInfo& FindType(const json& j, const ComponentRegistry& regist
   if (!j.contains("type")) {
     ctx.Fail("missing the component type");
   }
-  const std::string type = ReadProperty<std::string>(j.at("type"), ctx);
+  const auto type = ReadProperty<std::string>(j.at("type"), ctx);
   const ComponentTypeInfo* info = registry.Find(type);
   if (info == nullptr) {
     ctx.Fail("unknown component type \"" + type + "\"");
@@ -138,7 +138,7 @@ void BuildObject(const json& j, GameObject& object, const ComponentRegistry& reg
       Component* component = info.attach(object);
       if (component == before || dynamic_cast<Transform*>(component) != nullptr) {
         TemplateContext::Scope type_scope(ctx, "type");
-        ctx.Fail("\"" + info.name + "\" is a transform kind; write it as \"transform\": {\"type\": ...}");
+        ctx.Fail("\"" + info.name + R"(" is a transform kind; write it as "transform": {"type": ...})");
       }
       if (entry.contains("enabled")) {
         TemplateContext::Scope enabled_scope(ctx, "enabled");
@@ -199,7 +199,7 @@ TemplatePtr AssetDatabase::ParseTemplate(std::string_view json_text, const std::
   try {
     std::unique_ptr<GameObject> root = BuildTemplateTree(*parsed, Registry(), ctx, std::move(fallback_name));
     ctx.RunDeferred();
-    return TemplatePtr(std::move(root));
+    return {std::move(root)};
   } catch (const TemplateError& error) {
     Log::Error(error.what());
   } catch (const json::exception& error) {
@@ -217,13 +217,12 @@ std::shared_ptr<AssetDatabase::SceneData> AssetDatabase::LoadSceneData(std::stri
   if (!bytes) {
     return nullptr;
   }
-  const std::string described = file;
   const std::optional<json> parsed =
-      ParseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), described);
+      ParseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), file);
   if (!parsed) {
     return nullptr;
   }
-  TemplateContext ctx(described, this);
+  TemplateContext ctx(file, this);
   auto data = std::make_shared<SceneData>();
   const std::string stem(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
   data->name = stem;
@@ -258,7 +257,7 @@ std::shared_ptr<AssetDatabase::SceneData> AssetDatabase::LoadSceneData(std::stri
   } catch (const TemplateError& error) {
     Log::Error(error.what());
   } catch (const json::exception& error) {
-    Log::Error(described + ": " + ctx.JsonPath() + ": " + StripJsonPrefix(error.what()));
+    Log::Error(file + ": " + ctx.JsonPath() + ": " + StripJsonPrefix(error.what()));
   }
   return nullptr;
 }

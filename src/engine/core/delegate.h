@@ -57,8 +57,8 @@ class Handler {
 
   // From a member function of an object that outlives the registration.
   template <class T, class R>
-  Handler(T* object, R (T::*method)(Args...)) {
-    function_ = [object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); };
+  Handler(T* object, R (T::*method)(Args...))
+      : function_([object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); }) {
     identity_.object = object;
     identity_.type = typeid(T);
     identity_.method = detail::MethodBytes(method);
@@ -66,8 +66,8 @@ class Handler {
 
   // From a const member function of an object that outlives the registration.
   template <class T, class R>
-  Handler(const T* object, R (T::*method)(Args...) const) {
-    function_ = [object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); };
+  Handler(const T* object, R (T::*method)(Args...) const)
+      : function_([object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); }) {
     identity_.object = object;
     identity_.type = typeid(T);
     identity_.method = detail::MethodBytes(method);
@@ -75,13 +75,12 @@ class Handler {
 
   // From a member function of a shared object; the handler keeps the object alive.
   template <class T, class R>
-  Handler(std::shared_ptr<T> object, R (T::*method)(Args...)) {
+  Handler(std::shared_ptr<T> object, R (T::*method)(Args...))
+      : function_(
+            [held = object, method](Args... args) { (held.get()->*method)(std::forward<Args>(args)...); }) {
     identity_.object = object.get();
     identity_.type = typeid(T);
     identity_.method = detail::MethodBytes(method);
-    function_ = [held = std::move(object), method](Args... args) {
-      (held.get()->*method)(std::forward<Args>(args)...);
-    };
   }
 
   void operator()(Args... args) const {

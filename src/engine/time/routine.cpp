@@ -26,6 +26,10 @@ struct RoutineEntry {
   bool running = false;  // inside resume(): its frame must not be destroyed now
   bool stop_requested = false;
 
+  RoutineEntry() = default;
+  // It owns its coroutine frames; a copy would destroy them twice.
+  RoutineEntry(const RoutineEntry&) = delete;
+  RoutineEntry& operator=(const RoutineEntry&) = delete;
   ~RoutineEntry() { DestroyStack(); }
   // Ends the routine; from inside its own resume, as soon as that resume returns.
   void RequestStop() {

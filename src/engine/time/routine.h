@@ -60,7 +60,7 @@ class Routine {
   // `co_await child` inside another routine: the child runs to its end, then the parent goes on.
   struct ChildAwaiter {
     Handle child;
-    bool await_ready() const noexcept { return !child; }
+    [[nodiscard]] bool await_ready() const noexcept { return !child; }
     bool await_suspend(Handle parent);
     void await_resume() const noexcept {}
   };
@@ -79,14 +79,14 @@ class Routine {
 // Resumes at the first frame whose engine time is at least `seconds` later.
 struct WaitForSeconds {
   float seconds = 0;
-  bool await_ready() const noexcept { return false; }
+  [[nodiscard]] bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle handle) const;
   void await_resume() const noexcept {}
 };
 
 // Resumes in the next frame.
 struct NextFrame {
-  bool await_ready() const noexcept { return false; }
+  [[nodiscard]] bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle handle) const;
   void await_resume() const noexcept {}
 };

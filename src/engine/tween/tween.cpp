@@ -405,8 +405,9 @@ bool Sequence::ApplyLoop(int loop, double loop_time, bool /*events*/) {
       PoseLoop(at_loop, local);
       return true;
     }
-    for (std::size_t i = 0; i < steps_.size(); ++i) {
-      // Copies: a callback may add steps, which moves the vector.
+    // By index, not by iterator: a callback may add steps, which moves the vector.
+    for (std::size_t i = 0; i < steps_.size(); ++i) {  // NOLINT(modernize-loop-convert)
+      // Copies, for the same reason.
       const TweenPtr child = steps_[i].tween;
       const double start = steps_[i].start;
       if (local < start || !child->IsActive()) {

@@ -101,7 +101,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   [[nodiscard]] unsigned Generation() const { return generation_; }
   [[nodiscard]] bool HasCaptured() const { return captured_; }
   [[nodiscard]] bool IsBackward(int loop) const { return loop_type_ == LoopType::Yoyo && loop % 2 == 1; }
-  [[nodiscard]] int EffectiveLoops() const { return loops_ < 0 ? (parent_ ? 1 : -1) : loops_; }
+  [[nodiscard]] int EffectiveLoops() const { return loops_ < 0 ? (parent_ != nullptr ? 1 : -1) : loops_; }
   void SetLoopDuration(double seconds) { duration_ = seconds; }
 
   // Seconds from the start to the end, delay included.
@@ -219,6 +219,8 @@ class Sequence final : public Tween {
  public:
   Sequence();
   ~Sequence() override;
+  Sequence(const Sequence&) = delete;
+  Sequence& operator=(const Sequence&) = delete;
 
   // After everything already in the sequence.
   Sequence& Append(const TweenPtr& tween);
@@ -253,7 +255,7 @@ class Sequence final : public Tween {
   };
   bool Adopt(const TweenPtr& tween);
   void Place(const TweenPtr& tween, double start);
-  void PoseLoop(int loop, double loop_time);
+  void PoseLoop(int loop, double local);
 
   std::vector<Step> steps_;
   double last_placed_ = 0;

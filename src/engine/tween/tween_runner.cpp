@@ -32,6 +32,9 @@ void TweenRunner::Update(float dt) {
   const double step = dt > 0 ? static_cast<double>(dt) : 0.0;
   struct Guard {
     bool& flag;
+    explicit Guard(bool& cleared) : flag(cleared) {}
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
     ~Guard() { flag = false; }
   } guard{updating_};
   updating_ = true;
@@ -58,7 +61,8 @@ std::size_t TweenRunner::KillAll(const Object* target, bool complete) {
     return 0;
   }
   std::size_t killed = 0;
-  for (std::size_t i = 0; i < tweens_.size(); ++i) {
+  // By index, not by iterator: a kill's callback may add tweens, which moves the vector.
+  for (std::size_t i = 0; i < tweens_.size(); ++i) {  // NOLINT(modernize-loop-convert)
     const TweenPtr tween = tweens_[i];
     if (!tween->IsActive() || tween->IsNested()) {
       continue;
@@ -79,7 +83,8 @@ std::size_t TweenRunner::KillAll(const Object* target, bool complete) {
 
 std::size_t TweenRunner::KillAll(bool complete) {
   std::size_t killed = 0;
-  for (std::size_t i = 0; i < tweens_.size(); ++i) {
+  // By index, not by iterator: a kill's callback may add tweens, which moves the vector.
+  for (std::size_t i = 0; i < tweens_.size(); ++i) {  // NOLINT(modernize-loop-convert)
     const TweenPtr tween = tweens_[i];
     if (tween->IsActive() && !tween->IsNested()) {
       tween->Kill(complete);

@@ -141,7 +141,7 @@ TEST_F(AssetsTest, TemplateReadsPropertiesAndEveryCopyPointsAtItsOwnParts) {
   GameObject* first = engine::Instantiate(*bar);
   GameObject* second = engine::Instantiate(*bar);
   for (GameObject* copy : {first, second}) {
-    Probe* own = copy->GetComponent<Probe>();
+    auto* own = copy->GetComponent<Probe>();
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->target.Get(), copy->FindChild("Fill"));
     EXPECT_EQ(own->marker.Get(), copy->FindChild("Fill/Glow")->GetComponent<Marker>());
@@ -181,7 +181,7 @@ TEST_F(AssetsTest, BadTemplatesFailWithOneLineNamingFileAndPlace) {
   };
   const std::vector<Case> cases = {
       {"unknown type", R"({"components": [{"type": "Nope"}]})",
-       "Bad.json: /components/0/type: unknown component type \"Nope\""},
+       R"(Bad.json: /components/0/type: unknown component type "Nope")"},
       {"unknown property", R"({"components": [{"type": "Probe", "cuont": 1}]})",
        "Bad.json: /components/0/cuont: component type \"Probe\" has no property \"cuont\""},
       {"wrong value type", R"({"children": [{"components": [{"type": "Probe", "count": "three"}]}]})",
@@ -307,6 +307,7 @@ TEST_F(AssetsTest, SheetsAndNumberedFoldersLoadInOrder) {
   std::vector<engine::SpritePtr> floor = engine::Resources().LoadAll<engine::Sprite>("Sprite/Floor");
   ASSERT_EQ(floor.size(), 4u);
   std::vector<std::string> names;
+  names.reserve(floor.size());
   for (const auto& s : floor) {
     names.push_back(s->name);
   }

@@ -11,8 +11,9 @@ namespace {
 struct Listener {
   std::vector<std::string>* calls;
   std::string name;
-  void OnEvent() { calls->push_back(name); }
-  void OnOther() { calls->push_back(name + "-other"); }
+  // Not const on purpose: handlers of plain and of const methods are both under test.
+  void OnEvent() { calls->push_back(name); }             // NOLINT(readability-make-member-function-const)
+  void OnOther() { calls->push_back(name + "-other"); }  // NOLINT(readability-make-member-function-const)
   void Report() const { calls->push_back(name + "-report"); }
 };
 
@@ -27,7 +28,7 @@ TEST(Delegate, HandlersFromTheSameMethodOfTheSameObjectAreEqual) {
   EXPECT_EQ(H(&a, &Listener::Report), H(&a, &Listener::Report)) << "const methods have identity too";
   EXPECT_FALSE(H(&a, &Listener::Report) == H(&a, &Listener::OnEvent));
   const H lambda = [] {};
-  const H copy = lambda;
+  const H copy = lambda;  // NOLINT(performance-unnecessary-copy-initialization): the copy is under test
   EXPECT_EQ(lambda, copy);
   EXPECT_FALSE(lambda == H([] {}));
 }

@@ -193,7 +193,7 @@ TEST_F(SequenceTest, QueuedSequencesPlayOneAfterAnotherAndEmptyOnesPassAtOnce) {
     next->SetAutoKill(true);
     next->Play();
   };
-  auto fall = [&](const std::string& name, std::vector<Vector3> moves) {
+  auto fall = [&](const std::string& name, const std::vector<Vector3>& moves) {
     auto sequence = tween::NewSequence();
     sequence->SetAutoKill(false).Pause();
     for (const Vector3& to : moves) {

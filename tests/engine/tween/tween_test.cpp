@@ -91,8 +91,8 @@ TEST_F(TweenTest, ZeroLengthTweenCompletesOnTheNextUpdate) {
 TEST_F(TweenTest, SettingOnCompleteAgainReplacesTheOldOne) {
   std::vector<std::string> calls;
   auto t = tween::Wait(0.1f);
-  t->OnComplete([&] { calls.push_back("first"); });
-  t->OnComplete([&] { calls.push_back("second"); });
+  t->OnComplete([&] { calls.emplace_back("first"); });
+  t->OnComplete([&] { calls.emplace_back("second"); });
   Step(0.2f);
   EXPECT_EQ(calls, std::vector<std::string>{"second"});
 }
@@ -347,14 +347,14 @@ TEST_F(TweenTest, CallbacksMayMakeAndKillTweensWhileTheRunnerRuns) {
   TweenPtr victim;
   // The first tween's completion makes a new tween and kills one further down the list.
   tween::Wait(0.1f)->OnComplete([&] {
-    log.push_back("first done");
+    log.emplace_back("first done");
     later = tween::Wait(0);
-    later->OnComplete([&] { log.push_back("made in a callback"); });
+    later->OnComplete([&] { log.emplace_back("made in a callback"); });
     victim->Kill();
-    tween::Wait(0.05f)->OnComplete([&] { log.push_back("second made"); });
+    tween::Wait(0.05f)->OnComplete([&] { log.emplace_back("second made"); });
   });
   victim = tween::Wait(0.1f);
-  victim->OnComplete([&] { log.push_back("victim done"); });
+  victim->OnComplete([&] { log.emplace_back("victim done"); });
   // A tween that restarts itself from its own completion, twice.
   int restarts = 0;
   auto again = tween::Wait(0.1f);

@@ -25,7 +25,10 @@ inline void WriteArchive(const std::filesystem::path& file,
     // libzip reads the buffer when the archive closes, so keep a copy alive until then.
     void* copy = std::malloc(content.size() + 1);
     std::memcpy(copy, content.data(), content.size());
-    zip_source_t* source = zip_source_buffer(archive, copy, content.size(), 1);
+    zip_source_t* source = copy == nullptr ? nullptr : zip_source_buffer(archive, copy, content.size(), 1);
+    if (source == nullptr) {
+      std::free(copy);  // libzip took it only if it made the source
+    }
     if (source == nullptr ||
         zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
       zip_source_free(source);
