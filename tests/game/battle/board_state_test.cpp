@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,12 +15,8 @@ using namespace torchfall;
 namespace {
 
 bool AnyContains(const std::vector<std::string>& lines, const std::string& fragment) {
-  for (const std::string& line : lines) {
-    if (line.find(fragment) != std::string::npos) {
-      return true;
-    }
-  }
-  return false;
+  return std::ranges::any_of(
+      lines, [&fragment](const std::string& line) { return line.find(fragment) != std::string::npos; });
 }
 
 constexpr std::string_view kSoundBoard = R"(
@@ -75,15 +72,9 @@ TEST(BoardInvariant, EveryBreakOfTheGridIsReported) {
        "cell (1,0) names node 1 but node 0 covers it"},
       {"a free cell naming a node", [](BoardState& b) { b.GetBattleNode(3, 0)->NodeKey = 1; },
        "cell (3,0) is free but names node 1"},
-      {"a node reaching out of the grid",
-       [](BoardState& b) {
-         b.m_Nodes[0].nodepos.push_back({-1, 0});
-       },
+      {"a node reaching out of the grid", [](BoardState& b) { b.m_Nodes[0].nodepos.emplace_back(-1, 0); },
        "node 0 covers (-1,0), outside the 4 x 3 grid"},
-      {"two nodes on one cell",
-       [](BoardState& b) {
-         b.m_Nodes[1].nodepos.push_back({-1, 0});
-       },
+      {"two nodes on one cell", [](BoardState& b) { b.m_Nodes[1].nodepos.emplace_back(-1, 0); },
        "cell (1,0) is covered by nodes 0 and 1"},
       {"one key twice", [](BoardState& b) { b.m_Nodes.push_back(b.m_Nodes[0]); },
        "node 0 is on the board twice"},

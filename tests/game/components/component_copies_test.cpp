@@ -54,7 +54,6 @@ using namespace torchfall;
 namespace {
 
 using engine::Color;
-using engine::Component;
 using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;

@@ -17,6 +17,8 @@ using namespace torchfall;
 
 namespace {
 
+// Counts managers made across runs, so it has to outlive every run's state.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): must outlive the runs it counts
 int g_made = 0;
 
 class RunManager : public BaseManager<RunManager> {

@@ -15,6 +15,9 @@ using namespace torchfall;
 
 namespace {
 
+// The manager is built by its base with no arguments, so its constructor can only count into
+// something outside every instance.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): reached from a no-argument constructor
 int g_constructions = 0;
 
 class CountingManager : public BaseManager<CountingManager> {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -33,12 +34,9 @@ class EffectTemplatesTest : public ::testing::Test {
 float BurstLength(engine::GameObject& copy) {
   float elapsed = 0;
   const auto alive = [&copy] {
-    for (engine::ParticleSystem* system : copy.GetComponentsInChildren<engine::ParticleSystem>(true)) {
-      if (system->ParticleCount() > 0) {
-        return true;
-      }
-    }
-    return false;
+    return std::ranges::any_of(
+        copy.GetComponentsInChildren<engine::ParticleSystem>(true),
+        [](const engine::ParticleSystem* system) { return system->ParticleCount() > 0; });
   };
   while (alive() && elapsed < 10) {
     for (engine::ParticleSystem* system : copy.GetComponentsInChildren<engine::ParticleSystem>(true)) {

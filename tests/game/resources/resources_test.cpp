@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/asset_database.h"
@@ -165,7 +166,7 @@ TEST_F(ArchivesTest, ResourcesComeOutTypedUntypedAndLater) {
 
   engine::TextAssetPtr later;
   ab_->LoadResAsync<engine::TextAsset>("common", "Data/Common",
-                                       [&](engine::TextAssetPtr got) { later = got; });
+                                       [&](engine::TextAssetPtr got) { later = std::move(got); });
   EXPECT_FALSE(later);
   loop_.Advance(3.0f / 60);
   ASSERT_TRUE(later);

@@ -327,6 +327,8 @@ TEST(BinaryDataMgrFields, GetAllFieldsListsTheFileOrder) {
 // The tables the build compiled from data/tables, read the way the game reads them.
 TEST_F(BinaryDataMgrTest, TheGamesBuiltInTablesLoad) {
   SetBuiltinBytesLoader({});
+  // A copy, not a reference: the root is set again below and this must keep the old one.
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): a reference would follow the change
   const auto root = BuiltinAssetRoot();
   SetBuiltinAssetRoot(TABLES_BUILT_ASSETS);
   auto* mgr = BinaryDataMgr::GetInstance();
@@ -340,11 +342,11 @@ TEST_F(BinaryDataMgrTest, TheGamesBuiltInTablesLoad) {
   EXPECT_EQ(enemies->dataDic.Find(1000)->Node_Type, NodeType::Player);
   ASSERT_NE(mgr->GetTable<QualityDataContainer>(), nullptr);
   EXPECT_EQ(mgr->GetTable<QualityDataContainer>()->dataDic.Count(), 5u);
-  for (auto* table : {static_cast<const TableContainerBase*>(mgr->GetTable<LevelDataContainer>()),
-                      static_cast<const TableContainerBase*>(mgr->GetTable<NodeDataContainer>()),
-                      static_cast<const TableContainerBase*>(mgr->GetTable<WeaponDataContainer>()),
-                      static_cast<const TableContainerBase*>(mgr->GetTable<PropDataContainer>()),
-                      static_cast<const TableContainerBase*>(mgr->GetTable<EntryDataContainer>())}) {
+  for (const auto* table : {static_cast<const TableContainerBase*>(mgr->GetTable<LevelDataContainer>()),
+                            static_cast<const TableContainerBase*>(mgr->GetTable<NodeDataContainer>()),
+                            static_cast<const TableContainerBase*>(mgr->GetTable<WeaponDataContainer>()),
+                            static_cast<const TableContainerBase*>(mgr->GetTable<PropDataContainer>()),
+                            static_cast<const TableContainerBase*>(mgr->GetTable<EntryDataContainer>())}) {
     ASSERT_NE(table, nullptr);
     EXPECT_GT(table->RowCount(), 0u) << table->ContainerName();
   }
@@ -469,7 +471,7 @@ TEST_F(BinaryDataMgrTest, AQuitThatChangedNothingWritesNothing) {
   NewRun();
   auto* next = BinaryDataMgr::GetInstance();
   ASSERT_TRUE(next->LoadInsConfigure());
-  next->GetTable<NodeDataContainer>()->dataDic.Find(2)->NodePos.push_back({0, 1});
+  next->GetTable<NodeDataContainer>()->dataDic.Find(2)->NodePos.emplace_back(0, 1);
   {
     const WriteCounter changed;
     ASSERT_TRUE(next->SaveTable());

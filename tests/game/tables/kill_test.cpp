@@ -11,11 +11,11 @@
 // would: it must be exactly the last generation announced or the one before it.
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,7 +44,8 @@ PlayerDataContainer Generation(std::int32_t g) {
   for (int i = 1; i <= rows; ++i) {
     PlayerData row;
     row.PlayerId = i;
-    row.PlayerName = std::string(static_cast<std::size_t>(1 + (g * 37 + i) % 200), 'a' + i % 26);
+    row.PlayerName =
+        std::string(static_cast<std::size_t>(1 + (g * 37 + i) % 200), static_cast<char>('a' + i % 26));
     row.Atk = g;
     row.Mag = g + i;
     row.Def = -g;

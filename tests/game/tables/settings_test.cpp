@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <limits>
 
 #include "engine/core/log.h"
@@ -94,10 +95,10 @@ TEST(Nrbf, AnythingElseIsRefusedWithItsReason) {
     return b;
   };
   auto cut = [&fixture](std::size_t n) {
-    return std::vector<std::byte>(fixture.begin(), fixture.begin() + n);
+    return std::vector<std::byte>(fixture.begin(), fixture.begin() + static_cast<std::ptrdiff_t>(n));
   };
   auto then = [&fixture](std::size_t n, std::initializer_list<int> extra) {
-    auto b = std::vector<std::byte>(fixture.begin(), fixture.begin() + n);
+    auto b = std::vector<std::byte>(fixture.begin(), fixture.begin() + static_cast<std::ptrdiff_t>(n));
     for (int e : extra) {
       b.push_back(static_cast<std::byte>(e));
     }

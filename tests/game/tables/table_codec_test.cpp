@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -273,7 +274,8 @@ TEST(TableCodec, EveryCutOfTheExampleIsRefusedWithItsPlace) {
 
 TEST(TableCodec, CorruptInputsEachGiveTheirError) {
   auto cut = [](std::size_t n) {
-    return std::vector<std::byte>(kNodeExample.begin(), kNodeExample.begin() + n);
+    return std::vector<std::byte>(kNodeExample.begin(),
+                                  kNodeExample.begin() + static_cast<std::ptrdiff_t>(n));
   };
   auto with_int = [](std::size_t at, std::int32_t v) {
     auto b = kNodeExample;
@@ -435,11 +437,11 @@ TEST(TableCodec, EnumerationValuesThatNameNoMemberAreRefusedWithTheirPlace) {
 // gigabytes for a file of a few megabytes, and an abort.
 TEST(TableCodec, ARowCountPastTheBytesIsRefusedBeforeAnythingIsReserved) {
   auto bytes = TestBytes().I(0x7FFFFFFF).S("EnemyId").Get();
-  bytes.resize(bytes.size() + 8 * 1024 * 1024);
+  bytes.resize(bytes.size() + std::size_t{8} * 1024 * 1024);
   std::string error;
   std::size_t largest = 0;
   {
-    const AllocationWatch watch(64 * 1024 * 1024);
+    const AllocationWatch watch(std::size_t{64} * 1024 * 1024);
     error = DecodeError<EnemyDataContainer>(bytes);
     largest = watch.Largest();
   }
@@ -448,11 +450,11 @@ TEST(TableCodec, ARowCountPastTheBytesIsRefusedBeforeAnythingIsReserved) {
 }
 
 TEST(TableCodec, RunningOutOfMemoryIsAFormatErrorWithThePlace) {
-  const std::string name(2 * 1024 * 1024, 'x');
+  const std::string name(std::size_t{2} * 1024 * 1024, 'x');
   const auto bytes = TestBytes().I(1).S("PlayerId").I(1).S(name).I(1).I(2).I(3).I(4).Get();
   std::string error;
   {
-    const AllocationWatch watch(1024 * 1024);
+    const AllocationWatch watch(std::size_t{1024} * 1024);
     error = DecodeError<PlayerDataContainer>(bytes);
   }
   EXPECT_EQ(error, "t: row 1, field PlayerName: not enough memory to load it");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -80,7 +81,7 @@ class TablesTool : public ::testing::Test {
 
   // A copy of the sources with the first `from` in `file` replaced by `to`.
   fs::path Broken(const std::string& file, const std::string& from, const std::string& to) {
-    const fs::path copy = dir_ / "src";
+    fs::path copy = dir_ / "src";
     fs::remove_all(copy);
     fs::copy(source_, copy);
     std::string text = Read(copy / file);
@@ -156,7 +157,9 @@ TEST_F(TablesTool, BrokenSourcesFailWithFileLineAndColumn) {
     const auto line_start =
         original.rfind('\n', first) == std::string::npos ? 0 : original.rfind('\n', first) + 1;
     const std::size_t line =
-        static_cast<std::size_t>(std::count(original.begin(), original.begin() + first, '\n')) + 1;
+        static_cast<std::size_t>(
+            std::count(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(first), '\n')) +
+        1;
     const std::size_t column = ColumnOf(original, line_start, c.field);
     const auto dir = Broken(c.file, c.from, c.to);
     const auto run = Tool("check " + dir.string());

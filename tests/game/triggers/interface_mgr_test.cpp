@@ -18,8 +18,8 @@ namespace {
 class InterfaceMgrTest : public TriggerFixture {};
 
 // A handler recording its name in `ran` (each made once: copies compare equal).
-InterAction Recorder(std::vector<std::string>& ran, std::string name) {
-  return InterAction([&ran, name](InterData* /*data*/) { ran.push_back(name); });
+InterAction Recorder(std::vector<std::string>& ran, const std::string& name) {
+  return {[&ran, name](InterData* /*data*/) { ran.push_back(name); }};
 }
 
 struct SnapshotCase {
@@ -45,7 +45,7 @@ TEST_F(InterfaceMgrTest, ADispatchWalksASnapshotAndHonoursRemovalsAndDeadNodes) 
          InterAction late = Recorder(ran, "late");
          auto added = std::make_shared<bool>(false);
          mgr.AddInterface<OnRoundNext>(InterAction([&mgr, &ran, late, added](InterData*) {
-           ran.push_back("a");
+           ran.emplace_back("a");
            if (!*added) {
              *added = true;
              mgr.AddInterface<OnRoundNext>(late);
@@ -58,7 +58,7 @@ TEST_F(InterfaceMgrTest, ADispatchWalksASnapshotAndHonoursRemovalsAndDeadNodes) 
        [](InterfaceMgr& mgr, std::vector<std::string>& ran, NodeAi*) {
          InterAction b = Recorder(ran, "b");
          mgr.AddInterface<OnRoundNext>(InterAction([&mgr, &ran, b](InterData*) {
-           ran.push_back("a");
+           ran.emplace_back("a");
            mgr.RemoveInterface<OnRoundNext>(b);
          }));
          mgr.AddInterface<OnRoundNext>(b);

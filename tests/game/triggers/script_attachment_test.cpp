@@ -23,6 +23,8 @@ struct Effects {
   int equipped = 0;
   int rounds = 0;
 };
+// The game makes the scripts by name, so they can only report to a place they reach unaided.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): scripts made by name report here
 Effects g_effects;
 
 // An equip bonus: +3 on attach, -3 on detach.
@@ -50,8 +52,7 @@ class TestRoundLine : public InterScrBase, public OnInsAddEntry {
   }
   void InterStart(InterData* /*data*/) { ++g_effects.rounds; }
   EntryAction GetAddInsEntryAct() override {
-    return EntryAction(std::static_pointer_cast<TestRoundLine>(shared_from_this()),
-                       &TestRoundLine::OnInsEntry);
+    return {std::static_pointer_cast<TestRoundLine>(shared_from_this()), &TestRoundLine::OnInsEntry};
   }
   void SetAddInsEntryAct(EntryAction /*value*/) override {}
   void OnInsEntry(std::vector<OnInsClassEntry>& lines) { lines.emplace_back(101, nullptr); }

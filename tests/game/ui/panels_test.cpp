@@ -77,7 +77,7 @@ class CountingEffect : public UIEffectBase {
 // The game's assets plus a few panels made for these tests, in a fresh folder.
 fs::path MakeAssetRoot() {
   const char* source = std::getenv("TORCHFALL_SOURCE_DIR");
-  const fs::path root = fs::temp_directory_path() / ("torchfall-panels-" + std::to_string(::getpid()));
+  fs::path root = fs::temp_directory_path() / ("torchfall-panels-" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root);
   for (const char* part : {"UI", "Sprite", "Scenes"}) {
