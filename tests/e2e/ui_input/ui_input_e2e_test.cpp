@@ -131,8 +131,8 @@ struct NodeAreas {
   Vector2 dragged{};  // screen movement gathered while the drag area is held
   bool dragging = false;
 
-  TouchSelectable* MakeArea(const std::string& name, SelectType select_on) {
-    GameObject* area = GameObject::Create(name, node);
+  static TouchSelectable* MakeArea(GameObject* parent, const std::string& name, SelectType select_on) {
+    GameObject* area = GameObject::Create(name, parent);
     area->AddComponent<BoxCollider2D>()->size = {1, 1};
     auto* selectable = area->AddComponent<TouchSelectable>();
     selectable->selectOn = select_on;
@@ -142,20 +142,20 @@ struct NodeAreas {
   explicit NodeAreas(Vector2 position) {
     node = GameObject::Create("node");
     node->transform()->SetLocalPosition(Vector3(position));
-    tap = MakeArea("EnemyTap", SelectType::FingerTap);
-    hold = MakeArea("EnemyHoldTap", SelectType::FingerHold);
+    tap = MakeArea(node, "EnemyTap", SelectType::FingerTap);
+    hold = MakeArea(node, "EnemyHoldTap", SelectType::FingerHold);
     hold->holdTime = 0.5f;
-    drag = MakeArea("EnemyDragTap", SelectType::FingerDown);
+    drag = MakeArea(node, "EnemyDragTap", SelectType::FingerDown);
     filter.UpdateRequiredSelectable(node);
-    tap->OnSelected += [this] { events.push_back("tap"); };
-    hold->OnSelected += [this] { events.push_back("hold"); };
-    hold->OnDeselected += [this] { events.push_back("hold up"); };
+    tap->OnSelected += [this] { events.emplace_back("tap"); };
+    hold->OnSelected += [this] { events.emplace_back("hold"); };
+    hold->OnDeselected += [this] { events.emplace_back("hold up"); };
     drag->OnSelected += [this] {
-      events.push_back("drag start");
+      events.emplace_back("drag start");
       dragging = true;
     };
     drag->OnFingerUp += [this](const Finger&) {
-      events.push_back("drag finger up");
+      events.emplace_back("drag finger up");
       dragging = false;
     };
   }

@@ -183,7 +183,7 @@ TEST_F(AssetsTest, BadTemplatesFailWithOneLineNamingFileAndPlace) {
       {"unknown type", R"({"components": [{"type": "Nope"}]})",
        R"(Bad.json: /components/0/type: unknown component type "Nope")"},
       {"unknown property", R"({"components": [{"type": "Probe", "cuont": 1}]})",
-       "Bad.json: /components/0/cuont: component type \"Probe\" has no property \"cuont\""},
+       R"(Bad.json: /components/0/cuont: component type "Probe" has no property "cuont")"},
       {"wrong value type", R"({"children": [{"components": [{"type": "Probe", "count": "three"}]}]})",
        "Bad.json: /children/0/components/0/count: expected a whole number"},
       {"wrong element type", R"({"components": [{"type": "Probe", "tint": [1, "x", 0]}]})",

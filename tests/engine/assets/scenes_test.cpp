@@ -9,6 +9,7 @@
 #include "engine/assets/component_registry.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/core/log.h"
+#include "engine/core/run_state.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/time/frame_loop.h"
@@ -17,18 +18,24 @@ namespace {
 
 using engine::GameObject;
 
+// How many creation and destruction hooks ran in this run.
+struct HookCounts {
+  int awoken = 0;
+  int destroyed = 0;
+};
+
+HookCounts& Counts() { return engine::RunState::Local<HookCounts>(); }
+
 // Counts its creation and destruction hooks.
 class Hooks : public engine::Component {
   ENGINE_COMPONENT(Hooks)
 
  public:
   Hooks() = default;
-  static inline int awoken = 0;
-  static inline int destroyed = 0;
 
  protected:
-  void Awake() override { ++awoken; }
-  void OnDestroy() override { ++destroyed; }
+  void Awake() override { ++Counts().awoken; }
+  void OnDestroy() override { ++Counts().destroyed; }
 };
 
 class ScenesTest : public ::testing::Test {
@@ -40,8 +47,6 @@ class ScenesTest : public ::testing::Test {
     return registry;
   }
   void SetUp() override {
-    Hooks::awoken = 0;
-    Hooks::destroyed = 0;
     assets_.Write("Scenes/BuildSettings.json",
                   R"({"scenes": ["Scenes/Boot", "Scenes/Title", "Scenes/Battle"]})");
     assets_.Write("Scenes/Boot.json",
@@ -80,7 +85,7 @@ TEST_F(ScenesTest, LoadingASceneReplacesTheOldRootsButKeepsSurvivors) {
   EXPECT_EQ(title->GetBuildIndex(), 1);
   EXPECT_EQ(world_.GetActiveScene(), title);
   EXPECT_EQ(RootNames(title), (std::vector<std::string>{"Logo", "Start"}));
-  EXPECT_EQ(Hooks::awoken, 1);  // creation hooks ran at once
+  EXPECT_EQ(Counts().awoken, 1);  // creation hooks ran at once
   EXPECT_EQ(changes, (std::vector<std::string>{"Title"}));
 
   loop_.RunFrame(1.0f / 60);  // the old roots go at the end of the frame
@@ -89,7 +94,7 @@ TEST_F(ScenesTest, LoadingASceneReplacesTheOldRootsButKeepsSurvivors) {
 
   engine::SceneManager::LoadScene("Battle");
   loop_.RunFrame(1.0f / 60);
-  EXPECT_EQ(Hooks::destroyed, 1);
+  EXPECT_EQ(Counts().destroyed, 1);
   EXPECT_EQ(RootNames(world_.GetActiveScene()), (std::vector<std::string>{"Board"}));
   EXPECT_EQ(changes, (std::vector<std::string>{"Title", "Battle"}));
   EXPECT_TRUE(GameObject::Find("GameMgr") != nullptr);

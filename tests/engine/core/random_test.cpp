@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <set>
 #include <vector>
 
@@ -33,6 +34,7 @@ TEST(Random, RealDrawsStayInsideBothEnds) {
 TEST(Random, TheSameSeedReplaysTheSameDraws) {
   auto draws = [] {
     std::vector<int> out;
+    out.reserve(20);
     for (int i = 0; i < 20; ++i) {
       out.push_back(engine::Random::Range(0, 1000));
     }
@@ -46,6 +48,7 @@ TEST(Random, TheSameSeedReplaysTheSameDraws) {
 
 std::vector<int> Draws(int count) {
   std::vector<int> out;
+  out.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     out.push_back(engine::Random::Range(0, 1 << 30));
   }

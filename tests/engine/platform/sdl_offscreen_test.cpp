@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -64,7 +65,9 @@ class SdlOffscreenTest : public ::testing::Test {
   // Screen coordinates with y up, as the engine uses them.
   static Pixel At(SDL_Surface* s, int x, int y_up) {
     const int y = s->h - 1 - y_up;
-    const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+    const std::ptrdiff_t offset =
+        static_cast<std::ptrdiff_t>(y) * s->pitch + static_cast<std::ptrdiff_t>(x) * 4;
+    const auto* p = static_cast<const Uint8*>(s->pixels) + offset;
     return {p[0], p[1], p[2], p[3]};
   }
 
@@ -77,7 +80,7 @@ TEST_F(SdlOffscreenTest, ASpriteWithOutlineAndGlowLandsWhereTheCameraPutsIt) {
   EXPECT_EQ(platform_->GetScreenSize(), (Vector2{540, 960}));
   // A white 20 x 20 px square at 10 px per unit: 2 x 2 units, 192 x 192 screen pixels.
   auto frame = std::make_shared<Sprite>();
-  frame->texture = Texture::Make(20, 20, std::vector<std::uint8_t>(20 * 20 * 4, 255));
+  frame->texture = Texture::Make(20, 20, std::vector<std::uint8_t>(std::size_t{20} * 20 * 4, 255));
   frame->pixels_per_unit = 10;
   GameObject* object = GameObject::Create("square");
   object->transform()->SetPosition({1, 0, 0});
@@ -142,13 +145,13 @@ TEST_F(SdlOffscreenTest, ChineseTextLightAndEffectsTogether) {
   const Installation<FontProvider> font_installed(std::move(font));
   // A floor of tiles under a light, a sprite with an outline, a line, a burst and world text.
   auto tile = std::make_shared<Sprite>();
-  std::vector<std::uint8_t> pixels(32 * 32 * 4);
-  for (int i = 0; i < 32 * 32; ++i) {
+  std::vector<std::uint8_t> pixels(std::size_t{32} * 32 * 4);
+  for (std::size_t i = 0; i < std::size_t{32} * 32; ++i) {
     const bool edge = i % 32 == 0 || i / 32 == 0;
-    pixels[static_cast<std::size_t>(i * 4)] = edge ? 60 : 140;
-    pixels[static_cast<std::size_t>(i * 4 + 1)] = edge ? 50 : 110;
-    pixels[static_cast<std::size_t>(i * 4 + 2)] = edge ? 40 : 80;
-    pixels[static_cast<std::size_t>(i * 4 + 3)] = 255;
+    pixels[i * 4] = edge ? 60 : 140;
+    pixels[i * 4 + 1] = edge ? 50 : 110;
+    pixels[i * 4 + 2] = edge ? 40 : 80;
+    pixels[i * 4 + 3] = 255;
   }
   tile->texture = Texture::Make(32, 32, pixels);
   tile->pixels_per_unit = 32;
@@ -165,13 +168,13 @@ TEST_F(SdlOffscreenTest, ChineseTextLightAndEffectsTogether) {
   light->SetShapeLightFalloffSize(3);
   light->SetDarkArea({-2.5f, -4.5f, 5, 9});
 
-  std::vector<std::uint8_t> disc(24 * 24 * 4, 0);
+  std::vector<std::uint8_t> disc(std::size_t{24} * 24 * 4, 0);
   for (int y = 0; y < 24; ++y) {
     for (int x = 0; x < 24; ++x) {
       const int dx = x - 12;
       const int dy = y - 12;
       if (dx * dx + dy * dy < 100) {
-        std::uint8_t* p = &disc[static_cast<std::size_t>((y * 24 + x) * 4)];
+        std::uint8_t* p = &disc[(static_cast<std::size_t>(y) * 24 + static_cast<std::size_t>(x)) * 4];
         p[0] = 230;
         p[1] = 90;
         p[2] = 60;

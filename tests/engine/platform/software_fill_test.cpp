@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -23,7 +24,8 @@ struct FillCase {
 // Every byte value in every channel, different per channel, so a swapped channel shows.
 void PaintGradient(SDL_Surface& surface) {
   for (int y = 0; y < surface.h; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(surface.pixels) + y * surface.pitch);
+    auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                          static_cast<std::ptrdiff_t>(y) * surface.pitch);
     for (int x = 0; x < surface.w; ++x) {
       const Uint32 v = static_cast<Uint32>(x + y * surface.w);
       row[x] =
@@ -77,10 +79,10 @@ TEST(SoftwareFillTest, BlendsExactlyAsSdlsSoftwareRenderer) {
     int differing = 0;
     std::string first;
     for (int y = 0; y < 256; ++y) {
-      const auto* want =
-          reinterpret_cast<const Uint32*>(static_cast<std::uint8_t*>(expected->pixels) + y * expected->pitch);
-      const auto* got =
-          reinterpret_cast<const Uint32*>(static_cast<std::uint8_t*>(actual->pixels) + y * actual->pitch);
+      const auto* want = reinterpret_cast<const Uint32*>(static_cast<std::uint8_t*>(expected->pixels) +
+                                                         static_cast<std::ptrdiff_t>(y) * expected->pitch);
+      const auto* got = reinterpret_cast<const Uint32*>(static_cast<std::uint8_t*>(actual->pixels) +
+                                                        static_cast<std::ptrdiff_t>(y) * actual->pitch);
       for (int x = 0; x < 256; ++x) {
         if (want[x] != got[x]) {
           if (differing++ == 0) {

@@ -35,10 +35,12 @@ TEST_F(RenderPassTest, WorldBySortingOrderThenWorldCanvasesThenScreenLayers) {
   MakeSprite("tie enabled later", 5, c);
   std::vector<std::string> calls;
   auto& service = world_.Service<RenderService>();
-  service.AddDrawer(RenderStage::Screen, 1, [&](DrawList&, const Camera*) { calls.push_back("screen 1"); });
-  service.AddDrawer(RenderStage::Screen, 0, [&](DrawList&, const Camera*) { calls.push_back("screen 0"); });
+  service.AddDrawer(RenderStage::Screen, 1,
+                    [&](DrawList&, const Camera*) { calls.emplace_back("screen 1"); });
+  service.AddDrawer(RenderStage::Screen, 0,
+                    [&](DrawList&, const Camera*) { calls.emplace_back("screen 0"); });
   service.AddDrawer(RenderStage::WorldCanvas, 0, [&](DrawList& list, const Camera* camera) {
-    calls.push_back("world canvas");
+    calls.emplace_back("world canvas");
     EXPECT_EQ(camera, camera_) << "world canvases get the camera";
     EXPECT_EQ(list.Size(), 3u) << "world renderers are already in the list";
   });
@@ -99,9 +101,9 @@ TEST_F(RenderPassTest, DrawerOrderChangesShowInTheNextFrame) {
   std::vector<std::string> calls;
   auto& service = world_.Service<RenderService>();
   const auto x =
-      service.AddDrawer(RenderStage::Screen, 0, [&](DrawList&, const Camera*) { calls.push_back("x"); });
-  service.AddDrawer(RenderStage::Screen, 0, [&](DrawList&, const Camera*) { calls.push_back("y"); });
-  service.AddDrawer(RenderStage::WorldCanvas, 9, [&](DrawList&, const Camera*) { calls.push_back("w"); });
+      service.AddDrawer(RenderStage::Screen, 0, [&](DrawList&, const Camera*) { calls.emplace_back("x"); });
+  service.AddDrawer(RenderStage::Screen, 0, [&](DrawList&, const Camera*) { calls.emplace_back("y"); });
+  service.AddDrawer(RenderStage::WorldCanvas, 9, [&](DrawList&, const Camera*) { calls.emplace_back("w"); });
   Frame();
   EXPECT_EQ(calls, (std::vector<std::string>{"w", "x", "y"})) << "stage, then order, then registration";
   calls.clear();

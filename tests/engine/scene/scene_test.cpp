@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/run_state.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -14,7 +15,10 @@ using engine::GameObject;
 using engine::Ref;
 using engine::Vector3;
 
-std::vector<std::string>* g_hooks = nullptr;
+// Where this run's recorders write; the fixture points it at its own list for one test.
+struct HookLog {
+  std::vector<std::string>* lines = nullptr;
+};
 
 // Writes "<object>.<hook>" for every hook the engine calls.
 class Recorder : public engine::Component {
@@ -33,8 +37,9 @@ class Recorder : public engine::Component {
 
  private:
   void Note(const char* hook) {
-    if (g_hooks != nullptr) {
-      g_hooks->push_back(gameObject()->GetName() + "." + hook);
+    std::vector<std::string>* lines = engine::RunState::Local<HookLog>().lines;
+    if (lines != nullptr) {
+      lines->push_back(gameObject()->GetName() + "." + hook);
     }
   }
 };
@@ -74,8 +79,8 @@ class Chain : public engine::Component {
 
 class SceneTest : public ::testing::Test {
  protected:
-  void SetUp() override { g_hooks = &hooks; }
-  void TearDown() override { g_hooks = nullptr; }
+  void SetUp() override { engine::RunState::Local<HookLog>().lines = &hooks; }
+  void TearDown() override { engine::RunState::Local<HookLog>().lines = nullptr; }
   std::vector<std::string> hooks;
   engine::World world;
   engine::FrameLoop loop{world};

@@ -233,7 +233,7 @@ TEST(FramePacer, NeverLetsMoreFramesThroughThanTheDisplayShows) {
   };
   for (const PacingCase& c : cases) {
     const PacedRun run = RunPaced(c, 1200);
-    const auto per_second = static_cast<std::size_t>(1.0 / c.interval + 0.5);
+    const auto per_second = static_cast<std::size_t>(std::lround(1.0 / c.interval));
     EXPECT_LE(MostPresentsWithin(run.presents, 1.0), per_second + 1) << c.name;
     // No burst of frames to make up for lost time either.
     EXPECT_LE(MostPresentsWithin(run.presents, c.interval * 10), 11U) << c.name;

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/collider2d.h"
@@ -16,6 +17,7 @@ class EventSystemTest : public UiFixture {};
 
 std::vector<std::string> Names(const std::vector<RaycastResult>& hits) {
   std::vector<std::string> names;
+  names.reserve(hits.size());
   for (const RaycastResult& hit : hits) {
     names.push_back(hit.gameObject->GetName());
   }
@@ -82,9 +84,11 @@ struct Recorder {
         {EventTriggerType::Drag, "drag"},          {EventTriggerType::EndDrag, "end drag"},
     };
     for (const auto& [kind, label] : kinds) {
-      trigger->AddListener(kind, [this, name, label = label](const PointerEventData&) {
-        events.push_back(name + " " + label);
-      });
+      std::string line = name;
+      line += ' ';
+      line += label;
+      trigger->AddListener(
+          kind, [this, line = std::move(line)](const PointerEventData&) { events.push_back(line); });
     }
   }
 };
