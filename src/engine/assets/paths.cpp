@@ -24,7 +24,7 @@ State& S() { return RunState::Local<State>(); }
 
 std::filesystem::path ShareDir() { return ExecutableDir() / ".." / "share" / "torchfall"; }
 
-std::filesystem::path Clean(std::filesystem::path path) {
+std::filesystem::path Clean(const std::filesystem::path& path) {
   std::error_code ec;
   std::filesystem::path absolute = std::filesystem::absolute(path, ec);
   return (ec ? path : absolute).lexically_normal();
@@ -91,7 +91,7 @@ std::filesystem::path UseFreshTemporaryPersistentPath() {
   std::random_device seed;
   const std::filesystem::path base = std::filesystem::temp_directory_path();
   for (;;) {
-    const std::filesystem::path candidate =
+    std::filesystem::path candidate =
         base / ("torchfall-data-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
                 std::to_string(seed() % 100000));
     std::error_code ec;
