@@ -57,10 +57,10 @@ std::filesystem::path ExecutableDir() {
 }
 
 std::filesystem::path AssetRoot() { return S().asset_root ? *S().asset_root : Clean(ShareDir() / "assets"); }
-void SetAssetRoot(std::filesystem::path root) { S().asset_root = Clean(std::move(root)); }
+void SetAssetRoot(const std::filesystem::path& root) { S().asset_root = Clean(root); }
 
 std::filesystem::path DataRoot() { return S().data_root ? *S().data_root : Clean(ShareDir() / "data"); }
-void SetDataRoot(std::filesystem::path root) { S().data_root = Clean(std::move(root)); }
+void SetDataRoot(const std::filesystem::path& root) { S().data_root = Clean(root); }
 
 std::filesystem::path PersistentDataPath() {
   if (!S().persistent) {
@@ -73,7 +73,7 @@ std::filesystem::path PersistentDataPath() {
   }
   return *S().persistent;
 }
-void SetPersistentDataPath(std::filesystem::path path) { S().persistent = Clean(std::move(path)); }
+void SetPersistentDataPath(const std::filesystem::path& path) { S().persistent = Clean(path); }
 
 void Configure(const std::optional<std::string>& assets_dir, const std::optional<std::string>& data_dir) {
   if (assets_dir && !assets_dir->empty()) {

@@ -26,8 +26,8 @@ LogFile& File() {
   return file;
 }
 
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the log and its stderr share are
-// process-wide
+// The log is the process's, and so is how much of it goes to stderr.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): process-wide
 LogLevel g_stderr_level = LogLevel::Warning;
 
 // Wall-clock time of day with milliseconds, so a line can be matched with what the player saw.

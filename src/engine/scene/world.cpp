@@ -1,7 +1,6 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
-#include <ranges>
 #include <stdexcept>
 
 #include "engine/scene/game_object.h"
@@ -185,8 +184,8 @@ void World::BringToLife(GameObject* object) {
       Register(component.get());
       waking.emplace_back(component.get());
     }
-    for (const auto& child : std::views::reverse(at->children_)) {
-      stack.push_back(child.get());
+    for (std::size_t i = at->children_.size(); i-- > 0;) {
+      stack.push_back(at->children_[i].get());
     }
   }
   if (!object->activeInHierarchy()) {

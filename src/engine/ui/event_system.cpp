@@ -1,7 +1,6 @@
 #include "engine/ui/event_system.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
@@ -156,7 +155,8 @@ bool EventSystem::UpdateHover(PointerState& state, const Ref<GameObject>& target
       }
     }
   }
-  for (const Ref<GameObject>& object : std::views::reverse(next)) {
+  for (std::size_t i = next.size(); i-- > 0;) {
+    const Ref<GameObject>& object = next[i];
     if (object && !contains(previous, object)) {
       ExecutePointerEvent(object.Get(), EventTriggerType::PointerEnter, data);
       if (!alive) {
