@@ -106,6 +106,7 @@ void TemplateContext::AfterBuild(std::function<void()> step) {
 
 void TemplateContext::RunDeferred() {
   // Steps may defer more steps; run until none is left.
+  // NOLINTNEXTLINE(modernize-loop-convert): a step may append to deferred_ while it runs
   for (std::size_t i = 0; i < deferred_.size(); ++i) {
     std::vector<std::string> saved = path_;
     path_ = deferred_[i].path;
@@ -239,7 +240,7 @@ Color PropertyReader<Color>::Read(const nlohmann::json& v, TemplateContext& ctx)
     const std::string text = v.get<std::string>();
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#' ||
         text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
-      ctx.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + text + "\"");
+      ctx.Fail(R"(expected a colour "#rrggbb" or "#rrggbbaa", got ")" + text + "\"");
     }
     auto channel = [&](std::size_t at) {
       return static_cast<float>(std::strtol(text.substr(at, 2).c_str(), nullptr, 16)) / 255.0f;

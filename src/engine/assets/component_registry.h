@@ -279,6 +279,9 @@ class ComponentRegistry {
   ComponentRegistry() = default;
   ComponentRegistry(const ComponentRegistry&) = delete;
   ComponentRegistry& operator=(const ComponentRegistry&) = delete;
+  ComponentRegistry(ComponentRegistry&&) = delete;
+  ComponentRegistry& operator=(ComponentRegistry&&) = delete;
+  ~ComponentRegistry() = default;
 
   // Registers T under T::kTypeName; a name already taken throws std::logic_error.
   template <class T>

@@ -24,7 +24,7 @@ State& S() { return RunState::Local<State>(); }
 
 std::filesystem::path ShareDir() { return ExecutableDir() / ".." / "share" / "torchfall"; }
 
-std::filesystem::path Clean(std::filesystem::path path) {
+std::filesystem::path Clean(const std::filesystem::path& path) {
   std::error_code ec;
   std::filesystem::path absolute = std::filesystem::absolute(path, ec);
   return (ec ? path : absolute).lexically_normal();
@@ -57,10 +57,10 @@ std::filesystem::path ExecutableDir() {
 }
 
 std::filesystem::path AssetRoot() { return S().asset_root ? *S().asset_root : Clean(ShareDir() / "assets"); }
-void SetAssetRoot(std::filesystem::path root) { S().asset_root = Clean(std::move(root)); }
+void SetAssetRoot(const std::filesystem::path& root) { S().asset_root = Clean(root); }
 
 std::filesystem::path DataRoot() { return S().data_root ? *S().data_root : Clean(ShareDir() / "data"); }
-void SetDataRoot(std::filesystem::path root) { S().data_root = Clean(std::move(root)); }
+void SetDataRoot(const std::filesystem::path& root) { S().data_root = Clean(root); }
 
 std::filesystem::path PersistentDataPath() {
   if (!S().persistent) {
@@ -73,7 +73,7 @@ std::filesystem::path PersistentDataPath() {
   }
   return *S().persistent;
 }
-void SetPersistentDataPath(std::filesystem::path path) { S().persistent = Clean(std::move(path)); }
+void SetPersistentDataPath(const std::filesystem::path& path) { S().persistent = Clean(path); }
 
 void Configure(const std::optional<std::string>& assets_dir, const std::optional<std::string>& data_dir) {
   if (assets_dir && !assets_dir->empty()) {
@@ -91,7 +91,7 @@ std::filesystem::path UseFreshTemporaryPersistentPath() {
   std::random_device seed;
   const std::filesystem::path base = std::filesystem::temp_directory_path();
   for (;;) {
-    const std::filesystem::path candidate =
+    std::filesystem::path candidate =
         base / ("torchfall-data-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
                 std::to_string(seed() % 100000));
     std::error_code ec;

@@ -25,15 +25,15 @@ namespace engine::Paths {
 std::filesystem::path ExecutableDir();
 
 std::filesystem::path AssetRoot();
-void SetAssetRoot(std::filesystem::path root);
+void SetAssetRoot(const std::filesystem::path& root);
 
 // Read-only data: packed archives live in DataRoot()/<platform folder>/.
 std::filesystem::path DataRoot();
-void SetDataRoot(std::filesystem::path root);
+void SetDataRoot(const std::filesystem::path& root);
 
 // Made on first use when missing.
 std::filesystem::path PersistentDataPath();
-void SetPersistentDataPath(std::filesystem::path path);
+void SetPersistentDataPath(const std::filesystem::path& path);
 
 // The backend's idea of the persistent folder (the SDL backend installs SDL_GetPrefPath).
 struct PrefFolder {

@@ -17,6 +17,8 @@ class AudioSource : public Component {
   AudioSource() = default;
   // A copy has the settings (clip, volume, loop) and is silent.
   ~AudioSource() override;
+  AudioSource(const AudioSource&) = delete;
+  AudioSource& operator=(const AudioSource&) = delete;
 
   [[nodiscard]] const ClipPtr& GetClip() const { return clip_; }
   // Changing the clip stops the one playing.

@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +26,8 @@ LogFile& File() {
   return file;
 }
 
+// The log is the process's, and so is how much of it goes to stderr.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): process-wide
 LogLevel g_stderr_level = LogLevel::Warning;
 
 // Wall-clock time of day with milliseconds, so a line can be matched with what the player saw.
@@ -170,12 +173,8 @@ std::vector<std::string> LogCapture::Texts() const {
 }
 
 bool LogCapture::Contains(std::string_view fragment) const {
-  for (const LogLine& line : lines_) {
-    if (line.text.find(fragment) != std::string::npos) {
-      return true;
-    }
-  }
-  return false;
+  return std::ranges::any_of(
+      lines_, [fragment](const LogLine& line) { return line.text.find(fragment) != std::string::npos; });
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 namespace engine {
 namespace {
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): which run is current is process-wide
 RunState* g_current = nullptr;
 }  // namespace
 

@@ -134,6 +134,7 @@ void InputService::HandleEvent(const PointerEvent& event) {
 
 void InputService::CheckHolds() {
   const double now = Time::time();
+  // NOLINTNEXTLINE(modernize-loop-convert): Select runs game handlers; an index survives fingers_ growing
   for (std::size_t i = 0; i < fingers_.size(); ++i) {
     Finger& finger = *fingers_[i];
     if (!finger.set || finger.max_travel > settings_.still_distance) {

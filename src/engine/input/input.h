@@ -49,6 +49,8 @@ class InputService final : public WorldService {
  public:
   InputService();
   ~InputService() override;
+  InputService(const InputService&) = delete;
+  InputService& operator=(const InputService&) = delete;
 
   void OnPhase(FramePhase phase) override;
 

@@ -1,5 +1,7 @@
 #include "engine/input/touch_selectable.h"
 
+#include <algorithm>
+
 #include "engine/input/collider2d.h"
 #include "engine/input/input.h"
 #include "engine/scene/game_object.h"
@@ -57,12 +59,9 @@ bool TouchSelectable::Reaches(const Finger& finger, Vector2 screen, Vector2 worl
   if (ignoreStartedOverGui && finger.started_over_gui) {
     return false;
   }
-  for (Collider2D* collider : object->GetComponents<Collider2D>()) {
-    if (collider->IsActiveAndEnabled() && collider->OverlapPoint(world)) {
-      return true;
-    }
-  }
-  return false;
+  return std::ranges::any_of(object->GetComponents<Collider2D>(), [&world](const Collider2D* collider) {
+    return collider->IsActiveAndEnabled() && collider->OverlapPoint(world);
+  });
 }
 
 }  // namespace engine

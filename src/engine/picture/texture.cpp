@@ -5,6 +5,7 @@
 namespace engine {
 
 namespace {
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): texture ids are unique in the process
 std::atomic<std::uint64_t> next_texture_id{1};
 
 std::vector<std::uint8_t> Fit(int width, int height, std::vector<std::uint8_t> rgba) {

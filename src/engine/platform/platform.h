@@ -3,6 +3,7 @@
 // a place to show the frame. The SDL backend opens a window; the headless backend has a fixed
 // screen size, takes injected pointer events and lets the caller say how much time passed.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,12 +73,7 @@ class PlatformService final : public WorldService {
   // Keys pressed during the current frame, and whether `key` was among them.
   [[nodiscard]] const std::vector<Key>& FrameKeyPresses() const { return frame_keys_; }
   [[nodiscard]] bool WasKeyPressed(Key key) const {
-    for (Key pressed : frame_keys_) {
-      if (pressed == key) {
-        return true;
-      }
-    }
-    return false;
+    return std::ranges::find(frame_keys_, key) != frame_keys_.end();
   }
   // Wheel turns of the current frame, in arrival order.
   [[nodiscard]] const std::vector<WheelEvent>& FrameWheelEvents() const { return frame_wheel_; }

@@ -138,7 +138,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::stri
       State state;
       state.name = name;
       for (const auto& [key, value] : body.items()) {
-        const std::string at = where + "/" + key;
+        std::string at = where;
+        at += '/';
+        at += key;
         if (key == "length") {
           state.length = std::max(0.0f, ReadFloat(value, at));
         } else if (key == "loop") {
@@ -164,7 +166,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::stri
         } else if (key == "frames") {
           if (!value.is_object() || !value.contains("fps") || !value.contains("indices") ||
               !value["indices"].is_array()) {
-            Fail(at, "expected {\"fps\": N, \"indices\": [...]}");
+            Fail(at, R"(expected {"fps": N, "indices": [...]})");
           }
           state.fps = ReadFloat(value["fps"], at + "/fps");
           for (std::size_t i = 0; i < value["indices"].size(); ++i) {
@@ -221,16 +223,16 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::stri
         if (t.contains("trigger")) {
           transition.trigger = t["trigger"].get<std::string>();
           if (!controller->HasTrigger(transition.trigger)) {
-            Fail(at + "/trigger", "trigger \"" + transition.trigger + "\" is not declared in \"triggers\"");
+            Fail(at + "/trigger", "trigger \"" + transition.trigger + R"(" is not declared in "triggers")");
           }
         } else if (t.contains("bool")) {
           transition.flag = t["bool"].get<std::string>();
           transition.value = t.value("value", true);
           if (!controller->HasBool(transition.flag)) {
-            Fail(at + "/bool", "bool \"" + transition.flag + "\" is not declared in \"bools\"");
+            Fail(at + "/bool", "bool \"" + transition.flag + R"(" is not declared in "bools")");
           }
         } else {
-          Fail(at, "needs a \"trigger\" or a \"bool\"");
+          Fail(at, R"(needs a "trigger" or a "bool")");
         }
         controller->transitions_.push_back(std::move(transition));
       }

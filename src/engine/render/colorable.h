@@ -20,6 +20,8 @@ class Colorable {
   Colorable() = default;
   Colorable(const Colorable&) = default;
   Colorable& operator=(const Colorable&) = default;
+  Colorable(Colorable&&) = default;
+  Colorable& operator=(Colorable&&) = default;
 };
 
 }  // namespace engine

@@ -40,7 +40,7 @@ void Light2D::RebuildMask() {
       px[0] = static_cast<std::uint8_t>(std::clamp(darkness_.r, 0.0f, 1.0f) * 255);
       px[1] = static_cast<std::uint8_t>(std::clamp(darkness_.g, 0.0f, 1.0f) * 255);
       px[2] = static_cast<std::uint8_t>(std::clamp(darkness_.b, 0.0f, 1.0f) * 255);
-      px[3] = static_cast<std::uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * 255 + 0.5f);
+      px[3] = static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
     }
   }
   if (mask_) {

@@ -14,14 +14,14 @@ namespace {
 const TexturePtr& SoftDot() {
   static const TexturePtr dot = [] {
     constexpr int kSize = 32;
-    std::vector<std::uint8_t> pixels(kSize * kSize * 4, 255);
+    std::vector<std::uint8_t> pixels(std::size_t{kSize} * kSize * 4, 255);
     for (int y = 0; y < kSize; ++y) {
       for (int x = 0; x < kSize; ++x) {
         const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1;
         const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
         const float d = std::sqrt(dx * dx + dy * dy);
         const float a = std::clamp((1.0f - d) * 2.0f, 0.0f, 1.0f);
-        pixels[static_cast<std::size_t>((y * kSize + x) * 4 + 3)] = static_cast<std::uint8_t>(a * 255);
+        pixels[(static_cast<std::size_t>(y) * kSize + x) * 4 + 3] = static_cast<std::uint8_t>(a * 255);
       }
     }
     return TexturePtr(Texture::Make(kSize, kSize, std::move(pixels)));

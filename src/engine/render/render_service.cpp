@@ -102,6 +102,7 @@ void RenderService::BuildFrame(DrawList& list) {
     SortRenderers();
     // Walked by index, not over a copy: a Submit that disabled some renderer can shorten the
     // list under us without harm.
+    // NOLINTNEXTLINE(modernize-loop-convert): the list can change while we walk it
     for (std::size_t i = 0; i < renderers_.size(); ++i) {
       Renderer2D* renderer = renderers_[i];
       if (renderer->IsAlive() && renderer->IsActiveAndEnabled()) {

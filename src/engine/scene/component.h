@@ -18,6 +18,9 @@ class Transform;
 class Component : public Object {
  public:
   ~Component() override;
+  // Components are copied field by field through CloneComponent, never as a whole.
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
 
   [[nodiscard]] GameObject* gameObject() const { return game_object_; }
   [[nodiscard]] Transform* transform() const;

@@ -47,7 +47,7 @@ struct MemberField {
   V C::*member;
 
   V& Storage(C& object) const { return object.*member; }
-  const V& Get(const C& object) const { return object.*member; }
+  [[nodiscard]] const V& Get(const C& object) const { return object.*member; }
   void Set(C& object, V value) const { object.*member = std::move(value); }
   void Copy(C& to, const C& from) const { to.*member = from.*member; }
 };
@@ -63,7 +63,7 @@ struct SetterField {
   S setter;
 
   V& Storage(C& object) const { return object.*member; }
-  const V& Get(const C& object) const { return object.*member; }
+  [[nodiscard]] const V& Get(const C& object) const { return object.*member; }
   void Set(C& object, V value) const { (object.*setter)(std::move(value)); }
   void Copy(C& to, const C& from) const { to.*member = from.*member; }
 };
@@ -79,7 +79,7 @@ struct NestedField {
   V O::*inner;
 
   V& Storage(C& object) const { return (object.*outer).*inner; }
-  const V& Get(const C& object) const { return (object.*outer).*inner; }
+  [[nodiscard]] const V& Get(const C& object) const { return (object.*outer).*inner; }
   void Set(C& object, V value) const { (object.*outer).*inner = std::move(value); }
   void Copy(C& to, const C& from) const { (to.*outer).*inner = (from.*outer).*inner; }
 };
@@ -95,7 +95,7 @@ struct AccessorField {
   G getter;
   S setter;
 
-  V Get(const C& object) const { return (object.*getter)(); }
+  [[nodiscard]] V Get(const C& object) const { return (object.*getter)(); }
   void Set(C& object, V value) const { (object.*setter)(std::move(value)); }
   void Copy(C& to, const C& from) const { (to.*setter)((from.*getter)()); }
 };

@@ -121,7 +121,8 @@ GameObject* GameObject::FindChild(std::string_view path) const {
     }
     at = next;
   }
-  return const_cast<GameObject*>(at);
+  // The walk only reads; the object found is as mutable as its tree, like every child getter.
+  return const_cast<GameObject*>(at);  // NOLINT(cppcoreguidelines-pro-type-const-cast): see above
 }
 
 namespace {

@@ -29,6 +29,8 @@ class GameObject final : public Object {
   GameObject* CreateTemplateChild(std::string name);
 
   ~GameObject() override;
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
 
   [[nodiscard]] Transform* transform() const { return transform_; }
   [[nodiscard]] Scene* scene() const;
@@ -117,7 +119,7 @@ class GameObject final : public Object {
   friend class Transform;
   friend class World;
   friend class Scene;
-  friend GameObject* Instantiate(const GameObject&, Transform*, bool);
+  friend GameObject* Instantiate(const GameObject& original, Transform* parent, bool world_position_stays);
 
   explicit GameObject(std::string name);
 

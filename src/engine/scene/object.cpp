@@ -2,8 +2,9 @@
 
 namespace engine {
 namespace {
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): ids stay unique across worlds
 int g_next_instance_id = 1;
-}
+}  // namespace
 
 Object::Object(std::string name)
     : name_(std::move(name)),

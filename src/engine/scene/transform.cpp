@@ -184,7 +184,8 @@ Transform* Transform::GetRoot() const {
   while (Transform* parent = at->GetParent()) {
     at = parent;
   }
-  return const_cast<Transform*>(at);
+  // The walk only reads; the root is as mutable as the tree, like GetParent.
+  return const_cast<Transform*>(at);  // NOLINT(cppcoreguidelines-pro-type-const-cast): see above
 }
 
 int Transform::ChildCount() const { return gameObject() ? gameObject()->ChildCount() : 0; }

@@ -8,6 +8,7 @@
 
 namespace engine {
 namespace {
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the world pointer is process-wide
 World* g_current = nullptr;
 constexpr const char* kKeepSceneName = "DontDestroyOnLoad";
 }  // namespace
@@ -30,6 +31,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 World::World() : previous_(g_current), previous_run_state_(RunState::MakeCurrent(&run_state_)) {
   g_current = this;
   scenes_.push_back(std::make_unique<Scene>("Untitled", -1));
+  // NOLINTNEXTLINE(cppcoreguidelines-prefer-member-initializer): the first scene exists only from here
   active_scene_ = scenes_.back().get();
 }
 
@@ -122,6 +124,7 @@ std::vector<Scene*> World::GetLoadedScenes() const {
 
 void World::NotifyServices(FramePhase phase) {
   // A service may create another service while it runs; index instead of iterating.
+  // NOLINTNEXTLINE(modernize-loop-convert): services_ may grow during the loop
   for (std::size_t i = 0; i < services_.size(); ++i) {
     services_[i].second->OnPhase(phase);
   }
@@ -181,8 +184,8 @@ void World::BringToLife(GameObject* object) {
       Register(component.get());
       waking.emplace_back(component.get());
     }
-    for (auto it = at->children_.rbegin(); it != at->children_.rend(); ++it) {
-      stack.push_back(it->get());
+    for (std::size_t i = at->children_.size(); i-- > 0;) {
+      stack.push_back(at->children_[i].get());
     }
   }
   if (!object->activeInHierarchy()) {
@@ -208,6 +211,7 @@ void World::RunFixedStep() {
 void World::RunStart() {
   // Components created by a Start hook start in this same pass, as they would next frame.
   std::vector<Ref<Component>> waiting;
+  // NOLINTNEXTLINE(modernize-loop-convert): a Start hook may add to pending_start_
   for (std::size_t i = 0; i < pending_start_.size(); ++i) {
     Ref<Component> component = pending_start_[i];
     if (!component) {
@@ -269,6 +273,7 @@ void World::RequestDestroy(Object* target, float delay) {
 
 void World::RunDestroyQueue() {
   // Objects destroyed by a destruction hook go in the same pass.
+  // NOLINTNEXTLINE(modernize-loop-convert): a destruction hook may add to pending_destroy_
   for (std::size_t i = 0; i < pending_destroy_.size(); ++i) {
     PendingDestroy& pending = pending_destroy_[i];
     if (pending.target && pending.due <= clock_.time) {

@@ -63,7 +63,7 @@ class Scene {
   friend class GameObject;
   friend class World;
   friend class Transform;
-  friend GameObject* Instantiate(const GameObject&, Transform*, bool);
+  friend GameObject* Instantiate(const GameObject& original, Transform* parent, bool world_position_stays);
   std::string name_;
   int build_index_;
   std::vector<std::unique_ptr<GameObject>> roots_;
@@ -142,7 +142,7 @@ class World {
  private:
   friend class GameObject;
   friend class Component;
-  friend GameObject* Instantiate(const GameObject&, Transform*, bool);
+  friend GameObject* Instantiate(const GameObject& original, Transform* parent, bool world_position_stays);
 
   void Register(Component* component);
   void Unregister(Component* component);
@@ -156,7 +156,7 @@ class World {
 
   struct PendingDestroy {
     Ref<Object> target;
-    double due;
+    double due = 0;
   };
 
   Clock clock_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/run_state.h"
 #include "engine/time/time.h"
 
 namespace engine {
@@ -91,14 +92,21 @@ double FrameInterval(int display_refresh_hz, int target_frame_rate) {
 }
 
 namespace {
-int g_target_frame_rate = -1;
-bool g_quit_requested = false;
+// What the game asked of the application loop. It belongs to this run, so a new world starts
+// with the default rate and no quit pending.
+struct ApplicationRequests {
+  int target_frame_rate = -1;
+  bool quit_requested = false;
+};
+ApplicationRequests& Requests() { return RunState::Local<ApplicationRequests>(); }
 }  // namespace
 
-void Application::SetTargetFrameRate(int frames_per_second) { g_target_frame_rate = frames_per_second; }
-int Application::GetTargetFrameRate() { return g_target_frame_rate; }
-void Application::Quit() { g_quit_requested = true; }
-bool Application::IsQuitRequested() { return g_quit_requested; }
-void Application::ClearQuitRequest() { g_quit_requested = false; }
+void Application::SetTargetFrameRate(int frames_per_second) {
+  Requests().target_frame_rate = frames_per_second;
+}
+int Application::GetTargetFrameRate() { return Requests().target_frame_rate; }
+void Application::Quit() { Requests().quit_requested = true; }
+bool Application::IsQuitRequested() { return Requests().quit_requested; }
+void Application::ClearQuitRequest() { Requests().quit_requested = false; }
 
 }  // namespace engine

@@ -58,6 +58,7 @@ float Canvas::ScaleFactor() const {
   return std::exp2(Lerp(by_width, by_height, Clamp01(matchWidthOrHeight)));
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): it resizes this canvas's own rect
 void Canvas::FitScreen() {
   if (!IsScreenSpace() || !IsRootCanvas()) {
     return;

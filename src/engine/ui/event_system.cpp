@@ -38,6 +38,7 @@ bool ExecutePointerEvent(GameObject* object, EventTriggerType kind, const Pointe
   const std::vector<IPointerHandler*> handlers = HandlersOn(*object, kind);
   // A handler may destroy its neighbours; ask each again through a weak reference.
   std::vector<Ref<Component>> alive;
+  alive.reserve(handlers.size());
   for (IPointerHandler* handler : handlers) {
     alive.emplace_back(dynamic_cast<Component*>(handler));
   }
@@ -112,12 +113,10 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) const {
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointer_id) const {
-  for (const auto& [id, state] : pointers_) {
-    if ((pointer_id < 0 || id == pointer_id) && state.over_ui) {
-      return true;
-    }
-  }
-  return false;
+  return std::ranges::any_of(pointers_, [pointer_id](const auto& entry) {
+    const auto& [id, state] = entry;
+    return (pointer_id < 0 || id == pointer_id) && state.over_ui;
+  });
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* object) {
@@ -156,9 +155,10 @@ bool EventSystem::UpdateHover(PointerState& state, const Ref<GameObject>& target
       }
     }
   }
-  for (auto it = next.rbegin(); it != next.rend(); ++it) {
-    if (*it && !contains(previous, *it)) {
-      ExecutePointerEvent(it->Get(), EventTriggerType::PointerEnter, data);
+  for (std::size_t i = next.size(); i-- > 0;) {
+    const Ref<GameObject>& object = next[i];
+    if (object && !contains(previous, object)) {
+      ExecutePointerEvent(object.Get(), EventTriggerType::PointerEnter, data);
       if (!alive) {
         return false;
       }
@@ -202,6 +202,7 @@ bool EventSystem::Press(PointerState& state, const Ref<GameObject>& hit, const R
   return true;
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): it sends drag events on this system's behalf
 bool EventSystem::Move(PointerState& state, const Ref<EventSystem>& alive) {
   PointerEventData& data = state.data;
   if (!data.pointerDrag) {

@@ -146,6 +146,8 @@ std::vector<RectTransform*> HorizontalOrVerticalLayoutGroup::RectChildren() cons
 
 float HorizontalOrVerticalLayoutGroup::AlignmentOnAxis(int axis) const {
   const int index = static_cast<int>(childAlignment);
+  // The nine alignments run row by row, three to a row: the row is the whole quotient.
+  // NOLINTNEXTLINE(bugprone-integer-division): deliberate
   return axis == 0 ? static_cast<float>(index % 3) * 0.5f : static_cast<float>(index / 3) * 0.5f;
 }
 

@@ -65,6 +65,7 @@ Selectable::State Selectable::CurrentState() const {
   return pointer_inside_ ? State::Highlighted : State::Normal;
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): it changes this control's own look
 void Selectable::RefreshLook() {
   Graphic* graphic = targetGraphic.Get();
   if (graphic == nullptr) {
@@ -139,6 +140,7 @@ void Button::OnPointerEvent(EventTriggerType kind, const PointerEventData& data)
 
 void Toggle::Start() { ShowState(); }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): it changes this control's own look
 void Toggle::ShowState() {
   if (Graphic* mark = graphic.Get()) {
     mark->SetEnabled(is_on_);
@@ -207,6 +209,7 @@ float Slider::GetNormalizedValue() const {
 
 void Slider::SetNormalizedValue(float normalized) { SetValue(Lerp(minValue, maxValue, Clamp01(normalized))); }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): it changes this control's own look
 void Slider::UpdateVisuals() {
   const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
   const bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;

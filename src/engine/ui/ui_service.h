@@ -20,6 +20,8 @@ class UiService final : public WorldService, public UiPointerBridge {
  public:
   UiService();
   ~UiService() override;
+  UiService(const UiService&) = delete;
+  UiService& operator=(const UiService&) = delete;
 
   void OnPhase(FramePhase phase) override;
   void OnWorldEnding() override;

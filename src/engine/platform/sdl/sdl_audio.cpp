@@ -26,14 +26,20 @@ constexpr int kBufferSamples = 512;
 // the program ends even if nobody asked.
 struct Closer {
   std::thread thread;
+  Closer() = default;
+  Closer(const Closer&) = delete;
+  Closer& operator=(const Closer&) = delete;
+  Closer(Closer&&) = delete;
+  Closer& operator=(Closer&&) = delete;
   ~Closer() {
     if (thread.joinable()) {
       thread.join();
     }
   }
 };
-Closer g_closer;
-bool g_closing = false;
+// SDL_mixer has one device per process, so its closing is process-wide too.
+Closer g_closer;         // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): one mixer per process
+bool g_closing = false;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): one mixer per process
 
 class MixerDevice final : public AudioDevice {
  public:
@@ -56,20 +62,20 @@ class MixerDevice final : public AudioDevice {
       error = Mix_GetError();
       return nullptr;
     }
-    return std::shared_ptr<void>(chunk, [](void* data) {
-      // A chunk still sounding must be silenced before its samples go; a device still closing
-      // must be gone before the mixer is touched again.
-      FinishAudioShutdown();
-      auto* c = static_cast<Mix_Chunk*>(data);
-      int frequency = 0;
-      const bool open = Mix_QuerySpec(&frequency, nullptr, nullptr) != 0;
-      for (int channel = 0; open && channel < Mix_AllocateChannels(-1); ++channel) {
-        if (Mix_GetChunk(channel) == c) {
-          Mix_HaltChannel(channel);
-        }
-      }
-      Mix_FreeChunk(c);
-    });
+    return {chunk, [](void* data) {
+              // A chunk still sounding must be silenced before its samples go; a device still closing
+              // must be gone before the mixer is touched again.
+              FinishAudioShutdown();
+              auto* c = static_cast<Mix_Chunk*>(data);
+              int frequency = 0;
+              const bool open = Mix_QuerySpec(&frequency, nullptr, nullptr) != 0;
+              for (int channel = 0; open && channel < Mix_AllocateChannels(-1); ++channel) {
+                if (Mix_GetChunk(channel) == c) {
+                  Mix_HaltChannel(channel);
+                }
+              }
+              Mix_FreeChunk(c);
+            }};
   }
 
   float LengthOf(const std::shared_ptr<void>& data) override {
@@ -107,7 +113,7 @@ class MixerDevice final : public AudioDevice {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
   }
   // The channel when `playback` is still the one that owns it.
-  int Owned(std::uint64_t playback) const {
+  [[nodiscard]] int Owned(std::uint64_t playback) const {
     const auto channel = static_cast<std::size_t>(playback >> 48);
     const std::uint64_t id = playback & ((std::uint64_t{1} << 48) - 1);
     if (playback == 0 || channel >= owners_.size() || owners_[channel] != id) {
@@ -124,7 +130,8 @@ class MixerDevice final : public AudioDevice {
 };
 
 // The device while anyone holds it: SDL_mixer opens one per process.
-std::weak_ptr<MixerDevice> g_open;
+std::weak_ptr<MixerDevice>
+    g_open;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): one mixer per process
 
 }  // namespace
 

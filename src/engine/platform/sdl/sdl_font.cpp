@@ -31,11 +31,13 @@ class SdlFace final : public FontFace {
  public:
   // `bytes` is the font file in memory, which the TTF font reads from for as long as it lives.
   SdlFace(TTF_Font* font, int size, std::shared_ptr<const FontBytes> bytes)
-      : font_(font), size_(size), bytes_(std::move(bytes)) {
+      : font_(font),
+        size_(size),
+        bytes_(std::move(bytes)),
+        ascent_(static_cast<float>(TTF_FontAscent(font))),
+        descent_(static_cast<float>(-TTF_FontDescent(font))),
+        line_height_(static_cast<float>(TTF_FontLineSkip(font))) {
     ascii_advances_.fill(-1);
-    ascent_ = static_cast<float>(TTF_FontAscent(font));
-    descent_ = static_cast<float>(-TTF_FontDescent(font));
-    line_height_ = static_cast<float>(TTF_FontLineSkip(font));
   }
   ~SdlFace() override { TTF_CloseFont(font_); }
   SdlFace(const SdlFace&) = delete;

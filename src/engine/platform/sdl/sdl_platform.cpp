@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -46,7 +47,7 @@ std::set<std::string> LoadedLibraries() {
 
 void KeepLoadedUntilExit(const std::set<std::string>& loaded_before) {
   for (const std::string& name : LoadedLibraries()) {
-    if (loaded_before.count(name) == 0) {
+    if (!loaded_before.contains(name)) {
       // RTLD_NOLOAD: no new library, only this one marked never to be unloaded. The handle is
       // kept on purpose.
       (void)dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
@@ -339,7 +340,7 @@ double SdlPlatform::NowSeconds() const {
 
 namespace {
 Uint8 ToByte(float component) {
-  return static_cast<Uint8>(std::clamp(component, 0.0f, 1.0f) * 255.0f + 0.5f);
+  return static_cast<Uint8>(std::lround(std::clamp(component, 0.0f, 1.0f) * 255.0f));
 }
 }  // namespace
 

@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 
 Uint8 ToByte(float component) {
-  return static_cast<Uint8>(std::clamp(component, 0.0f, 1.0f) * 255.0f + 0.5f);
+  return static_cast<Uint8>(std::lround(std::clamp(component, 0.0f, 1.0f) * 255.0f));
 }
 
 SDL_Texture* MakeTexture(SDL_Renderer* renderer, int width, int height, const std::uint8_t* pixels,

@@ -48,8 +48,10 @@ bool BlendFillRect(SDL_Surface& surface, const SDL_Rect& rect, Uint8 r, Uint8 g,
   // fit in 16 bits.
   const __m128i zero = _mm_setzero_si128();
   const __m128i one = _mm_set1_epi16(1);
+  // The lanes are signed; every scale is at most 255, so the value carries over unchanged.
+  const auto lane = [&scale](int c) { return static_cast<short>(scale[c]); };
   const __m128i scale_lanes =
-      _mm_set_epi16(scale[3], scale[2], scale[1], scale[0], scale[3], scale[2], scale[1], scale[0]);
+      _mm_set_epi16(lane(3), lane(2), lane(1), lane(0), lane(3), lane(2), lane(1), lane(0));
   const __m128i add_lanes = _mm_set_epi16(add[3], add[2], add[1], add[0], add[3], add[2], add[1], add[0]);
   auto blend_half = [&](__m128i half) {
     const __m128i t = _mm_mullo_epi16(half, scale_lanes);
