@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -316,18 +317,15 @@ class Runner {
       return false;
     }
     const EnemyManager& owner = *battle->EnemyMgr;
-    for (const BoardNode& node : owner.GetBoard().m_Nodes) {
+    return std::ranges::all_of(owner.GetBoard().m_Nodes, [&](const BoardNode& node) {
       const engine::GameObject* object = owner.NodeObject(node.Key);
       if (object == nullptr) {
-        continue;
+        return true;
       }
       const engine::Vector3 at = object->transform()->GetPosition();
       const engine::Vector3 cell = battle->MapMgr->CellWorldPosition(node.CurrentNodePos);
-      if (std::abs(at.x - cell.x) > 1e-3f || std::abs(at.y - cell.y) > 1e-3f) {
-        return false;
-      }
-    }
-    return true;
+      return !(std::abs(at.x - cell.x) > 1e-3f || std::abs(at.y - cell.y) > 1e-3f);
+    });
   }
 
   static std::optional<Stop> CheckCell(const BattleMgr& battle, const char* verb, IntTwo cell) {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/core/edit_distance.h"
+
 namespace app {
 namespace {
 
@@ -119,29 +121,12 @@ const Flag* FindFlag(std::string_view name) {
   return nullptr;
 }
 
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) {
-    row[j] = j;
-  }
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
 std::string UnknownOption(const std::string& name) {
   std::string message = "unknown option " + Quoted(name);
   const Flag* nearest = nullptr;
   std::size_t best = 3;  // farther than two edits is a different word, not a typo
   for (const Flag& flag : kFlags) {
-    const std::size_t distance = EditDistance(name, flag.name);
+    const std::size_t distance = engine::EditDistance(name, flag.name);
     if (distance < best) {
       best = distance;
       nearest = &flag;

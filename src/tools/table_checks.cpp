@@ -8,6 +8,7 @@
 #include <span>
 #include <sstream>
 
+#include "engine/core/edit_distance.h"
 #include "tools/script_catalogue.h"
 
 namespace torchfall {
@@ -46,24 +47,6 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-// Levenshtein distance, counting bytes (the names are ASCII).
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) {
-    row[j] = j;
-  }
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
 // " (nearest: A, B)": the valid names closest to a misspelt one, at most three of them, case
 // ignored, so that the designer sees the name they meant.
 template <class Names>
@@ -77,7 +60,7 @@ std::string Nearest(std::string_view wrong, const Names& names) {
     } else {
       name = entry;
     }
-    ranked.emplace_back(EditDistance(lower, Lower(name)), name);
+    ranked.emplace_back(engine::EditDistance(lower, Lower(name)), name);
   }
   std::stable_sort(ranked.begin(), ranked.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });

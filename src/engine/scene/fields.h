@@ -117,7 +117,7 @@ struct OwnedListField {
   Value C::*member;
 
   Value& Storage(C& object) const { return object.*member; }
-  const Value& Get(const C& object) const { return object.*member; }
+  [[nodiscard]] const Value& Get(const C& object) const { return object.*member; }
   void Set(C& object, Value value) const { object.*member = std::move(value); }
   void Copy(C& to, const C& from) const {
     Value copies;

@@ -34,6 +34,7 @@ bool DropObjMgr::DropObj(engine::GameObject* m_NodeAi, float DropWeaponRange,
   return roll.ChancePassed;
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): spawns a weapon into the board this manager runs
 engine::GameObject* DropObjMgr::DropObj(engine::GameObject* m_NodeAi, WeaponQuality DropWeaponQuality,
                                         std::int32_t LevelPower) {
   if (!m_EnemyMgr) {

@@ -247,6 +247,8 @@ std::optional<IntTwo> EnemyManager::DropLanding(std::int32_t sourceKey, std::int
                          weapon->second.Node.nodepos);
 }
 
+// Hands out the board for writing; GetBoard is the const view
+// NOLINTNEXTLINE(readability-make-member-function-const): see above
 BoardState& EnemyManager::Board() { return m_MapMgr->Board; }
 
 const BoardState& EnemyManager::GetBoard() const { return m_MapMgr->Board; }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -24,7 +25,8 @@ struct BattleNodeData {
   engine::GameObject* NodeObject = nullptr;
 
   BattleNodeData() = default;
-  BattleNodeData(NodeBase nodeValue, engine::GameObject* object) : NodeValue(nodeValue), NodeObject(object) {}
+  BattleNodeData(NodeBase nodeValue, engine::GameObject* object)
+      : NodeValue(std::move(nodeValue)), NodeObject(object) {}
 };
 
 class EnemyManager : public engine::Component {

@@ -31,6 +31,7 @@ BattleMgr* GameMgr::GameStart() {
   return battle;
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): ends the running battle
 void GameMgr::GameOver() {
   if (m_BattleMgr) {
     m_BattleMgr->OnBattleEnd();

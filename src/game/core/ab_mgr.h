@@ -79,7 +79,7 @@ class ABMgr : public SingletonAutoMono<ABMgr> {
 
  private:
   std::shared_ptr<engine::AssetDatabase> Open(const std::string& abName);
-  std::shared_ptr<engine::AssetDatabase> Find(const std::string& abName) const;
+  [[nodiscard]] std::shared_ptr<engine::AssetDatabase> Find(const std::string& abName) const;
   engine::Routine LoadResRoutine(std::string abName, std::string resName,
                                  std::optional<engine::AssetKind> type,
                                  std::function<void(engine::AnyAsset)> callBack);

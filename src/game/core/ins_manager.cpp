@@ -28,6 +28,8 @@ void InsManager::DropDeadPools() {
 Pools& InsManager::PoolFor(const engine::GameObject* Key) {
   auto [it, made] = PoolIns().try_emplace(Key);
   if (made) {
+    // The pool only watches its template through a Ref, which holds a mutable pointer
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): see above
     it->second.key = const_cast<engine::GameObject*>(Key);
   }
   return it->second;
@@ -55,6 +57,7 @@ engine::GameObject* InsManager::InsGameObject(const engine::GameObject* Insobj, 
   return copy;
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): parks the object in this manager's pools
 engine::GameObject* InsManager::DisGameObject(const engine::GameObject* Key, engine::GameObject* Insobj) {
   if (Insobj == nullptr || !Insobj->IsAlive()) {
     return localobj.Get();

@@ -19,7 +19,6 @@ class SingletonMono : public engine::Component {
 
  protected:
   SingletonMono() = default;
-  SingletonMono(const SingletonMono&) = default;
 
   // A derived hook must call this one.
   void Awake() override { Instance() = static_cast<T*>(this); }
@@ -46,7 +45,6 @@ class SingletonAutoMono : public engine::Component {
 
  protected:
   SingletonAutoMono() = default;
-  SingletonAutoMono(const SingletonAutoMono&) = default;
 
  private:
   struct Slot {

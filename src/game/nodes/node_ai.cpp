@@ -164,6 +164,7 @@ void NodeAi::WireView(std::string_view body_child, const std::string& sprite_pat
   }
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): rewrites the label this node owns
 void NodeAi::SetStatsText(const std::string& text) {
   if (StatsText) {
     StatsText->SetText(text);

@@ -6,6 +6,8 @@
 namespace torchfall {
 
 PropBase& PropAi::Base() const {
+  // Finds or adds the base once and caches it; the cache is an authored field
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): see above
   auto* self = const_cast<PropAi*>(this);
   if (!self->l_PropBase) {
     PropBase* found = gameObject() != nullptr ? gameObject()->GetComponent<PropBase>() : nullptr;

@@ -45,7 +45,7 @@ class PropAi : public NodeAi, public OnSynthesis, public ScoreData {
   engine::Color ShownStarColor{1, 1, 1, 1};
 
  private:
-  PropBase& Base() const;
+  [[nodiscard]] PropBase& Base() const;
 };
 
 }  // namespace torchfall

@@ -15,6 +15,8 @@
 namespace torchfall {
 
 WeaponBase& WeaponAi::Base() const {
+  // Finds or adds the base once and caches it; the cache is an authored field
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): see above
   auto* self = const_cast<WeaponAi*>(this);
   if (!self->l_Weaponbase) {
     WeaponBase* found = gameObject() != nullptr ? gameObject()->GetComponent<WeaponBase>() : nullptr;

@@ -52,7 +52,7 @@ class WeaponAi : public NodeAi, public ScoreData, public OnSynthesis {
   engine::Color ShownQualityColor{1, 1, 1, 1};
 
  private:
-  WeaponBase& Base() const;
+  [[nodiscard]] WeaponBase& Base() const;
 };
 
 }  // namespace torchfall

@@ -1,7 +1,7 @@
 #include "game/tables/atomic_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX kill is declared here, <csignal> need not
 #include <sys/stat.h>
 #include <unistd.h>
 

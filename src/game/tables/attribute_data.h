@@ -56,8 +56,6 @@ class AttributeValue {
   Value lockData{};
 
   AttributeValue() = default;
-  AttributeValue(const AttributeValue&) = default;
-  AttributeValue& operator=(const AttributeValue&) = default;
   AttributeValue(Value data, Pct percentage, Value fixedvalue, Value additional, bool islock, Value lock)
       : Data(data),
         Percentage(percentage),

@@ -70,7 +70,7 @@ void BinloadT::OnWriteBinary(const std::string* Data, ByteWriter& fileStream) {
     const std::string_view text = *Data;
     const auto comma = text.find(',');
     if (comma == std::string_view::npos) {
-      throw TableFormatError("expected two integers separated by \",\": \"" + *Data + "\"");
+      throw TableFormatError(R"(expected two integers separated by ",": ")" + *Data + "\"");
     }
     const std::string_view first = text.substr(0, comma);
     std::string_view second = text.substr(comma + 1);

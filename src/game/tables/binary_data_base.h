@@ -16,6 +16,8 @@ class BinaryDataBase {
   BinaryDataBase() = default;
   BinaryDataBase(const BinaryDataBase&) = default;
   BinaryDataBase& operator=(const BinaryDataBase&) = default;
+  BinaryDataBase(BinaryDataBase&&) = default;
+  BinaryDataBase& operator=(BinaryDataBase&&) = default;
 
   // Reads this type's bytes from `index` on and moves `index` past them; throws
   // TableFormatError when the bytes run out.

@@ -1,5 +1,7 @@
 #include "game/tables/binary_data_mgr.h"
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -84,7 +86,7 @@ Digests ReadDigests() {
 std::vector<std::byte> DigestBytes(const Digests& digests) {
   std::string text = "# Digests of the built-in tables that the copies in this folder were written from.\n";
   for (const auto& [name, digest] : digests) {
-    text += name + " " + digest + "\n";
+    text += fmt::format("{} {}\n", name, digest);
   }
   const auto* p = reinterpret_cast<const std::byte*>(text.data());
   return {p, p + text.size()};
@@ -311,8 +313,9 @@ bool BinaryDataMgr::SaveTable() {
       old = LoadBuiltinBytes("Binary/" + name);
       engine::Log::Info("不存在路径");
       if (!old) {
-        engine::Log::Error("table " + name + " not saved: the built-in resource Binary/" + name +
-                           " that names its key field is missing");
+        engine::Log::Error(fmt::format(
+            "table {} not saved: the built-in resource Binary/{} that names its key field is missing", name,
+            name));
         saved = false;
         break;
       }
@@ -321,7 +324,7 @@ bool BinaryDataMgr::SaveTable() {
       old = ReadWholeFile(file, &error);
       engine::Log::Info("存在路径");
       if (!old) {
-        engine::Log::Error("table " + name + " not saved: " + error);
+        engine::Log::Error(fmt::format("table {} not saved: {}", name, error));
         saved = false;
         break;
       }
@@ -329,7 +332,7 @@ bool BinaryDataMgr::SaveTable() {
     // The key field's name comes from the file being replaced, never from the container.
     auto key_name = KeyNameOf(*old, &error);
     if (!key_name) {
-      engine::Log::Error("table " + name + " not saved: " + old_source + ": header: " + error);
+      engine::Log::Error(fmt::format("table {} not saved: {}: header: {}", name, old_source, error));
       saved = false;
       break;
     }
@@ -337,7 +340,7 @@ bool BinaryDataMgr::SaveTable() {
     // A quit that changed nothing writes nothing: no file is replaced, nothing is flushed.
     if (!exists || bytes != *old) {
       if (!WriteFileAtomically(file, bytes, &error)) {
-        engine::Log::Error("table " + name + " not saved: " + error);
+        engine::Log::Error(fmt::format("table {} not saved: {}", name, error));
         saved = false;
         break;
       }

@@ -12,6 +12,8 @@
 // is moved aside as "<name>.txt.broken-<time>", with a warning, and the built-in table is read
 // in its place.
 
+#include <fmt/format.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -118,7 +120,7 @@ class BinaryDataMgr : public BaseManager<BinaryDataMgr> {
     std::string builtin_source;
     std::string builtin_digest;
   };
-  TableBytes FindTableBytes(std::string_view name) const;
+  [[nodiscard]] TableBytes FindTableBytes(std::string_view name) const;
   // Moves a copy that failed to load out of the way and says so.
   static void SetBrokenCopyAside(std::string_view name, const std::string& why);
   static std::filesystem::path CopyPath(std::string_view name);
@@ -223,10 +225,10 @@ std::optional<T> BinaryDataMgr::BinLoadTable() {
     std::vector<std::string> warnings;
     auto value = SettingsFromNrbf<T>(*bytes, &error, &warnings);
     if (!value) {
-      engine::Log::Error("resource " + resource + ": " + error);
+      engine::Log::Error(fmt::format("resource {}: {}", resource, error));
     }
     for (const auto& w : warnings) {
-      Warn("resource " + resource + ": " + w);
+      Warn(fmt::format("resource {}: {}", resource, w));
     }
     return value;
   }

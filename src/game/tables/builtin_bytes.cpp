@@ -1,5 +1,7 @@
 #include "game/tables/builtin_bytes.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <utility>
 
 #include "engine/core/run_state.h"
@@ -43,12 +45,7 @@ bool IsSafeResourcePath(std::string_view path) {
   if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) {
     return false;
   }
-  for (const auto& part : p) {
-    if (part == "..") {
-      return false;
-    }
-  }
-  return true;
+  return std::none_of(p.begin(), p.end(), [](const std::filesystem::path& part) { return part == ".."; });
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ class TableContainerBase {
   TableContainerBase() = default;
   TableContainerBase(const TableContainerBase&) = default;
   TableContainerBase& operator=(const TableContainerBase&) = default;
+  TableContainerBase(TableContainerBase&&) = default;
+  TableContainerBase& operator=(TableContainerBase&&) = default;
 };
 
 class EnemyDataContainer final : public TableContainerBase {

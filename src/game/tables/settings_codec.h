@@ -21,8 +21,8 @@ namespace settings_detail {
 
 inline std::string FloatText(float v) {
   char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-  return std::string(buffer, end);
+  const char* const end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+  return {buffer, static_cast<std::size_t>(end - buffer)};
 }
 
 }  // namespace settings_detail

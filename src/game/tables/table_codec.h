@@ -3,6 +3,8 @@
 // back, both driven by the record's field list. Pure functions over bytes, so the loader, the
 // writer, the table tool, the benchmarks and the fuzzers share them.
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -22,9 +24,7 @@
 #include "game/tables/game_enums.h"
 #include "game/tables/int_two.h"
 
-namespace torchfall {
-
-namespace table_codec {
+namespace torchfall::table_codec {
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -41,14 +41,12 @@ struct IsAttribute<AttributeValue<V, P, R>> : std::true_type {};
 // still held to one byte per element so that a corrupt count cannot exhaust memory.
 template <class T>
 constexpr std::size_t MinSize() {
-  if constexpr (std::is_same_v<T, bool>) {
+  if constexpr (std::is_same_v<T, bool> || std::is_base_of_v<BinaryDataBase, T>) {
     return 1;
   } else if constexpr (std::is_same_v<T, engine::Vector2> || std::is_same_v<T, IntTwo>) {
     return 8;
   } else if constexpr (IsAttribute<T>::value) {
     return std::is_same_v<T, Vector2Data> ? 41 : 21;
-  } else if constexpr (std::is_base_of_v<BinaryDataBase, T>) {
-    return 1;
   } else {
     return 4;  // integers, floats, enumerations, and a string's length
   }
@@ -303,8 +301,8 @@ std::unique_ptr<C> DecodeTable(std::span<const std::byte> bytes, std::string_vie
       row.VisitFields(probe);
       const Key key = probe.value;
       if (!container->dataDic.Add(key, std::move(row))) {
-        throw TableFormatError(src + ": row " + std::to_string(row_number + 1) + ", field " + key_name +
-                               ": duplicate key " + KeyValueText(key));
+        throw TableFormatError(fmt::format("{}: row {}, field {}: duplicate key {}", src, row_number + 1,
+                                           key_name, KeyValueText(key)));
       }
     }
   } catch (const std::bad_alloc&) {
@@ -333,6 +331,4 @@ std::vector<std::byte> EncodeTable(const C& container, std::string_view key_name
   return w.Take();
 }
 
-}  // namespace table_codec
-
-}  // namespace torchfall
+}  // namespace torchfall::table_codec

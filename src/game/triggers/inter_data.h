@@ -13,6 +13,8 @@ struct InterData {
   InterData() = default;
   InterData(const InterData&) = default;
   InterData& operator=(const InterData&) = default;
+  InterData(InterData&&) = default;
+  InterData& operator=(InterData&&) = default;
   virtual ~InterData() = default;
 
   friend bool operator==(const InterData&, const InterData&) = default;

@@ -1,5 +1,8 @@
 #include "game/triggers/interface_mgr.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
@@ -28,12 +31,7 @@ bool OwnerGone(const engine::Ref<engine::Component>& owner) {
 }  // namespace
 
 bool InterfaceList::Contains(const InterAction& handler) const {
-  for (const auto& entry : entries_) {
-    if (entry->handler == handler) {
-      return true;
-    }
-  }
-  return false;
+  return std::ranges::any_of(entries_, [&handler](const auto& entry) { return entry->handler == handler; });
 }
 
 std::vector<InterAction> InterfaceList::Handlers() const {
@@ -173,7 +171,7 @@ void InterfaceMgr::RemoveInterfaceBind(MyInterface* obj) {
       }
     }
     if (!found) {
-      FacadeError("出现报错，内部不存在此事件" + kind + "|" + kind);
+      FacadeError(fmt::format("出现报错，内部不存在此事件{}|{}", kind, kind));
     }
   }
 }

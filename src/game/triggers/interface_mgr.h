@@ -82,9 +82,9 @@ class InterfaceMgr : public engine::Component {
   const InterfaceList* OnStartInterfaceByName(std::string_view name, InterData* data);
 
   // The kind's list without running it; null (logged) when it has none.
-  const InterfaceList* OnGetInterface(TriggerKind kind) const;
+  [[nodiscard]] const InterfaceList* OnGetInterface(TriggerKind kind) const;
   template <class T>
-  const InterfaceList* OnGetInterface() const {
+  [[nodiscard]] const InterfaceList* OnGetInterface() const {
     return OnGetInterface(T::kInterfaceName);
   }
   // The manager's own component of type T, or null.

@@ -1,5 +1,6 @@
 #include "game/triggers/script_registry.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/installation.h"
@@ -50,12 +51,7 @@ const ScriptRegistry& ScriptRegistry::Current() {
 }
 
 bool IsCatalogueScript(std::string_view name) {
-  for (std::string_view known : kScriptCatalogue) {
-    if (known == name) {
-      return true;
-    }
-  }
-  return false;
+  return std::ranges::any_of(kScriptCatalogue, [name](std::string_view known) { return known == name; });
 }
 
 }  // namespace torchfall

@@ -26,6 +26,11 @@ class BasePanel : public engine::Component {
  public:
   BasePanel() = default;
   ~BasePanel() override;
+  // Copies go through CloneComponent, never through these.
+  BasePanel(const BasePanel&) = delete;
+  BasePanel& operator=(const BasePanel&) = delete;
+  BasePanel(BasePanel&&) = delete;
+  BasePanel& operator=(BasePanel&&) = delete;
 
   // The controls and the sequences are built on the copy itself; the effects are authored.
   template <class V>
@@ -50,7 +55,7 @@ class BasePanel : public engine::Component {
 
   // The first registered control of kind T on objects named `controlName`, or null.
   template <class T>
-  T* GetControl(const std::string& controlName) const {
+  [[nodiscard]] T* GetControl(const std::string& controlName) const {
     auto found = controlDic.find(controlName);
     if (found == controlDic.end()) {
       return nullptr;

@@ -16,6 +16,7 @@ void SceneLoadView::OnCreate() {
   LoadText = GetControl<engine::RichTextLabel>("LoadStr");
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): resizes and relabels the panel's own controls
 void SceneLoadView::SliderRefresh(float Percentage, const std::optional<std::string>& AddStr) {
   if (BgImage && ImageVolume) {
     auto* background = dynamic_cast<engine::RectTransform*>(BgImage->transform());

@@ -1,5 +1,7 @@
 #include "game/ui/ui_manager.h"
 
+#include <utility>
+
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
@@ -30,6 +32,7 @@ UIManager::UIManager() {
   }
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): points the canvas this manager owns at the camera
 void UIManager::FollowMainCamera() {
   if (!canvas) {
     return;
@@ -55,7 +58,7 @@ engine::GameObject* UIManager::InstantiatePanel(const std::string& panelName) {
 
 void UIManager::LoadPanelAsync(const std::string& panelName, std::function<void(engine::GameObject*)> done) {
   ResMgr::GetInstance()->LoadAsync<engine::GameObject>(
-      panelName, [panelName, done](engine::GameObject* made) {
+      panelName, [panelName, done = std::move(done)](engine::GameObject* made) {
         if (made == nullptr) {
           engine::Log::Error("UIManager: no panel resource \"" + panelName + "\"");
         }
@@ -79,6 +82,8 @@ engine::Transform* UIManager::GetLayerFather(E_UI_Layer layer) const {
   return nullptr;
 }
 
+// Reparents the panel under one of this manager's layers
+// NOLINTNEXTLINE(readability-make-member-function-const): see above
 void UIManager::AttachToLayer(engine::GameObject* panel, E_UI_Layer layer) {
   engine::Transform* father = nullptr;
   bool keep_parent = false;

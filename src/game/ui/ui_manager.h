@@ -114,13 +114,13 @@ class UIManager : public BaseManager<UIManager> {
   void HidePanel(const std::string& panelName, float localFloat);
 
   template <class T>
-  T* GetPanel(const std::string& name) const {
+  [[nodiscard]] T* GetPanel(const std::string& name) const {
     auto found = panelDic.find(name);
     return found == panelDic.end() ? nullptr : dynamic_cast<T*>(found->second.Get());
   }
 
   // The container of a layer; null for Null and for values out of range.
-  engine::Transform* GetLayerFather(E_UI_Layer layer) const;
+  [[nodiscard]] engine::Transform* GetLayerFather(E_UI_Layer layer) const;
 
   static void AddCustomEventListener(engine::Component* control, engine::EventTriggerType type,
                                      engine::EventTrigger::TriggerEvent::HandlerType callBack);
@@ -133,7 +133,7 @@ class UIManager : public BaseManager<UIManager> {
   engine::Ref<engine::RectTransform> canvas;
 
  private:
-  BasePanel* Cached(const std::string& key) const;
+  [[nodiscard]] BasePanel* Cached(const std::string& key) const;
   engine::GameObject* InstantiatePanel(const std::string& panelName);
   void LoadPanelAsync(const std::string& panelName, std::function<void(engine::GameObject*)> done);
   void AttachToLayer(engine::GameObject* panel, E_UI_Layer layer);

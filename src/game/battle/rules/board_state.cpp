@@ -40,6 +40,8 @@ const BoardCell* BoardState::GetBattleNode(std::int32_t x, std::int32_t y) const
 }
 
 BoardCell* BoardState::GetBattleNode(std::int32_t x, std::int32_t y) {
+  // This object is not const here; one lookup serves both overloads
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): see above
   return const_cast<BoardCell*>(std::as_const(*this).GetBattleNode(x, y));
 }
 
@@ -55,6 +57,8 @@ const BoardNode* BoardState::FindNode(std::int32_t key) const {
 }
 
 BoardNode* BoardState::FindNode(std::int32_t key) {
+  // This object is not const here; one lookup serves both overloads
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): see above
   return const_cast<BoardNode*>(std::as_const(*this).FindNode(key));
 }
 

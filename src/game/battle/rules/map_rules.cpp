@@ -48,17 +48,12 @@ void Uncover(BoardState& board, const BoardNode& node) {
 
 bool ShapeFits(const BoardState& board, const std::vector<IntTwo>& shape, IntTwo anchor,
                std::int32_t ownKey) {
-  for (const IntTwo offset : shape) {
+  return std::ranges::all_of(shape, [&](const IntTwo offset) {
     const IntTwo at = anchor + offset;
     const BoardCell* cell = board.GetBattleNode(at.X, at.Y);
-    if (cell == nullptr) {
-      return false;
-    }
-    if (cell->m_state == NodeBaseState::Blocked && (ownKey == kNoNode || cell->NodeKey != ownKey)) {
-      return false;
-    }
-  }
-  return true;
+    return cell != nullptr &&
+           (cell->m_state != NodeBaseState::Blocked || (ownKey != kNoNode && cell->NodeKey == ownKey));
+  });
 }
 
 std::vector<BoardNode> NodeSort(const std::vector<BoardNode>& m_Nodes) {
