@@ -56,7 +56,7 @@ TexturePtr Checker(int size, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return Texture::Make(size, size, std::move(pixels));
 }
 
-struct SceneSpec {
+struct SceneSetup {
   int sprites = 0;
   int sprite_px = 64;
   bool busy = false;  // labels and UI images as well
@@ -73,8 +73,8 @@ struct Scene {
   std::vector<SpriteRenderer*> sprites;
   std::string error;
 
-  bool Build(const SceneSpec& spec) {
-    if (spec.offscreen_platform) {
+  bool Build(const SceneSetup& setup) {
+    if (setup.offscreen_platform) {
       SdlPlatformOptions options;
       options.offscreen = true;
       platform = SdlPlatform::Create(options, error);
@@ -82,7 +82,7 @@ struct Scene {
         return false;
       }
     }
-    if (spec.busy) {
+    if (setup.busy) {
       std::shared_ptr<FontProvider> font = OpenChineseFont(error);
       if (!font) {
         return false;
@@ -101,12 +101,12 @@ struct Scene {
     std::vector<SpritePtr> frames;
     for (int i = 0; i < 8; ++i) {
       auto frame = std::make_shared<Sprite>();
-      frame->texture = Checker(spec.sprite_px, static_cast<std::uint8_t>(60 + i * 24), 120,
+      frame->texture = Checker(setup.sprite_px, static_cast<std::uint8_t>(60 + i * 24), 120,
                                static_cast<std::uint8_t>(200 - i * 20));
       frame->pixels_per_unit = kPixelsPerUnit;
       frames.push_back(frame);
     }
-    for (int i = 0; i < spec.sprites; ++i) {
+    for (int i = 0; i < setup.sprites; ++i) {
       GameObject* object = GameObject::Create("sprite");
       // A grid over the view (5.6 x 10 units), wrapping when there are many.
       const int column = i % 25;
@@ -118,7 +118,7 @@ struct Scene {
       sprite->SetSortingOrder(i % 3);
       sprites.push_back(sprite);
     }
-    if (!spec.busy) {
+    if (!setup.busy) {
       return true;
     }
     for (int i = 0; i < 100; ++i) {
@@ -150,16 +150,16 @@ struct Scene {
   }
 };
 
-SceneSpec SpecOf(const benchmark::State& state) {
-  SceneSpec spec;
+SceneSetup SpecOf(const benchmark::State& state) {
+  SceneSetup setup;
   if (state.range(0) == 0) {
-    spec.sprites = 200;
-    spec.busy = true;
+    setup.sprites = 200;
+    setup.busy = true;
   } else {
-    spec.sprites = static_cast<int>(state.range(0));
-    spec.sprite_px = static_cast<int>(state.range(1));
+    setup.sprites = static_cast<int>(state.range(0));
+    setup.sprite_px = static_cast<int>(state.range(1));
   }
-  return spec;
+  return setup;
 }
 
 void BM_EngineFrame(benchmark::State& state) {
@@ -246,11 +246,11 @@ void BM_PlainSdlFrame(benchmark::State& state) {
 
 void BM_EngineBuildDrawList(benchmark::State& state) {
   Scene scene;
-  SceneSpec spec;
-  spec.sprites = static_cast<int>(state.range(0));
-  spec.sprite_px = 8;
-  spec.offscreen_platform = false;
-  if (!scene.Build(spec)) {
+  SceneSetup setup;
+  setup.sprites = static_cast<int>(state.range(0));
+  setup.sprite_px = 8;
+  setup.offscreen_platform = false;
+  if (!scene.Build(setup)) {
     state.SkipWithError(scene.error.c_str());
     return;
   }
@@ -267,11 +267,11 @@ void BM_EngineBuildDrawList(benchmark::State& state) {
 // The same quads from the same numbers kept in a flat vector, sorted by the same key.
 void BM_PlainBuildDrawList(benchmark::State& state) {
   Scene scene;
-  SceneSpec spec;
-  spec.sprites = static_cast<int>(state.range(0));
-  spec.sprite_px = 8;
-  spec.offscreen_platform = false;
-  if (!scene.Build(spec)) {
+  SceneSetup setup;
+  setup.sprites = static_cast<int>(state.range(0));
+  setup.sprite_px = 8;
+  setup.offscreen_platform = false;
+  if (!scene.Build(setup)) {
     state.SkipWithError(scene.error.c_str());
     return;
   }

@@ -42,14 +42,14 @@ constexpr int kMostBootFrames = 60 * 60;
 constexpr int kDragSteps = 8;
 
 // Argument kinds, one letter each: an id, a cell coordinate, seconds, a path.
-struct VerbSpec {
+struct VerbForm {
   const char* name;
   PlayVerb verb;
   const char* args;
   const char* usage;
 };
 
-const VerbSpec kVerbs[] = {
+const VerbForm kVerbs[] = {
     {"start", PlayVerb::Start, "", "start"},
     {"board", PlayVerb::Board, "", "board"},
     {"clear", PlayVerb::Clear, "", "clear"},
@@ -123,22 +123,22 @@ PlayLine ParsePlayLine(std::string_view text, int line_number) {
   if (tokens.empty()) {
     return line;
   }
-  const VerbSpec* spec = nullptr;
-  for (const VerbSpec& candidate : kVerbs) {
+  const VerbForm* form = nullptr;
+  for (const VerbForm& candidate : kVerbs) {
     if (tokens[0] == candidate.name) {
-      spec = &candidate;
+      form = &candidate;
     }
   }
-  if (spec == nullptr) {
+  if (form == nullptr) {
     return fail("unknown command " + Quoted(tokens[0]));
   }
-  const std::string_view kinds = spec->args;
+  const std::string_view kinds = form->args;
   if (tokens.size() - 1 != kinds.size()) {
-    return fail(fmt::format("{} takes {} argument{} ({}), not {}", spec->name, kinds.size(),
-                            kinds.size() == 1 ? "" : "s", spec->usage, tokens.size() - 1));
+    return fail(fmt::format("{} takes {} argument{} ({}), not {}", form->name, kinds.size(),
+                            kinds.size() == 1 ? "" : "s", form->usage, tokens.size() - 1));
   }
   PlayCommand command;
-  command.verb = spec->verb;
+  command.verb = form->verb;
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     const std::string_view token = tokens[i + 1];
     switch (kinds[i]) {
@@ -146,9 +146,9 @@ PlayLine ParsePlayLine(std::string_view text, int line_number) {
       case 'c': {
         std::int32_t value = 0;
         if (!ParseWhole(token, value)) {
-          return fail(fmt::format("{}: {} is not {} (a whole number from 0 to {}; usage: {})", spec->name,
+          return fail(fmt::format("{}: {} is not {} (a whole number from 0 to {}; usage: {})", form->name,
                                   Quoted(token), kinds[i] == 'i' ? "a node id" : "a cell coordinate",
-                                  kLargestPlayNumber, spec->usage));
+                                  kLargestPlayNumber, form->usage));
         }
         command.numbers.push_back(value);
         break;
@@ -156,7 +156,7 @@ PlayLine ParsePlayLine(std::string_view text, int line_number) {
       case 's':
         if (!ParseSeconds(token, command.seconds)) {
           return fail(fmt::format("{}: {} is not a number of seconds (from 0 to {:g}, as 2 or 0.5)",
-                                  spec->name, Quoted(token), kLongestPlaySeconds));
+                                  form->name, Quoted(token), kLongestPlaySeconds));
         }
         break;
       default:

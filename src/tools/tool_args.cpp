@@ -76,15 +76,15 @@ Parsed Parse(const std::vector<std::string_view>& args) {
     return out;
   }
   const auto first = args.front();
-  const auto spec = std::find_if(Commands().begin(), Commands().end(),
-                                 [&](const CommandSpec& c) { return c.name == first; });
-  if (spec == Commands().end()) {
+  const auto found = std::find_if(Commands().begin(), Commands().end(),
+                                  [&](const CommandSpec& c) { return c.name == first; });
+  if (found == Commands().end()) {
     out.error = (IsOption(first) ? "unknown option " + std::string(first) + " before the command"
                                  : "unknown command \"" + std::string(first) + "\"") +
                 " (the commands are " + Join(names, "") + ")";
     return out;
   }
-  out.command = std::string(spec->name);
+  out.command = std::string(found->name);
   const std::string where = out.command + ": ";
   bool options_end = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
@@ -94,9 +94,9 @@ Parsed Parse(const std::vector<std::string_view>& args) {
       continue;
     }
     if (options_end || !IsOption(arg)) {
-      if (out.operands.size() == spec->operands.size()) {
+      if (out.operands.size() == found->operands.size()) {
         out.error = where + "unexpected argument \"" + std::string(arg) + "\" (it takes " +
-                    (spec->operands.empty() ? std::string("none") : Join(spec->operands, "")) + ")";
+                    (found->operands.empty() ? std::string("none") : Join(found->operands, "")) + ")";
         return out;
       }
       out.operands.emplace_back(arg);
@@ -111,10 +111,10 @@ Parsed Parse(const std::vector<std::string_view>& args) {
       has_value = true;
     }
     if (!arg.starts_with("--") ||
-        std::find(spec->options.begin(), spec->options.end(), name) == spec->options.end()) {
+        std::find(found->options.begin(), found->options.end(), name) == found->options.end()) {
       out.error = where + "unknown option " + std::string(arg.substr(0, arg.find('='))) +
-                  (spec->options.empty() ? std::string(" (it takes none)")
-                                         : " (it takes " + Join(spec->options, "--") + ")");
+                  (found->options.empty() ? std::string(" (it takes none)")
+                                          : " (it takes " + Join(found->options, "--") + ")");
       return out;
     }
     if (!has_value) {
@@ -129,10 +129,10 @@ Parsed Parse(const std::vector<std::string_view>& args) {
       return out;
     }
   }
-  if (out.operands.size() < spec->operands.size()) {
+  if (out.operands.size() < found->operands.size()) {
     out.error = where + "missing " +
-                Join({spec->operands.begin() + static_cast<std::ptrdiff_t>(out.operands.size()),
-                      spec->operands.end()},
+                Join({found->operands.begin() + static_cast<std::ptrdiff_t>(out.operands.size()),
+                      found->operands.end()},
                      "");
   }
   return out;
