@@ -48,6 +48,7 @@
 #include "game/ui/base_panel.h"
 #include "game/ui/effects/ui_effect_base.h"
 #include "game/ui/hud/battle_ui.h"
+#include "game/ui/hud/hp_slider.h"
 #include "game/ui/hud/ui_damage_manager.h"
 #include "game/ui/scene_load_view.h"
 
@@ -318,21 +319,23 @@ void CheckCopy() {
 template <class... T>
 struct Types {};
 
-using EveryComponent = Types<
-    engine::Transform, engine::AudioSource, engine::Camera, engine::SpriteRenderer, engine::LineRenderer,
-    engine::ParticleSystem, engine::Light2D, engine::Animator, engine::TextMesh, engine::RichTextLabel,
-    engine::RectTransform, engine::Canvas, engine::CanvasGroup, engine::UiImage, engine::RectMask2D,
-    engine::LayoutElement, engine::HorizontalLayoutGroup, engine::VerticalLayoutGroup,
-    engine::ContentSizeFitter, engine::Button, engine::Toggle, engine::Slider, engine::InputField,
-    engine::ScrollRect, engine::EventTrigger, engine::EventSystem, engine::BoxCollider2D,
-    engine::CircleCollider2D, engine::TouchSelectable, torchfall::BasePanel, torchfall::SceneLoadView,
-    torchfall::SceneLoadManager, torchfall::SceneloadStartLoad, torchfall::Abload, torchfall::BinaryDataAwake,
-    torchfall::FloatingTitle, torchfall::EngineDemo, torchfall::DemoControlsPanel, torchfall::TitleStartPanel,
-    torchfall::TitleStart, torchfall::InterfaceMgr, torchfall::SoldierAi, torchfall::WeaponAi,
-    torchfall::WeaponBase, torchfall::PropAi, torchfall::PropBase, torchfall::GameMgr, torchfall::BattleMgr,
-    torchfall::MapManager, torchfall::EnemyManager, torchfall::TweenQueueMgr, torchfall::DropObjMgr,
-    torchfall::LevelMgr, torchfall::FireManager, torchfall::BattleUI, torchfall::BattleDownUI,
-    torchfall::AttributeUi, torchfall::HpSliderBase, torchfall::PlayerHpSlider, torchfall::UIDamageManager>;
+using EveryComponent =
+    Types<engine::Transform, engine::AudioSource, engine::Camera, engine::SpriteRenderer,
+          engine::LineRenderer, engine::ParticleSystem, engine::Light2D, engine::Animator, engine::TextMesh,
+          engine::RichTextLabel, engine::RectTransform, engine::Canvas, engine::CanvasGroup, engine::UiImage,
+          engine::RectMask2D, engine::LayoutElement, engine::HorizontalLayoutGroup,
+          engine::VerticalLayoutGroup, engine::ContentSizeFitter, engine::Button, engine::Toggle,
+          engine::Slider, engine::InputField, engine::ScrollRect, engine::EventTrigger, engine::EventSystem,
+          engine::BoxCollider2D, engine::CircleCollider2D, engine::TouchSelectable, torchfall::BasePanel,
+          torchfall::SceneLoadView, torchfall::SceneLoadManager, torchfall::SceneloadStartLoad,
+          torchfall::Abload, torchfall::BinaryDataAwake, torchfall::FloatingTitle, torchfall::EngineDemo,
+          torchfall::DemoControlsPanel, torchfall::TitleStartPanel, torchfall::TitleStart,
+          torchfall::InterfaceMgr, torchfall::SoldierAi, torchfall::WeaponAi, torchfall::WeaponBase,
+          torchfall::PropAi, torchfall::PropBase, torchfall::GameMgr, torchfall::BattleMgr,
+          torchfall::MapManager, torchfall::EnemyManager, torchfall::TweenQueueMgr, torchfall::DropObjMgr,
+          torchfall::LevelMgr, torchfall::FireManager, torchfall::BattleUI, torchfall::BattleDownUI,
+          torchfall::AttributeUi, torchfall::HpSliderBase, torchfall::PlayerHpSlider, torchfall::HpSlider,
+          torchfall::UIDamageManager>;
 
 template <class... T>
 bool CheckByName(const std::string& name, Types<T...> /*types*/) {

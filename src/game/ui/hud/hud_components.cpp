@@ -4,6 +4,7 @@
 #include "game/ui/hud/attribute_ui.h"
 #include "game/ui/hud/battle_down_ui.h"
 #include "game/ui/hud/battle_ui.h"
+#include "game/ui/hud/hp_slider.h"
 #include "game/ui/hud/hp_slider_base.h"
 #include "game/ui/hud/player_hp_slider.h"
 #include "game/ui/hud/ui_damage_manager.h"
@@ -16,6 +17,7 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
   registry.Add<AttributeUi>();
   registry.Add<HpSliderBase>();
   registry.Add<PlayerHpSlider>();
+  registry.Add<HpSlider>();
   registry.Add<UIDamageManager>();
 }
 

@@ -18,7 +18,9 @@
 #include "engine/time/frame_loop.h"
 #include "game/core/ins_manager.h"
 #include "game/core/res_mgr.h"
+#include "game/timing/time_drop_manager.h"
 #include "game/ui/hud/battle_ui.h"
+#include "game/ui/hud/hp_slider.h"
 #include "game/ui/hud/ui_damage_manager.h"
 
 using namespace torchfall;
@@ -93,6 +95,28 @@ class HudTest : public ::testing::Test {
 };
 
 constexpr float kFrame = 1.0f / 60;
+
+// A width-based bar 120 wide and 20 high: the full bar, the current-value bar from its left
+// edge, and the text.
+HpSlider* MakeWidthBar() {
+  engine::GameObject* panel = engine::GameObject::Create("EnemyHp");
+  panel->ReplaceTransform<engine::RectTransform>()->SetSizeDelta({120, 20});
+  panel->AddComponent<engine::UiImage>();
+  engine::GameObject* value = engine::GameObject::Create("Value", panel);
+  auto* value_rect = value->ReplaceTransform<engine::RectTransform>();
+  value_rect->SetAnchorMin({0, 0.5f});
+  value_rect->SetAnchorMax({0, 0.5f});
+  value_rect->SetPivot({0, 0.5f});
+  value->AddComponent<engine::UiImage>()->color = {0.9f, 0.2f, 0.2f, 1};
+  engine::GameObject* text = engine::GameObject::Create("HPNumber", panel);
+  text->ReplaceTransform<engine::RectTransform>();
+  text->AddComponent<engine::RichTextLabel>();
+  return panel->AddComponent<HpSlider>();
+}
+
+engine::Vector2 SizeOf(const engine::UiImage& image) {
+  return dynamic_cast<const engine::RectTransform*>(image.transform())->GetSize();
+}
 
 TEST_F(HudTest, TheBattleResourceCarriesEveryPartOfTheHud) {
   ASSERT_TRUE(ui);
@@ -204,7 +228,9 @@ TEST_F(HudTest, EachRefreshBrightensTheFrontBarForAMomentOnlyWhenAsked) {
 
 TEST_F(HudTest, AZeroMaximumLogsAndChangesNothing) {
   ASSERT_TRUE(bar);
+  HpSlider* width_bar = MakeWidthBar();
   bar->SliderRefresh(120.0f, 35.0f);
+  width_bar->SliderRefresh(120, 30, false);
   loop.Advance(1.5f);
   struct Case {
     std::string name;
@@ -218,10 +244,85 @@ TEST_F(HudTest, AZeroMaximumLogsAndChangesNothing) {
     engine::LogCapture log;
     EXPECT_EQ(c.refresh(*bar), 0.0f) << c.name;
     EXPECT_TRUE(log.Contains("Max值 为 零")) << c.name;
+    log.Clear();
+    EXPECT_EQ(c.refresh(*width_bar), 0.0f) << c.name << ", width bar";
+    EXPECT_TRUE(log.Contains("Max值 为 零")) << c.name << ", width bar";
     loop.Advance(1.5f);
     EXPECT_FLOAT_EQ(Front(), 35.0f / 120) << c.name;
     EXPECT_FLOAT_EQ(Trail(), 35.0f / 120) << c.name;
     EXPECT_EQ(BarText(), "35 / 120") << c.name;
+    EXPECT_FLOAT_EQ(SizeOf(*width_bar->localHpImageTwo).x, 30) << c.name << ", width bar";
+    EXPECT_EQ(width_bar->hpText->GetText(), "30/120") << c.name << ", width bar";
+    EXPECT_TRUE(width_bar->CurrentTimes.empty()) << c.name << ": no chunk";
+  }
+}
+
+TEST_F(HudTest, TheWidthBarsLostHpRisesAsAChunkAtLeastFiveWideAndIsPooledAfterEightySteps) {
+  struct Case {
+    std::string name;
+    std::int32_t from;
+    std::int32_t to;
+    float chunk_width;
+  };
+  const std::vector<Case> cases = {
+      {"a 3-unit loss is 5 wide", 120, 117, 5},
+      {"a 5-unit loss is 5 wide", 120, 115, 5},
+      {"a 20-unit loss is 20 wide", 100, 80, 20},
+      {"a heal shows the smallest chunk", 50, 60, 5},
+  };
+  for (const Case& c : cases) {
+    HpSlider* width_bar = MakeWidthBar();
+    width_bar->SliderRefresh(120, c.from, false);
+    EXPECT_FLOAT_EQ(width_bar->SliderRefresh(120, c.to, true), static_cast<float>(c.to) / 120) << c.name;
+    const engine::UiImage& value = *width_bar->localHpImageTwo;
+    EXPECT_FLOAT_EQ(SizeOf(value).x, static_cast<float>(c.to)) << c.name;
+    EXPECT_EQ(width_bar->hpText->GetText(), std::to_string(c.to) + "/120") << c.name;
+    EXPECT_EQ(value.GetMaterialColor("_EmissionColor"), (engine::Color{0.25f, 0.25f, 0.25f, 1})) << c.name;
+    ASSERT_EQ(width_bar->CurrentTimes.size(), 1u) << c.name;
+    ASSERT_EQ(width_bar->gameObject()->ChildCount(), 3) << c.name << ": the chunk hangs under the bar";
+    engine::GameObject* chunk_object = width_bar->gameObject()->GetChild(2);
+    const engine::Ref<engine::UiImage> chunk = chunk_object->GetComponent<engine::UiImage>();
+    EXPECT_FLOAT_EQ(SizeOf(*chunk).x, c.chunk_width) << c.name;
+    EXPECT_FLOAT_EQ(SizeOf(*chunk).y, 20) << c.name;
+    const engine::Vector3 start = chunk->transform()->GetLocalPosition();
+    EXPECT_FLOAT_EQ(start.x, value.transform()->GetLocalPosition().x + static_cast<float>(c.to))
+        << c.name << ": where the shortened bar ends";
+    EXPECT_EQ(chunk->GetMaterialColor("_EmissionColor"), (engine::Color{1, 1, 1, 1})) << c.name;
+
+    loop.Advance(0.2f);
+    EXPECT_EQ(value.GetMaterialColor("_EmissionColor"), (engine::Color{0, 0, 0, 0}))
+        << c.name << ": flash over";
+    const float risen = chunk->transform()->GetLocalPosition().y - start.y;
+    EXPECT_NEAR(risen, 50, 5.01f) << c.name << ": about ten steps of 5";
+    EXPECT_NEAR(chunk->GetColor().a, 1 - 0.8f, 0.081f) << c.name;
+    loop.Advance(1.3f);
+    EXPECT_EQ(width_bar->CurrentTimes.size(), 1u) << c.name << ": still rising at 1.5 s";
+    EXPECT_NEAR(chunk->transform()->GetLocalPosition().y - start.y, 375, 5.01f) << c.name << ": 5 a step";
+    loop.Advance(0.2f);
+    EXPECT_TRUE(width_bar->CurrentTimes.empty()) << c.name << ": done after 80 steps";
+    ASSERT_TRUE(chunk) << c.name;
+    EXPECT_EQ(chunk->transform()->GetPosition(), InsManager::DisPoint) << c.name << ": back in the pool";
+  }
+}
+
+TEST_F(HudTest, CancellingTheWidthBarsChunksLeavesThemUnpooledAndListed) {
+  HpSlider* width_bar = MakeWidthBar();
+  width_bar->SliderRefresh(120, 100, true);
+  width_bar->SliderRefresh(120, 60, true);
+  ASSERT_EQ(width_bar->CurrentTimes.size(), 2u);
+  loop.Advance(0.1f);
+  const engine::Ref<engine::GameObject> chunk = width_bar->gameObject()->GetChild(3);
+  const float stood = chunk->transform()->GetLocalPosition().y;
+  engine::LogCapture log;
+  width_bar->HpDeastory();
+  EXPECT_TRUE(log.Contains("移除全部"));
+  loop.Advance(2.0f);
+  EXPECT_EQ(width_bar->CurrentTimes.size(), 2u) << "the entries stay listed";
+  ASSERT_TRUE(chunk);
+  EXPECT_EQ(chunk->GetParent(), width_bar->gameObject()) << "not given back to the pool";
+  EXPECT_FLOAT_EQ(chunk->transform()->GetLocalPosition().y, stood) << "stopped where it stood";
+  for (const auto& entry : width_bar->CurrentTimes) {
+    EXPECT_FALSE(Quorbel::TimeDropManager::TimeSuspend(entry)) << "no longer running";
   }
 }
 
