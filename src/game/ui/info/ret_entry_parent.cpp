@@ -98,6 +98,8 @@ void RetEntryParent::OnShowTweenAct() {
 
 void RetEntryParent::OnHideTweenAct() {
   if (auto* group = GetComponent<engine::CanvasGroup>()) {
+    // A moment's linger after the finger lifts, so a quick glance still reads the panel.
+    TweenHideAct->AppendInterval(0.1f);
     TweenHideAct->Append(Fade(group, 1, 0, 0.15f));
   }
   BasePanel::OnHideTweenAct();
