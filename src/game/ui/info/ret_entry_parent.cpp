@@ -56,6 +56,7 @@ void RetEntryParent::SetBgImage(engine::SpritePtr m_Sprite) {
   OnRefresh();
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): resizes and moves the panel's own background
 void RetEntryParent::FitBackground(bool padded) {
   if (!BgImage || !EntryParent) {
     return;
