@@ -32,6 +32,7 @@
 #include "game/tables/binary_data_base.h"
 #include "game/tables/builtin_bytes.h"
 #include "game/tables/containers.h"
+#include "game/tables/row_rules.h"
 #include "game/tables/settings_codec.h"
 #include "game/tables/table_codec.h"
 
@@ -145,10 +146,16 @@ bool BinaryDataMgr::LoadTable() {
                                    },
                                    found.builtin_digest});
   };
+  // A table whose rows break a rule the game relies on is refused like a corrupt one.
+  auto decode = [](std::span<const std::byte> bytes, std::string_view source) {
+    std::unique_ptr<T> container = table_codec::DecodeTable<T>(bytes, source);
+    RefuseBadRows(*container, source);
+    return container;
+  };
   std::string copy_error = found.copy_error;
   if (found.copy) {
     try {
-      keep(table_codec::DecodeTable<T>(*found.copy, found.copy_source));
+      keep(decode(*found.copy, found.copy_source));
       return true;
     } catch (const TableFormatError& e) {
       copy_error = e.what();
@@ -169,7 +176,7 @@ bool BinaryDataMgr::LoadTable() {
     return false;
   }
   try {
-    keep(table_codec::DecodeTable<T>(*found.builtin, found.builtin_source));
+    keep(decode(*found.builtin, found.builtin_source));
   } catch (const TableFormatError& e) {
     engine::Log::Error(e.what());
     return false;
