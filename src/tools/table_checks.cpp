@@ -157,8 +157,7 @@ void CheckScripts(const ScriptRow& row, Diagnostics& diag) {
     for (const ParameterFault& fault : CheckParameters(*script, row.values[i])) {
       const std::string p = "parameter " + std::to_string(fault.index + 1);
       row.Add(diag, row.value_at,
-              value_where + p + (fault.problem == "is missing" ? "" : " \"" + fault.piece + "\"") + " " +
-                  fault.problem);
+              value_where + p + (fault.missing ? "" : " \"" + fault.piece + "\"") + " " + fault.problem);
     }
     const std::vector<std::string> pieces = SplitParameters(row.values[i]);
     constexpr std::size_t kQualities = EnumNames<WeaponQuality>::kNames.size();

@@ -19,7 +19,8 @@ namespace {
 std::string Describe(const std::vector<ParameterFault>& faults) {
   std::string out;
   for (const auto& f : faults) {
-    out += (out.empty() ? "" : "; ") + std::to_string(f.index + 1) + " \"" + f.piece + "\" " + f.problem;
+    out += (out.empty() ? "" : "; ") + std::to_string(f.index + 1) +
+           (f.missing ? "" : " \"" + f.piece + "\"") + " " + f.problem;
   }
   return out;
 }
@@ -117,7 +118,8 @@ TEST(ScriptParameters, ARowsParametersAreCheckedAgainstWhatItsScriptReads) {
        R"(1 "a" is not an integer; 2 "b" is not a decimal number; 3 "c" is not an integer)"},
       {"an integer too large", "InterUseBox", "99999999999",
        "1 \"99999999999\" is out of range (an integer from -2147483648 to 2147483647)"},
-      {"a missing piece ends the list", "InterFireChange", "3", "2 \"\" is missing"},
+      {"a missing piece ends the list", "InterFireChange", "3", "2 is missing"},
+      {"an empty piece is there, not missing", "InterFireChange", "3,,x", "2 \"\" is not an integer"},
       {"a text may be empty", "InterWeaponClick", "", ""},
       {"the pieces after the read ones are ignored", "InterUseBox", "1,anything,at all", ""},
       {"a flag", "InterAudioPlayer", "Audio/,True,maybe,FALSE,hit", "3 \"maybe\" is not True or False"},

@@ -147,15 +147,12 @@ bool BinaryDataMgr::LoadTable() {
                                    found.builtin_digest});
   };
   // A table whose rows break a rule the game relies on is refused like a corrupt one.
-  auto decode = [](std::span<const std::byte> bytes, std::string_view source) {
-    std::unique_ptr<T> container = table_codec::DecodeTable<T>(bytes, source);
-    RefuseBadRows(*container, source);
-    return container;
-  };
   std::string copy_error = found.copy_error;
   if (found.copy) {
     try {
-      keep(decode(*found.copy, found.copy_source));
+      std::unique_ptr<T> copy = table_codec::DecodeTable<T>(*found.copy, found.copy_source);
+      RefuseBadRows(*copy, found.copy_source);
+      keep(std::move(copy));
       return true;
     } catch (const TableFormatError& e) {
       copy_error = e.what();
@@ -176,7 +173,9 @@ bool BinaryDataMgr::LoadTable() {
     return false;
   }
   try {
-    keep(decode(*found.builtin, found.builtin_source));
+    std::unique_ptr<T> builtin = table_codec::DecodeTable<T>(*found.builtin, found.builtin_source);
+    RefuseBadRows(*builtin, found.builtin_source);
+    keep(std::move(builtin));
   } catch (const TableFormatError& e) {
     engine::Log::Error(e.what());
     return false;

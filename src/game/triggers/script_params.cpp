@@ -152,12 +152,12 @@ std::vector<ParameterFault> CheckParameters(const ScriptSignature& script, std::
   std::vector<ParameterFault> faults;
   for (std::size_t p = 0; p < script.params.size(); ++p) {
     if (p >= pieces.size()) {
-      faults.push_back({p, {}, "is missing"});
+      faults.push_back({p, true, {}, "is missing"});
       return faults;
     }
     if (!Reads(script.params[p], pieces[p])) {
       const bool too_large = script.params[p] == 'i' && IsIntegerTooLarge(pieces[p]);
-      faults.push_back({p, pieces[p],
+      faults.push_back({p, false, pieces[p],
                         too_large ? "is out of range (an integer from -2147483648 to 2147483647)"
                                   : TypeText(script.params[p])});
     }
@@ -165,7 +165,7 @@ std::vector<ParameterFault> CheckParameters(const ScriptSignature& script, std::
   if (script.rest == 'd') {
     for (std::size_t p = script.params.size(); p < pieces.size(); ++p) {
       if (!Reads('d', pieces[p])) {
-        faults.push_back({p, pieces[p], TypeText('d')});
+        faults.push_back({p, false, pieces[p], TypeText('d')});
       }
     }
   }

@@ -40,6 +40,7 @@ namespace torchfall {
 // A parameter a script would read as its default: missing, or not of its type.
 struct ParameterFault {
   std::size_t index = 0;  // of the piece, from 0
+  bool missing = false;   // the string ends before it
   std::string piece;      // as written; empty when missing
   std::string problem;    // "is missing", "is not an integer", ...
 };
