@@ -19,6 +19,9 @@ namespace torchfall {
 // A node enters the board with its anchor in the second row from the top, and the column
 // search tests only columns: a cell more than one row above the anchor would lie off the board.
 inline constexpr std::int32_t kMaxShapeRowOffset = 1;
+// No board is near this wide or tall. The column search adds offsets to cell numbers, so an
+// offset in the billions would overflow there; anything past this bound is a typing slip.
+inline constexpr std::int32_t kMaxShapeOffset = 64;
 
 struct RowFault {
   std::string_view field;
@@ -32,6 +35,12 @@ inline std::optional<RowFault> FindRowFault(const NodeData& row) {
     return RowFault{"NodePos", "a shape needs at least one cell"};
   }
   for (std::size_t i = 0; i < row.NodePos.size(); ++i) {
+    const auto& cell = row.NodePos[i];
+    if (cell.X < -kMaxShapeOffset || cell.X > kMaxShapeOffset || cell.Y < -kMaxShapeOffset) {
+      return RowFault{"NodePos", "element " + std::to_string(i + 1) + ": offset " + std::to_string(cell.X) +
+                                     "," + std::to_string(cell.Y) + " lies more than " +
+                                     std::to_string(kMaxShapeOffset) + " cells from the anchor"};
+    }
     if (row.NodePos[i].Y > kMaxShapeRowOffset) {
       return RowFault{"NodePos", "element " + std::to_string(i + 1) + ": row offset " +
                                      std::to_string(row.NodePos[i].Y) + " is above " +

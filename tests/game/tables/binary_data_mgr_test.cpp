@@ -209,6 +209,19 @@ TEST_F(BinaryDataMgrTest, ABrokenPersistentCopyIsSetAsideAndTheBuiltInTableLoads
          SavedCopy("NodeData", Shapes({{4, {}}}));
        },
        "row 1 (key 4), field NodePos: a shape needs at least one cell"},
+      // The column search adds offsets to cell numbers; an offset in the billions overflows it.
+      {"a shape cell far off to one side",
+       [&] {
+         SavedCopy("NodeData", Shapes({{5, {{0, 0}, {2147483647, 0}}}}));
+       },
+       "row 1 (key 5), field NodePos: element 2: offset 2147483647,0 lies more than 64 cells from the "
+       "anchor"},
+      {"a shape cell far below",
+       [&] {
+         SavedCopy("NodeData", Shapes({{6, {{0, -2147483647}}}}));
+       },
+       "row 1 (key 6), field NodePos: element 1: offset 0,-2147483647 lies more than 64 cells from the "
+       "anchor"},
   };
   for (const auto& c : cases) {
     NewRun();
