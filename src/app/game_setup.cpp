@@ -9,6 +9,7 @@
 #include "game/demo/engine_demo.h"
 #include "game/nodes/node_components.h"
 #include "game/tables/table_components.h"
+#include "game/timing/timing_components.h"
 #include "game/triggers/trigger_components.h"
 #include "game/ui/scene_load_view.h"
 #include "game/ui/ui_components.h"
@@ -31,6 +32,7 @@ std::shared_ptr<const engine::ComponentRegistry> BuildComponentRegistry(const Ex
   torchfall::RegisterDemoComponents(*registry);
   torchfall::RegisterTriggerComponents(*registry);
   torchfall::RegisterNodeComponents(*registry);
+  torchfall::RegisterTimingComponents(*registry);
   if (extra) {
     extra(*registry);
   }

@@ -44,6 +44,7 @@
 #include "game/nodes/soldier_ai.h"
 #include "game/nodes/weapon_ai.h"
 #include "game/tables/binary_data_awake.h"
+#include "game/timing/time_drop_round_mgr.h"
 #include "game/triggers/interface_mgr.h"
 #include "game/ui/base_panel.h"
 #include "game/ui/effects/ui_effect_base.h"
@@ -330,7 +331,7 @@ using EveryComponent =
           torchfall::InterfaceMgr, torchfall::SoldierAi, torchfall::WeaponAi, torchfall::WeaponBase,
           torchfall::PropAi, torchfall::PropBase, torchfall::GameMgr, torchfall::BattleMgr,
           torchfall::MapManager, torchfall::EnemyManager, torchfall::TweenQueueMgr, torchfall::DropObjMgr,
-          torchfall::LevelMgr, torchfall::FireManager>;
+          torchfall::LevelMgr, torchfall::FireManager, torchfall::TimeDropRoundMgr>;
 
 template <class... T>
 bool CheckByName(const std::string& name, Types<T...> /*types*/) {
