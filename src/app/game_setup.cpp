@@ -7,6 +7,7 @@
 #include "game/battle/battle_components.h"
 #include "game/core/core_components.h"
 #include "game/demo/engine_demo.h"
+#include "game/demo/services_demo.h"
 #include "game/nodes/node_components.h"
 #include "game/tables/table_components.h"
 #include "game/timing/timing_components.h"
@@ -33,6 +34,7 @@ std::shared_ptr<const engine::ComponentRegistry> BuildComponentRegistry(const Ex
   torchfall::RegisterTriggerComponents(*registry);
   torchfall::RegisterNodeComponents(*registry);
   torchfall::RegisterTimingComponents(*registry);
+  torchfall::RegisterServicesDemoComponents(*registry);
   if (extra) {
     extra(*registry);
   }

@@ -40,6 +40,7 @@
 #include "game/core/ab_mgr.h"
 #include "game/core/scene_load_manager.h"
 #include "game/demo/engine_demo.h"
+#include "game/demo/services_demo.h"
 #include "game/nodes/prop_ai.h"
 #include "game/nodes/soldier_ai.h"
 #include "game/nodes/weapon_ai.h"
@@ -331,7 +332,8 @@ using EveryComponent =
           torchfall::InterfaceMgr, torchfall::SoldierAi, torchfall::WeaponAi, torchfall::WeaponBase,
           torchfall::PropAi, torchfall::PropBase, torchfall::GameMgr, torchfall::BattleMgr,
           torchfall::MapManager, torchfall::EnemyManager, torchfall::TweenQueueMgr, torchfall::DropObjMgr,
-          torchfall::LevelMgr, torchfall::FireManager, torchfall::TimeDropRoundMgr>;
+          torchfall::LevelMgr, torchfall::FireManager, torchfall::TimeDropRoundMgr, torchfall::TimeQueueDemo,
+          torchfall::EventTreeDemo>;
 
 template <class... T>
 bool CheckByName(const std::string& name, Types<T...> /*types*/) {
