@@ -27,16 +27,7 @@ void SoldierAi::OnAwake(const NodeDataContainer* NodeCon, const NodeRowData& Dat
   }
   SoldierAiEx::SoldierLevelCompute(*l_Soldierbase);
   const EnemyData& m_Data = l_Soldierbase->m_Data;
-  if (NodeCon != nullptr) {
-    if (const NodeData* shape = NodeCon->dataDic.Find(m_Data.NodeID);
-        shape != nullptr && !shape->NodePos.empty()) {
-      nodepos = shape->NodePos;
-    }
-  }
-  InterfaceType = m_Data.InterfaceType;
-  InterfaceAction = m_Data.InterfaceAction;
-  InterfaceValue = m_Data.InterfaceValue;
-  WireView("EnemyBaseSprite", m_Data.LoadPath + m_Data.ImageName);
+  WakeFromRow(NodeCon, m_Data, "EnemyBaseSprite");
   RefreshUI();
 }
 

@@ -45,17 +45,7 @@ void WeaponAi::OnAwake(const NodeDataContainer* NodeCon, const NodeRowData& Data
   }
   WeaponAiEx::WeaponLevelCompute(Base());
   const WeaponData& m_Data = this->Data();
-  nodepos = {IntTwo{0, 0}};
-  if (NodeCon != nullptr) {
-    if (const NodeData* shape = NodeCon->dataDic.Find(m_Data.NodeID);
-        shape != nullptr && !shape->NodePos.empty()) {
-      nodepos = shape->NodePos;
-    }
-  }
-  InterfaceType = m_Data.InterfaceType;
-  InterfaceAction = m_Data.InterfaceAction;
-  InterfaceValue = m_Data.InterfaceValue;
-  WireView("EnemyBase", m_Data.LoadPath + m_Data.ImageName);
+  WakeFromRow(NodeCon, m_Data, "EnemyBase");
   RefreshUI();
 }
 
