@@ -8,6 +8,7 @@
 #include "game/core/core_components.h"
 #include "game/demo/engine_demo.h"
 #include "game/nodes/node_components.h"
+#include "game/nodes/views/view_components.h"
 #include "game/tables/table_components.h"
 #include "game/triggers/trigger_components.h"
 #include "game/ui/scene_load_view.h"
@@ -31,6 +32,7 @@ std::shared_ptr<const engine::ComponentRegistry> BuildComponentRegistry(const Ex
   torchfall::RegisterDemoComponents(*registry);
   torchfall::RegisterTriggerComponents(*registry);
   torchfall::RegisterNodeComponents(*registry);
+  torchfall::RegisterNodeViewComponents(*registry);
   if (extra) {
     extra(*registry);
   }
