@@ -42,6 +42,7 @@ namespace {
 constexpr float kLightEdgeCells = 0.45f;
 }  // namespace
 
+// NOLINTNEXTLINE(readability-make-member-function-const): reshapes the light this manager owns
 void FireManager::FitLightToRows() {
   const MapManager* map = Current_Enemy ? Current_Enemy->m_MapMgr.Get() : nullptr;
   if (!l_Light || map == nullptr) {
