@@ -9,6 +9,7 @@
 #include "game/demo/engine_demo.h"
 #include "game/demo/services_demo.h"
 #include "game/nodes/node_components.h"
+#include "game/nodes/views/view_components.h"
 #include "game/tables/table_components.h"
 #include "game/timing/timing_components.h"
 #include "game/triggers/trigger_components.h"
@@ -37,6 +38,7 @@ std::shared_ptr<const engine::ComponentRegistry> BuildComponentRegistry(const Ex
   torchfall::RegisterNodeComponents(*registry);
   torchfall::RegisterTimingComponents(*registry);
   torchfall::RegisterServicesDemoComponents(*registry);
+  torchfall::RegisterNodeViewComponents(*registry);
   if (extra) {
     extra(*registry);
   }

@@ -1,6 +1,7 @@
 #include "game/nodes/prop_ai.h"
 
 #include "engine/scene/game_object.h"
+#include "game/nodes/views/node_views.h"
 #include "game/nodes/weapon_quality_ex.h"
 #include "game/ui/info/node_info_lines.h"
 
@@ -37,10 +38,12 @@ void PropAi::RefreshUI() {
     return;
   }
   ShownStarColor = WeaponQualityEx::GetQualityColor(Data().SynthesisStarLevel);
+  ShowPropView(*this);
 }
 
 void PropAi::DestorySelf() {
   NodeAi::DestorySelf();
+  PlayViewDeath(*this, Data().DeathEffectLoad + Data().DeathEffectName);
   isDrag = false;
   ISLongClick = false;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/scene/game_object.h"
+#include "game/nodes/views/node_views.h"
 #include "game/nodes/weapon_ai_ex.h"
 #include "game/nodes/weapon_quality_ex.h"
 #include "game/triggers/battle_host.h"
@@ -66,10 +67,12 @@ void WeaponAi::RefreshUI() {
     stats.pop_back();
   }
   SetStatsText(stats);
+  ShowWeaponView(*this);
 }
 
 void WeaponAi::DestorySelf() {
   NodeAi::DestorySelf();
+  PlayViewDeath(*this, Data().DeathEffectLoad + Data().DeathEffectName);
   isDrag = false;
   ISLongClick = false;
 }

@@ -43,6 +43,9 @@
 #include "game/demo/services_demo.h"
 #include "game/nodes/prop_ai.h"
 #include "game/nodes/soldier_ai.h"
+#include "game/nodes/views/enemy_base_ui.h"
+#include "game/nodes/views/item_base_ui.h"
+#include "game/nodes/views/weapon_node_ai.h"
 #include "game/nodes/weapon_ai.h"
 #include "game/tables/binary_data_awake.h"
 #include "game/timing/time_drop_round_mgr.h"
@@ -332,7 +335,8 @@ using EveryComponent =
           torchfall::Abload, torchfall::BinaryDataAwake, torchfall::FloatingTitle, torchfall::EngineDemo,
           torchfall::DemoControlsPanel, torchfall::TitleStartPanel, torchfall::TitleStart,
           torchfall::InterfaceMgr, torchfall::SoldierAi, torchfall::WeaponAi, torchfall::WeaponBase,
-          torchfall::PropAi, torchfall::PropBase, torchfall::GameMgr, torchfall::BattleMgr,
+          torchfall::PropAi, torchfall::PropBase, torchfall::EnemyBaseUi, torchfall::WeaponBaseUi,
+          torchfall::PropBaseUi, torchfall::WeaponNodeAi, torchfall::GameMgr, torchfall::BattleMgr,
           torchfall::MapManager, torchfall::EnemyManager, torchfall::TweenQueueMgr, torchfall::DropObjMgr,
           torchfall::LevelMgr, torchfall::FireManager, torchfall::RetEntryParent, torchfall::NodeText,
           torchfall::NodeImageText, torchfall::NodeTextTwo, torchfall::NodeEntry, torchfall::TimeDropRoundMgr,
