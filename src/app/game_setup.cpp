@@ -4,6 +4,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/text/text_assets.h"
 #include "engine/ui/ui_assets.h"
+#include "game/audio/audio_components.h"
 #include "game/battle/battle_components.h"
 #include "game/core/core_components.h"
 #include "game/demo/engine_demo.h"
@@ -41,6 +42,7 @@ std::shared_ptr<const engine::ComponentRegistry> BuildComponentRegistry(const Ex
   torchfall::RegisterTimingComponents(*registry);
   torchfall::RegisterServicesDemoComponents(*registry);
   torchfall::RegisterNodeViewComponents(*registry);
+  torchfall::RegisterAudioComponents(*registry);
   if (extra) {
     extra(*registry);
   }

@@ -205,8 +205,8 @@ BinaryDataMgr::TableBytes BinaryDataMgr::FindTableBytes(std::string_view name) c
   return found;
 }
 
-void BinaryDataMgr::SetBrokenCopyAside(std::string_view name, const std::string& why) {
-  const std::filesystem::path file = CopyPath(name);
+std::optional<std::filesystem::path> BinaryDataMgr::MoveFileAside(const std::filesystem::path& file,
+                                                                  std::string* error) {
   const std::string base = file.string() + ".broken-" + UtcStamp();
   std::filesystem::path aside = base;
   std::error_code ec;
@@ -214,11 +214,22 @@ void BinaryDataMgr::SetBrokenCopyAside(std::string_view name, const std::string&
     aside = base + "-" + std::to_string(n);
   }
   if (::rename(file.c_str(), aside.c_str()) != 0) {
-    Warn(why + "; loaded the built-in table instead (the copy could not be moved aside: " +
-         std::strerror(errno) + ")");
+    if (error != nullptr) {
+      *error = std::strerror(errno);
+    }
+    return std::nullopt;
+  }
+  return aside;
+}
+
+void BinaryDataMgr::SetBrokenCopyAside(std::string_view name, const std::string& why) {
+  std::string reason;
+  const auto aside = MoveFileAside(CopyPath(name), &reason);
+  if (!aside) {
+    Warn(why + "; loaded the built-in table instead (the copy could not be moved aside: " + reason + ")");
     return;
   }
-  Warn(why + "; moved the copy aside to " + aside.string() + " and loaded the built-in table instead");
+  Warn(why + "; moved the copy aside to " + aside->string() + " and loaded the built-in table instead");
 }
 
 bool BinaryDataMgr::LoadInsConfigure() {

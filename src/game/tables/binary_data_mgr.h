@@ -91,6 +91,12 @@ class BinaryDataMgr : public BaseManager<BinaryDataMgr> {
   static std::string BuiltinDigest(std::span<const std::byte> bytes);
   static constexpr std::string_view kBuiltinDigestFile = "BuiltinTableDigests.txt";
 
+  // Renames an unreadable file to "<file>.broken-<UTC time>" (with "-2", "-3"... when that is
+  // taken), so that what it held is not lost when a fresh one is written. The new path, or
+  // nothing with the system's reason in `error`.
+  static std::optional<std::filesystem::path> MoveFileAside(const std::filesystem::path& file,
+                                                            std::string* error);
+
   // A warning line: something was wrong and the game carried on without it.
   static void Warn(std::string_view text);
 

@@ -1,0 +1,54 @@
+#include "game/audio/audio_players.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/scene/game_object.h"
+#include "engine/tween/tweens.h"
+#include "game/audio/audio_manager.h"
+
+namespace torchfall {
+
+namespace {
+
+// The run's manager; a scene started without the boot scene has none, and then plays nothing.
+AudioManager* Manager(const engine::Component& asking) {
+  AudioManager* manager = AudioManager::GetInstance();
+  if (manager == nullptr) {
+    engine::Log::Info(std::string(asking.TypeName()) + " on \"" + asking.gameObject()->GetName() +
+                      "\": no AudioManager in this run, so no music");
+  }
+  return manager;
+}
+
+}  // namespace
+
+void AudioBGMPlayer::Start() { NextAudioStart(); }
+
+void AudioBGMPlayer::NextAudioStart() {
+  if (l_AudioClips.empty()) {
+    engine::Log::Warning("AudioBGMPlayer on \"" + gameObject()->GetName() +
+                         "\": l_AudioClips is empty, so no music");
+    return;
+  }
+  const int index = engine::Random::Range(0, static_cast<int>(l_AudioClips.size()));
+  const engine::ClipPtr& track = l_AudioClips[static_cast<std::size_t>(index)];
+  if (AudioManager* manager = Manager(*this)) {
+    manager->AudioPlay(track, AudioManager::AudioState::BGM, Audio_Volume);
+  }
+  const float length = track ? track->GetLength() : 0.0f;
+  // The timer dies with this player, so a scene's music stops picking when the scene goes.
+  engine::tween::Wait(std::max(length, kShortestTrackSeconds))->SetLink(this).OnComplete([this] {
+    NextAudioStart();
+  });
+}
+
+void AudioPlay::Start() {
+  if (AudioManager* manager = Manager(*this)) {
+    manager->AudioPlay(clip, AudioManager::AudioState::BGM, 1);
+  }
+}
+
+}  // namespace torchfall
