@@ -1,6 +1,5 @@
 #include "game/audio/audio_players.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
@@ -40,7 +39,7 @@ void AudioBGMPlayer::NextAudioStart() {
   }
   const float length = track ? track->GetLength() : 0.0f;
   // The timer dies with this player, so a scene's music stops picking when the scene goes.
-  engine::tween::Wait(std::max(length, kShortestTrackSeconds))->SetLink(this).OnComplete([this] {
+  engine::tween::Wait(length > 0 ? length : kWaitAfterEmptyTrack)->SetLink(this).OnComplete([this] {
     NextAudioStart();
   });
 }

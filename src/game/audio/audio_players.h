@@ -30,9 +30,9 @@ class AudioBGMPlayer : public engine::Component {
     v(engine::Field("Audio_Volume", &AudioBGMPlayer::Audio_Volume));
   }
 
-  // A track with no length still waits this long before the next pick, so a broken clip in
-  // the list cannot make a pick every frame.
-  static constexpr float kShortestTrackSeconds = 1.0f;
+  // After a track with no length (a missing or empty clip in the list) the next pick waits this
+  // long, so a broken entry cannot make a pick every frame.
+  static constexpr float kWaitAfterEmptyTrack = 1.0f;
 
  protected:
   void Start() override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -17,6 +18,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/time/frame_loop.h"
+#include "engine/tween/tween_runner.h"
+#include "game/audio/audio_players.h"
 #include "game/tables/atomic_file.h"
 #include "game/tables/binary_data_mgr.h"
 #include "game/tables/builtin_bytes.h"
@@ -377,4 +380,102 @@ TEST_F(AudioManagerTest, TheMusicSourceLoopsAndANewTrackReplacesTheOld) {
   manager->AudioPlay(battle, State::BGM, 1);
   EXPECT_EQ(music->GetClip(), battle);
   EXPECT_EQ(music->GetTime(), 0.0f);
+}
+
+TEST_F(AudioManagerTest, SceneMusicStartsWithItsScene) {
+  struct Case {
+    std::string name;
+    bool manager;
+    std::vector<engine::ClipPtr> list;  // an AudioBGMPlayer's list; empty: an AudioPlay with `one`
+    engine::ClipPtr one;
+    float factor;  // the player's Audio_Volume
+    float volume;  // of the music, at music volume 0.8
+    std::string log_line;
+  };
+  const engine::ClipPtr a = Clip("TitleA", 40);
+  const engine::ClipPtr b = Clip("TitleB", 40);
+  const std::vector<Case> cases = {
+      {"a music player plays a track of its list at its factor", true, {a, b}, nullptr, 0.5f, 0.4f, ""},
+      {"AudioPlay plays its clip at factor 1", true, {}, a, 1, 0.8f, ""},
+      {"an empty list plays nothing",
+       true,
+       {},
+       nullptr,
+       1,
+       0,
+       "AudioBGMPlayer on \"Music\": l_AudioClips is empty"},
+      {"a scene started without the boot scene has no manager",
+       false,
+       {a},
+       nullptr,
+       1,
+       0,
+       "AudioBGMPlayer on \"Music\": no AudioManager in this run"},
+  };
+  for (const Case& c : cases) {
+    NewRun();
+    Store({1, 0.8f, 1});
+    if (c.manager) {
+      Boot();
+    }
+    engine::LogCapture log;
+    engine::GameObject* holder = engine::GameObject::Create("Music");
+    if (c.one) {
+      holder->AddComponent<AudioPlay>()->clip = c.one;
+    } else {
+      auto* player = holder->AddComponent<AudioBGMPlayer>();
+      player->l_AudioClips = c.list;
+      player->Audio_Volume = c.factor;
+    }
+    Frames(1);
+    engine::AudioSource* music = AudioManager::BGMAudioManager().audioSource.Get();
+    if (c.volume > 0) {
+      ASSERT_NE(music, nullptr) << c.name;
+      EXPECT_TRUE(music->IsPlaying()) << c.name;
+      const std::vector<engine::ClipPtr> allowed = c.one ? std::vector{c.one} : c.list;
+      EXPECT_NE(std::ranges::find(allowed, music->GetClip()), allowed.end()) << c.name;
+      EXPECT_NEAR(music->GetVolume(), c.volume, 1e-6f) << c.name;
+    } else {
+      EXPECT_TRUE(music == nullptr || !music->IsPlaying()) << c.name;
+    }
+    if (!c.log_line.empty()) {
+      EXPECT_TRUE(log.Contains(c.log_line)) << c.name << ": no line with \"" << c.log_line << "\" in\n"
+                                            << ::testing::PrintToString(log.Texts());
+    }
+  }
+}
+
+TEST_F(AudioManagerTest, TheMusicPlayerPicksTheNextTrackWhenOneHasPlayedThrough) {
+  Boot();
+  const engine::ClipPtr a = Clip("BattleA", 0.4f);
+  const engine::ClipPtr b = Clip("BattleB", 0.6f);
+  engine::GameObject* holder = engine::GameObject::Create("Music");
+  holder->AddComponent<AudioBGMPlayer>()->l_AudioClips = {a, b};
+  Frames(1);
+  engine::AudioSource* music = AudioManager::BGMAudioManager().audioSource.Get();
+  // A pick shows as the clip entering the re-trigger guard; the music source's own loop does not.
+  std::vector<engine::ClipPtr> picks = {music->GetClip()};
+  double track_started = world_->GetClock().time;
+  bool guarded = true;
+  for (int frame = 0; frame < 600 && picks.size() < 12; ++frame) {
+    Frames(1);
+    const bool now = !AudioManager::PlayingClip().empty();
+    if (now && !guarded) {
+      const double played = world_->GetClock().time - track_started;
+      EXPECT_NEAR(played, picks.back()->GetLength(), kStep + 1e-4) << "pick " << picks.size();
+      EXPECT_EQ(music->GetTime(), 0.0f) << "pick " << picks.size() << " starts from the beginning";
+      track_started = world_->GetClock().time;
+      picks.push_back(music->GetClip());
+    }
+    guarded = now;
+  }
+  ASSERT_EQ(picks.size(), 12u);
+  EXPECT_NE(std::ranges::find(picks, a), picks.end()) << "both tracks come up";
+  EXPECT_NE(std::ranges::find(picks, b), picks.end()) << "both tracks come up";
+
+  // The player goes with its scene, and its timer with it; the last track loops on.
+  engine::Destroy(holder);
+  Frames(60);
+  EXPECT_EQ(engine::TweenRunner::Current().ActiveCount(), 0u) << "nothing is left to pick the next track";
+  EXPECT_TRUE(music->IsPlaying());
 }
