@@ -71,6 +71,72 @@ TEST(SdlFontTest, EverySizeComesFromTheOneReadOfTheFile) {
   }
 }
 
+TEST(SdlFontTest, TheFontFileIsReadNotMappedIntoTheProcess) {
+  // A mapping keeps every page of the 5 MB file that a glyph was read from resident in the
+  // game, which was its largest cost in memory at the title.
+  FontLocation location;
+  std::string error;
+  ASSERT_TRUE(FindChineseFont(location, error)) << error;
+  const auto dir = std::filesystem::temp_directory_path() / ("font_read_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto copy = dir / std::filesystem::path(location.path).filename();
+  std::filesystem::copy_file(location.path, copy, std::filesystem::copy_options::overwrite_existing);
+  auto fonts = SdlFontProvider::Open({copy.string(), location.index}, error);
+  ASSERT_TRUE(fonts) << error;
+  for (int size : {18, 26, 40, 72}) {
+    FontFace* face = fonts->Face({size, false, false});
+    ASSERT_NE(face, nullptr) << size;
+    for (char32_t code : U"火炬陨落开始游戏设置攻击力生命值") {
+      if (code != 0) {
+        face->GetGlyph(code);
+      }
+    }
+  }
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  std::string mapped;
+  while (std::getline(maps, line)) {
+    if (line.find(copy.filename().string()) != std::string::npos &&
+        line.find(dir.filename().string()) != std::string::npos) {
+      mapped = line;
+    }
+  }
+  fonts.reset();
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(mapped, "") << "the font file is mapped: " << mapped;
+}
+
+TEST(SdlFontTest, AFileThatIsNoFontIsAClearError) {
+  const auto dir = std::filesystem::temp_directory_path() / ("font_bad_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "a folder.ttc");
+  FontLocation location;
+  std::string error;
+  ASSERT_TRUE(FindChineseFont(location, error)) << error;
+  std::string head(4096, '\0');
+  std::ifstream(location.path, std::ios::binary).read(head.data(), static_cast<std::streamsize>(head.size()));
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string bytes;  // written to the file unless it is the folder
+  };
+  const std::vector<Case> cases{
+      {"empty file", "empty.ttc", ""},
+      {"text, not a font", "words.ttc", "this is not a font at all"},
+      {"the real font cut after its first 4 KiB", "cut.ttc", head},
+      {"a folder", "a folder.ttc", ""},
+  };
+  for (const Case& c : cases) {
+    const auto path = dir / c.file;
+    if (!std::filesystem::is_directory(path)) {
+      std::ofstream(path, std::ios::binary) << c.bytes;
+    }
+    error.clear();
+    EXPECT_FALSE(SdlFontProvider::Open({path.string(), 0}, error)) << c.name;
+    EXPECT_NE(error.find(path.string()), std::string::npos) << c.name << ": " << error;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(SdlFontTest, AMissingFontFileIsAClearError) {
   std::string error;
   EXPECT_FALSE(SdlFontProvider::Open({"/nonexistent/font.ttc", 0}, error));

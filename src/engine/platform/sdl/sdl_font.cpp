@@ -5,22 +5,24 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <unordered_map>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#define TORCHFALL_FONT_PREAD 1
 #endif
 
 namespace engine {
 
 FontBytes::~FontBytes() {
-#if defined(__unix__) || defined(__APPLE__)
-  if (mapped != nullptr) {
-    ::munmap(mapped, size);
+#if defined(TORCHFALL_FONT_PREAD)
+  if (fd >= 0) {
+    ::close(fd);
   }
 #endif
 }
@@ -29,7 +31,7 @@ namespace {
 
 class SdlFace final : public FontFace {
  public:
-  // `bytes` is the font file in memory, which the TTF font reads from for as long as it lives.
+  // `bytes` is the font file, which the TTF font reads from for as long as it lives.
   SdlFace(TTF_Font* font, int size, std::shared_ptr<const FontBytes> bytes)
       : font_(font),
         size_(size),
@@ -141,30 +143,25 @@ class SdlFace final : public FontFace {
 
 namespace {
 
-// The whole file, mapped once (read where mapping is not available): every size opens its
-// face from these bytes, and the system pages in only the parts the faces read.
+// The file kept open (read whole where reading by position is not available).
 std::shared_ptr<const FontBytes> ReadFontFile(const std::string& path, std::string& error) {
   auto bytes = std::make_shared<FontBytes>();
-#if defined(__unix__) || defined(__APPLE__)
+#if defined(TORCHFALL_FONT_PREAD)
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot open font " + path + ": cannot read the file";
+    return nullptr;
+  }
   struct stat info {};
-  if (fd >= 0 && ::fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size <= INT32_MAX) {
-    void* mapped = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (mapped != MAP_FAILED) {
-      // Faces read small scattered parts (tables, then one glyph at a time): no read-ahead.
-      ::madvise(mapped, static_cast<std::size_t>(info.st_size), MADV_RANDOM);
-      bytes->mapped = mapped;
-      bytes->data = static_cast<const std::uint8_t*>(mapped);
-      bytes->size = static_cast<std::size_t>(info.st_size);
-    }
-  }
-  if (fd >= 0) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 || info.st_size > INT32_MAX) {
     ::close(fd);
+    error = "cannot open font " + path + ": not a font file of a readable size";
+    return nullptr;
   }
-  if (bytes->data != nullptr) {
-    return bytes;
-  }
-#endif
+  bytes->fd = fd;
+  bytes->size = static_cast<std::int64_t>(info.st_size);
+  return bytes;
+#else
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
     error = "cannot open font " + path + ": cannot read the file";
@@ -181,13 +178,93 @@ std::shared_ptr<const FontBytes> ReadFontFile(const std::string& path, std::stri
     error = "cannot open font " + path + ": the file cannot be read whole";
     return nullptr;
   }
-  bytes->data = bytes->owned.data();
-  bytes->size = bytes->owned.size();
+  bytes->size = static_cast<std::int64_t>(bytes->owned.size());
   return bytes;
+#endif
 }
 
-TTF_Font* OpenFace(const FontBytes& bytes, int size, long index) {
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
+#if defined(TORCHFALL_FONT_PREAD)
+// One face's view of the shared open file: its own position, reads by pread so faces never
+// move each other's place.
+struct FontReader {
+  std::shared_ptr<const FontBytes> bytes;
+  Sint64 position = 0;
+};
+
+FontReader& ReaderOf(SDL_RWops* rw) { return *static_cast<FontReader*>(rw->hidden.unknown.data1); }
+
+Sint64 ReaderSize(SDL_RWops* rw) { return ReaderOf(rw).bytes->size; }
+
+Sint64 ReaderSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+  FontReader& reader = ReaderOf(rw);
+  Sint64 base = 0;
+  if (whence == RW_SEEK_CUR) {
+    base = reader.position;
+  } else if (whence == RW_SEEK_END) {
+    base = reader.bytes->size;
+  } else if (whence != RW_SEEK_SET) {
+    return SDL_SetError("font file: unknown seek origin");
+  }
+  if ((offset > 0 && base > std::numeric_limits<Sint64>::max() - offset) || base + offset < 0) {
+    return SDL_SetError("font file: seek outside the file");
+  }
+  reader.position = base + offset;
+  return reader.position;
+}
+
+size_t ReaderRead(SDL_RWops* rw, void* out, size_t size, size_t count) {
+  FontReader& reader = ReaderOf(rw);
+  if (size == 0 || count == 0 || reader.position >= reader.bytes->size) {
+    return 0;
+  }
+  const auto left = static_cast<std::uint64_t>(reader.bytes->size - reader.position);
+  const std::uint64_t wanted = std::min<std::uint64_t>(count, left / size) * size;
+  std::uint64_t done = 0;
+  while (done < wanted) {
+    const ssize_t got = ::pread(reader.bytes->fd, static_cast<std::uint8_t*>(out) + done, wanted - done,
+                                static_cast<off_t>(reader.position + static_cast<Sint64>(done)));
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got <= 0) {
+      break;
+    }
+    done += static_cast<std::uint64_t>(got);
+  }
+  reader.position += static_cast<Sint64>(done);
+  return static_cast<size_t>(done / size);
+}
+
+size_t ReaderWrite(SDL_RWops* /*rw*/, const void* /*data*/, size_t /*size*/, size_t /*count*/) {
+  SDL_SetError("font file: read only");
+  return 0;
+}
+
+int ReaderClose(SDL_RWops* rw) {
+  delete static_cast<FontReader*>(rw->hidden.unknown.data1);
+  SDL_FreeRW(rw);
+  return 0;
+}
+#endif
+
+TTF_Font* OpenFace(const std::shared_ptr<const FontBytes>& bytes, int size, long index) {
+#if defined(TORCHFALL_FONT_PREAD)
+  if (bytes->fd >= 0) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (rw == nullptr) {
+      return nullptr;
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = ReaderSize;
+    rw->seek = ReaderSeek;
+    rw->read = ReaderRead;
+    rw->write = ReaderWrite;
+    rw->close = ReaderClose;
+    rw->hidden.unknown.data1 = new FontReader{bytes, 0};
+    return TTF_OpenFontIndexRW(rw, 1, size, index);  // closes `rw` when it fails
+  }
+#endif
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->owned.data(), static_cast<int>(bytes->owned.size()));
   return rw == nullptr ? nullptr : TTF_OpenFontIndexRW(rw, 1, size, index);
 }
 
@@ -222,7 +299,7 @@ FontFace* SdlFontProvider::Face(const FontStyle& style) {
     }
   }
   const int size = std::clamp(style.pixel_size, 1, 1000);
-  TTF_Font* font = OpenFace(*bytes_, size, location_.index);
+  TTF_Font* font = OpenFace(bytes_, size, location_.index);
   if (font == nullptr) {
     return nullptr;
   }
