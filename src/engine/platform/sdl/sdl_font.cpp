@@ -27,21 +27,46 @@ FontBytes::~FontBytes() {
 #endif
 }
 
+// Every open SDL_ttf font keeps its own copy of the file's glyph locations and character map
+// (some 270 KB for the Chinese font) and its own shaper, and the title alone shows text in
+// eight sizes: so one font per style serves every size. A face sets its size on it before it
+// measures or draws; SDL_ttf's small glyph cache empties at each change, while the faces keep
+// their advances and glyphs, so sizes change only when something new is measured or drawn.
+struct SharedTtfFont {
+  SharedTtfFont(TTF_Font* opened, int opened_size) : font(opened), size(opened_size) {}
+  ~SharedTtfFont() { TTF_CloseFont(font); }
+  SharedTtfFont(const SharedTtfFont&) = delete;
+  SharedTtfFont& operator=(const SharedTtfFont&) = delete;
+
+  // False when SDL_ttf cannot take the size.
+  bool Use(int wanted) {
+    if (size != wanted) {
+      if (TTF_SetFontSize(font, wanted) != 0) {
+        return false;
+      }
+      size = wanted;
+    }
+    return true;
+  }
+
+  TTF_Font* font;
+  int size;  // the size it is set to now
+};
+
 namespace {
 
 class SdlFace final : public FontFace {
  public:
-  // `bytes` is the font file, which the TTF font reads from for as long as it lives.
-  SdlFace(TTF_Font* font, int size, std::shared_ptr<const FontBytes> bytes)
-      : font_(font),
+  // `shared` is already set to `size`.
+  SdlFace(SharedTtfFont& shared, int size)
+      : shared_(&shared),
         size_(size),
-        bytes_(std::move(bytes)),
-        ascent_(static_cast<float>(TTF_FontAscent(font))),
-        descent_(static_cast<float>(-TTF_FontDescent(font))),
-        line_height_(static_cast<float>(TTF_FontLineSkip(font))) {
+        ascent_(static_cast<float>(TTF_FontAscent(shared.font))),
+        descent_(static_cast<float>(-TTF_FontDescent(shared.font))),
+        line_height_(static_cast<float>(TTF_FontLineSkip(shared.font))) {
     ascii_advances_.fill(-1);
   }
-  ~SdlFace() override { TTF_CloseFont(font_); }
+  ~SdlFace() override = default;
   SdlFace(const SdlFace&) = delete;
   SdlFace& operator=(const SdlFace&) = delete;
 
@@ -66,7 +91,7 @@ class SdlFace final : public FontFace {
     return advances_.emplace(code, MeasureAdvance(code)).first->second;
   }
   [[nodiscard]] bool HasGlyph(char32_t code) const override {
-    return TTF_GlyphIsProvided32(font_, static_cast<Uint32>(code)) != 0;
+    return TTF_GlyphIsProvided32(shared_->font, static_cast<Uint32>(code)) != 0;
   }
 
  private:
@@ -76,7 +101,8 @@ class SdlFace final : public FontFace {
     int min_y = 0;
     int max_y = 0;
     int advance = 0;
-    if (TTF_GlyphMetrics32(font_, static_cast<Uint32>(code), &min_x, &max_x, &min_y, &max_y, &advance) != 0) {
+    if (!shared_->Use(size_) || TTF_GlyphMetrics32(shared_->font, static_cast<Uint32>(code), &min_x, &max_x,
+                                                   &min_y, &max_y, &advance) != 0) {
       return 0;
     }
     return static_cast<float>(advance);
@@ -86,8 +112,10 @@ class SdlFace final : public FontFace {
   Glyph Rasterize(char32_t code) override {
     Glyph glyph;
     glyph.advance = Advance(code);
-    SDL_Surface* rendered =
-        TTF_RenderGlyph32_Blended(font_, static_cast<Uint32>(code), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered = shared_->Use(size_)
+                                ? TTF_RenderGlyph32_Blended(shared_->font, static_cast<Uint32>(code),
+                                                            SDL_Color{255, 255, 255, 255})
+                                : nullptr;
     if (rendered == nullptr) {
       return glyph;
     }
@@ -129,9 +157,8 @@ class SdlFace final : public FontFace {
   }
 
  private:
-  TTF_Font* font_;
+  SharedTtfFont* shared_;
   int size_;
-  std::shared_ptr<const FontBytes> bytes_;
   mutable std::array<float, 128> ascii_advances_{};
   mutable std::unordered_map<char32_t, float> advances_;
   float ascent_ = 0;
@@ -290,7 +317,10 @@ std::shared_ptr<SdlFontProvider> SdlFontProvider::Open(const FontLocation& locat
   return provider;
 }
 
-SdlFontProvider::~SdlFontProvider() { faces_.clear(); }
+SdlFontProvider::~SdlFontProvider() {
+  faces_.clear();
+  fonts_.clear();
+}
 
 FontFace* SdlFontProvider::Face(const FontStyle& style) {
   for (auto& [key, face] : faces_) {
@@ -299,13 +329,27 @@ FontFace* SdlFontProvider::Face(const FontStyle& style) {
     }
   }
   const int size = std::clamp(style.pixel_size, 1, 1000);
-  TTF_Font* font = OpenFace(bytes_, size, location_.index);
-  if (font == nullptr) {
+  const int style_bits = (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0);
+  SharedTtfFont* shared = nullptr;
+  for (auto& [bits, font] : fonts_) {
+    if (bits == style_bits) {
+      shared = font.get();
+    }
+  }
+  if (shared == nullptr) {
+    TTF_Font* font = OpenFace(bytes_, size, location_.index);
+    if (font == nullptr) {
+      return nullptr;
+    }
+    TTF_SetFontStyle(font, style_bits);
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    fonts_.emplace_back(style_bits, std::make_unique<SharedTtfFont>(font, size));
+    shared = fonts_.back().second.get();
+  }
+  if (!shared->Use(size)) {
     return nullptr;
   }
-  TTF_SetFontStyle(font, (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0));
-  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  faces_.emplace_back(style, std::make_unique<SdlFace>(font, size, bytes_));
+  faces_.emplace_back(style, std::make_unique<SdlFace>(*shared, size));
   return faces_.back().second.get();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Fonts through SDL_ttf, which measures and rasterizes without any window, so text layout is
-// the same in headless tests as on screen. The font file is opened once; one TTF font per size
-// and style reads from it, and each remembers the advances it has measured.
+// the same in headless tests as on screen. The font file is opened once; one TTF font per style
+// reads from it, every size of that style sets its size on it in turn, and each size
+// remembers the advances it has measured and the glyphs it has drawn.
 
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,9 @@ struct FontBytes {
   std::vector<std::uint8_t> owned;  // else the bytes read
 };
 
+// One SDL_ttf font of a style, shared by the faces of every size of it (sdl_font.cpp).
+struct SharedTtfFont;
+
 class SdlFontProvider final : public FontProvider {
  public:
   // Null with `error` set when SDL_ttf cannot start or the file cannot be opened.
@@ -42,6 +46,8 @@ class SdlFontProvider final : public FontProvider {
   SdlFontProvider() = default;
   FontLocation location_;
   std::shared_ptr<const FontBytes> bytes_;
+  // By bold and italic; declared before the faces, which use them, so they close after.
+  std::vector<std::pair<int, std::unique_ptr<SharedTtfFont>>> fonts_;
   std::vector<std::pair<FontStyle, std::unique_ptr<FontFace>>> faces_;
 };
 
