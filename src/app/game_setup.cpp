@@ -10,6 +10,7 @@
 #include "game/nodes/node_components.h"
 #include "game/tables/table_components.h"
 #include "game/triggers/trigger_components.h"
+#include "game/ui/info/info_components.h"
 #include "game/ui/scene_load_view.h"
 #include "game/ui/ui_components.h"
 
@@ -27,6 +28,7 @@ std::shared_ptr<const engine::ComponentRegistry> BuildComponentRegistry(const Ex
   torchfall::RegisterCoreComponents(*registry);
   torchfall::RegisterBattleComponents(*registry);
   torchfall::RegisterGameUiComponents(*registry);
+  torchfall::RegisterInfoPanelComponents(*registry);
   torchfall::RegisterTableComponents(*registry);
   torchfall::RegisterDemoComponents(*registry);
   torchfall::RegisterTriggerComponents(*registry);

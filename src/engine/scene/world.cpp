@@ -268,6 +268,13 @@ void World::RequestDestroy(Object* target, float delay) {
   }
   // Marked at once, delay or not: whoever keeps it for later (a pool) must see it is going.
   target->destroy_requested_ = true;
+  // An object cannot outlive its transform, so destroying the transform dooms the object too.
+  if (auto* component = dynamic_cast<Component*>(target)) {
+    GameObject* owner = component->gameObject();
+    if (owner != nullptr && component == owner->transform()) {
+      owner->destroy_requested_ = true;
+    }
+  }
   pending_destroy_.push_back({Ref<Object>(target), clock_.time + std::max(0.0f, delay)});
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/game_object.h"
 #include "game/nodes/weapon_quality_ex.h"
+#include "game/ui/info/node_info_lines.h"
 
 namespace torchfall {
 
@@ -54,6 +55,9 @@ void PropAi::DestorySelf() {
   ISLongClick = false;
 }
 
-void PropAi::OnInsEntry() { NodeAi::OnInsEntry(); }
+void PropAi::OnInsEntry() {
+  NodeAi::OnInsEntry();
+  NodeInfoLines::AddPropLines(*this, m_RetEntryList);
+}
 
 }  // namespace torchfall

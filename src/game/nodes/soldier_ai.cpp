@@ -9,6 +9,7 @@
 #include "game/triggers/battle_host.h"
 #include "game/triggers/interface_expand.h"
 #include "game/triggers/interface_mgr.h"
+#include "game/ui/info/node_info_lines.h"
 
 namespace torchfall {
 
@@ -142,6 +143,9 @@ void SoldierAi::DestorySelf() {
   ISLongClick = false;
 }
 
-void SoldierAi::OnInsEntry() { NodeAi::OnInsEntry(); }
+void SoldierAi::OnInsEntry() {
+  NodeAi::OnInsEntry();
+  NodeInfoLines::AddEnemyLines(*this, m_RetEntryList);
+}
 
 }  // namespace torchfall

@@ -11,6 +11,7 @@
 #include "game/triggers/battle_host.h"
 #include "game/triggers/capabilities.h"
 #include "game/triggers/m_interface_add_ex.h"
+#include "game/ui/info/node_info_lines.h"
 
 namespace torchfall {
 
@@ -83,7 +84,10 @@ void WeaponAi::DestorySelf() {
   ISLongClick = false;
 }
 
-void WeaponAi::OnInsEntry() { NodeAi::OnInsEntry(); }
+void WeaponAi::OnInsEntry() {
+  NodeAi::OnInsEntry();
+  NodeInfoLines::AddWeaponLines(*this, m_RetEntryList);
+}
 
 void WeaponAi::AddEntryData(EntryData data) { l_EntryDatas.push_back(std::move(data)); }
 

@@ -47,6 +47,8 @@
 #include "game/triggers/interface_mgr.h"
 #include "game/ui/base_panel.h"
 #include "game/ui/effects/ui_effect_base.h"
+#include "game/ui/info/line_panels.h"
+#include "game/ui/info/ret_entry_parent.h"
 #include "game/ui/scene_load_view.h"
 
 using namespace torchfall;
@@ -330,7 +332,8 @@ using EveryComponent =
           torchfall::InterfaceMgr, torchfall::SoldierAi, torchfall::WeaponAi, torchfall::WeaponBase,
           torchfall::PropAi, torchfall::PropBase, torchfall::GameMgr, torchfall::BattleMgr,
           torchfall::MapManager, torchfall::EnemyManager, torchfall::TweenQueueMgr, torchfall::DropObjMgr,
-          torchfall::LevelMgr, torchfall::FireManager>;
+          torchfall::LevelMgr, torchfall::FireManager, torchfall::RetEntryParent, torchfall::NodeText,
+          torchfall::NodeImageText, torchfall::NodeTextTwo, torchfall::NodeEntry>;
 
 template <class... T>
 bool CheckByName(const std::string& name, Types<T...> /*types*/) {
