@@ -212,6 +212,7 @@ std::unique_ptr<AssetSource> OpenZipSource(const std::filesystem::path& file) {
     return nullptr;
   }
   int error = 0;
+  // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): LoadZip returns only a table it resolved whole
   zip_t* archive = zip->open(file.string().c_str(), ZIP_RDONLY, &error);
   if (archive == nullptr) {
     zip_error_t detail;

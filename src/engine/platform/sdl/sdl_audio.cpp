@@ -121,6 +121,9 @@ struct Closer {
 Closer g_closer;         // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): one mixer per process
 bool g_closing = false;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): one mixer per process
 
+// Every call below goes through the mixer's functions, all resolved before any device exists
+// (LoadMixer fails otherwise), which the analyzer cannot follow through the static loader.
+// NOLINTBEGIN(clang-analyzer-core.CallAndMessage)
 class MixerDevice final : public AudioDevice {
  public:
   MixerDevice(int frequency, Uint16 format, int channels)
@@ -256,5 +259,7 @@ void FinishAudioShutdown() {
     SDL_Quit();
   }
 }
+
+// NOLINTEND(clang-analyzer-core.CallAndMessage)
 
 }  // namespace engine::sdl

@@ -218,7 +218,10 @@ struct FontReader {
   Sint64 position = 0;
 };
 
-FontReader& ReaderOf(SDL_RWops* rw) { return *static_cast<FontReader*>(rw->hidden.unknown.data1); }
+FontReader& ReaderOf(SDL_RWops* rw) {
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access): SDL keeps a stream's own data in a union
+  return *static_cast<FontReader*>(rw->hidden.unknown.data1);
+}
 
 Sint64 ReaderSize(SDL_RWops* rw) { return ReaderOf(rw).bytes->size; }
 
@@ -268,7 +271,7 @@ size_t ReaderWrite(SDL_RWops* /*rw*/, const void* /*data*/, size_t /*size*/, siz
 }
 
 int ReaderClose(SDL_RWops* rw) {
-  delete static_cast<FontReader*>(rw->hidden.unknown.data1);
+  delete &ReaderOf(rw);
   SDL_FreeRW(rw);
   return 0;
 }
@@ -287,6 +290,7 @@ TTF_Font* OpenFace(const std::shared_ptr<const FontBytes>& bytes, int size, long
     rw->read = ReaderRead;
     rw->write = ReaderWrite;
     rw->close = ReaderClose;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access): SDL keeps a stream's own data in a union
     rw->hidden.unknown.data1 = new FontReader{bytes, 0};
     return TTF_OpenFontIndexRW(rw, 1, size, index);  // closes `rw` when it fails
   }

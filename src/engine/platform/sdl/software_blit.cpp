@@ -18,8 +18,9 @@ struct Modulation {
 // One pixel as SDL's generic blitter makes it: the source modulated, its colour premultiplied
 // by its alpha, then blended or added onto the destination. In memory a source pixel is r, g,
 // b, a; a destination pixel b, g, r, then alpha (ARGB8888) or a spare byte SDL writes as 0.
-inline void BlendPixel(const std::uint8_t* from, std::uint8_t* to, const Modulation& m, bool add,
-                       bool has_alpha) {
+// Inlined into every loop: a call per pixel costs as much as the arithmetic.
+[[gnu::always_inline]] inline void BlendPixel(const std::uint8_t* from, std::uint8_t* to, const Modulation& m,
+                                              bool add, bool has_alpha) {
   unsigned sr = Div255(from[0] * m.r);
   unsigned sg = Div255(from[1] * m.g);
   unsigned sb = Div255(from[2] * m.b);
