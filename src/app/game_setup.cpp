@@ -7,9 +7,11 @@
 #include "game/battle/battle_components.h"
 #include "game/core/core_components.h"
 #include "game/demo/engine_demo.h"
+#include "game/demo/prompt_demo.h"
 #include "game/nodes/node_components.h"
 #include "game/tables/table_components.h"
 #include "game/triggers/trigger_components.h"
+#include "game/ui/prompt/prompt_components.h"
 #include "game/ui/scene_load_view.h"
 #include "game/ui/ui_components.h"
 
@@ -27,8 +29,10 @@ std::shared_ptr<const engine::ComponentRegistry> BuildComponentRegistry(const Ex
   torchfall::RegisterCoreComponents(*registry);
   torchfall::RegisterBattleComponents(*registry);
   torchfall::RegisterGameUiComponents(*registry);
+  torchfall::RegisterPromptComponents(*registry);
   torchfall::RegisterTableComponents(*registry);
   torchfall::RegisterDemoComponents(*registry);
+  torchfall::RegisterPromptDemoComponents(*registry);
   torchfall::RegisterTriggerComponents(*registry);
   torchfall::RegisterNodeComponents(*registry);
   if (extra) {
