@@ -64,5 +64,23 @@ TEST_F(RichTextLabelTest, DrawsThroughItsCanvasWithColourAndAlpha) {
   EXPECT_TRUE(backend_.LastFrame().Quads().empty());
 }
 
+TEST_F(RichTextLabelTest, ACopyLaysItsTextOutWithTheOriginalsAlignment) {
+  label_->SetText("攻");
+  struct Case {
+    const char* name;
+    TextAnchor alignment;
+  };
+  const Case cases[] = {{"centred", TextAnchor::MiddleCenter}, {"lower right", TextAnchor::LowerRight}};
+  for (const Case& c : cases) {
+    label_->SetAlignment(c.alignment);
+    GameObject* copy = Instantiate(*label_->gameObject(), rect_->GetParent());
+    loop_.RunFrame(0.016f);
+    const auto& quads = backend_.LastFrame().Quads();
+    ASSERT_EQ(quads.size(), 2u) << c.name;
+    EXPECT_EQ(quads[0].center, quads[1].center) << c.name << ": the copy draws where the original does";
+    DestroyImmediate(copy);
+  }
+}
+
 }  // namespace
 }  // namespace engine
