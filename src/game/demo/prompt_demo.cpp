@@ -146,7 +146,7 @@ void PromptDemo::ShowPrompts() {
     if (auto* text =
             prompts->YieldInsUIPrompt<PromptTextobj>("PromptText", {0, line.height}, CanvasType::Screen,
                                                      UIPromptCenter::Center, UIPromptmiddle::middle)) {
-      text->ChildPromtextStr(line.text, line.color, 56);
+      text->ChildPromtextStr(line.text, line.color, UIPrompt::kTextSize);
     }
   }
 }

@@ -163,7 +163,7 @@ PromptTextobj* UIPrompt::QueueText(const std::string& text, float height) {
   if (prompt == nullptr) {
     return nullptr;
   }
-  prompt->ChildPromtextStr(text, engine::Color{1.0f, 0.9f, 0.68f, 1}, 56);
+  prompt->ChildPromtextStr(text, engine::Color{1.0f, 0.9f, 0.68f, 1}, kTextSize);
   return prompt;
 }
 

@@ -170,6 +170,8 @@ class UIPrompt : public BasePanel {
   // What the game says to the player in passing ("第 3 关"): a text prompt queued at
   // `height` canvas units above the screen's centre. Null when the game has no prompts.
   static PromptTextobj* QueueText(const std::string& text, float height = 0);
+  // Eleven ideographs of this size fit on one line of the text prompt.
+  static constexpr int kTextSize = 52;
 
   std::deque<engine::Ref<Promptobj>> PromptQueue;
   std::vector<engine::Ref<Promptobj>> proms;
