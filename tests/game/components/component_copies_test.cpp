@@ -40,6 +40,7 @@
 #include "game/core/ab_mgr.h"
 #include "game/core/scene_load_manager.h"
 #include "game/demo/engine_demo.h"
+#include "game/demo/prompt_demo.h"
 #include "game/nodes/prop_ai.h"
 #include "game/nodes/soldier_ai.h"
 #include "game/nodes/weapon_ai.h"
@@ -47,6 +48,8 @@
 #include "game/triggers/interface_mgr.h"
 #include "game/ui/base_panel.h"
 #include "game/ui/effects/ui_effect_base.h"
+#include "game/ui/prompt/layout_widgets.h"
+#include "game/ui/prompt/ui_prompt.h"
 #include "game/ui/scene_load_view.h"
 
 using namespace torchfall;
@@ -330,7 +333,11 @@ using EveryComponent =
           torchfall::InterfaceMgr, torchfall::SoldierAi, torchfall::WeaponAi, torchfall::WeaponBase,
           torchfall::PropAi, torchfall::PropBase, torchfall::GameMgr, torchfall::BattleMgr,
           torchfall::MapManager, torchfall::EnemyManager, torchfall::TweenQueueMgr, torchfall::DropObjMgr,
-          torchfall::LevelMgr, torchfall::FireManager>;
+          torchfall::LevelMgr, torchfall::FireManager, torchfall::UIPrompt, torchfall::Promptobj,
+          torchfall::PromptTextobj, torchfall::PromptImageTextobj, torchfall::UIPromptOne,
+          torchfall::NodeAddChildBase, torchfall::UIProCutText, torchfall::UIProGridGroup,
+          torchfall::UIProObjView, torchfall::UIProObjViewNode, torchfall::UIProScrollRect,
+          torchfall::UpDataAutoSize, torchfall::PromptDemo>;
 
 template <class... T>
 bool CheckByName(const std::string& name, Types<T...> /*types*/) {
