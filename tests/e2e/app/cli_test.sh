@@ -61,7 +61,7 @@ cases=(
   "scene by name in any case|0||--headless --scene DeMo --frames 2"
   "scene by build index|0||--headless --scene 3 --frames 2"
   "scene by path|0||--headless --scene Scenes/Demo --frames 2"
-  "unknown scene lists the scenes|2|the scenes are Boot (0), Title (1), Battle (2), Demo (3)|--headless --scene nowhere --frames 1"
+  "unknown scene lists the scenes|2|the scenes are Boot (0), Title (1), Battle (2), Demo (3), TimeQueueDemo (4), EventTreeDemo (5), Prompts (6)|--headless --scene nowhere --frames 1"
   "build index out of range|2|--scene 99: no such scene|--headless --scene 99 --frames 1"
   "negative build index|2|--scene -1: no such scene|--headless --scene=-1 --frames 1"
   "assets folder missing|2|--assets $work/nowhere: no such folder|--headless --frames 1 --assets $work/nowhere"

@@ -4,6 +4,7 @@
 #include "game/triggers/script_registry.h"
 #include "game/triggers/scripts/inter_battle_click.h"
 #include "game/triggers/scripts/inter_round_next.h"
+#include "game/triggers/scripts/inter_see_value_long_click.h"
 
 namespace torchfall {
 
@@ -39,6 +40,7 @@ void InterRoundNext::InterStart(InterData* /*data*/) {
 void RegisterGameScripts(ScriptRegistry& registry) {
   registry.Add<InterBattleClick>();
   registry.Add<InterRoundNext>();
+  registry.Add<InterSeeValueLongClick>();
 }
 
 }  // namespace torchfall

@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "engine/tween/tweens.h"
+#include "game/ui/entry/entry_ex.h"
 
 namespace torchfall {
 
@@ -170,24 +170,6 @@ void UIProScrollRect::DestroyNodes() {
 
 // UpDataAutoSize ----------------------------------------------------------------------------
 
-void AutoSizeText(engine::RichTextLabel* text) {
-  if (text == nullptr) {
-    return;
-  }
-  const engine::Ref<engine::RichTextLabel> label(text);
-  engine::tween::Wait(0)
-      ->OnComplete([label] {
-        if (!label) {
-          return;
-        }
-        label->ForceMeshUpdate();
-        if (engine::RectTransform* rect = label->rectTransform()) {
-          SetSize(*rect, {label->GetRenderedWidth(), label->GetRenderedHeight()});
-        }
-      })
-      .SetLink(text);
-}
-
-void UpDataAutoSize::Update() { AutoSizeText(m_Text.Get()); }
+void UpDataAutoSize::Update() { Quor_bel::EntryEx::AutoSize(m_Text.Get()); }
 
 }  // namespace torchfall

@@ -138,8 +138,4 @@ class UpDataAutoSize : public engine::Component {
   void Update() override;
 };
 
-// Sizes the text's rectangle to its rendered characters at the tween system's next update,
-// once the frame's layout has settled.
-void AutoSizeText(engine::RichTextLabel* text);
-
 }  // namespace torchfall
