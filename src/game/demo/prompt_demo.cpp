@@ -22,6 +22,13 @@ engine::RichTextLabel* LabelOn(engine::GameObject* object, const char* path) {
   return found == nullptr ? nullptr : found->GetComponent<engine::RichTextLabel>();
 }
 
+// The widget of kind T on the panel's child `name`.
+template <class T>
+T* PartOf(const engine::GameObject* panel, const char* name) {
+  engine::GameObject* child = panel->FindChild(name);
+  return child == nullptr ? nullptr : child->GetComponent<T>();
+}
+
 engine::SpritePtr Picture(const char* path) { return ResMgr::GetInstance()->Load<engine::Sprite>(path); }
 
 }  // namespace
@@ -37,7 +44,7 @@ void PromptDemo::Start() {
 
 void PromptDemo::FillWidgets(engine::GameObject* panel) {
   // A chain of tags, each placed beside the one before it, the background fitted around them.
-  if (auto* chain = panel->GetComponentInChildren<NodeAddChildBase>()) {
+  if (auto* chain = PartOf<NodeAddChildBase>(panel, "Chain")) {
     chain->OnStart();
     struct Step {
       const char* name;
@@ -61,7 +68,7 @@ void PromptDemo::FillWidgets(engine::GameObject* panel) {
   }
 
   // Three items in the grid: name, quality and picture.
-  if (auto* grid = panel->GetComponentInChildren<UIProGridGroup>()) {
+  if (auto* grid = PartOf<UIProGridGroup>(panel, "Grid")) {
     struct Item {
       const char* name;
       const char* quality;
@@ -90,7 +97,7 @@ void PromptDemo::FillWidgets(engine::GameObject* panel) {
   }
 
   // The scroll list gets its lines from code, as a log of the run would.
-  if (auto* list = panel->GetComponentInChildren<UIProScrollRect>()) {
+  if (auto* list = PartOf<UIProScrollRect>(panel, "List")) {
     list->OnStart();
     const std::array<const char*, 6> lines{"第 1 关：老鼠 ×3", "第 2 关：哥布林 ×2", "第 3 关：骷髅 ×2",
                                            "首领：骨骑士",     "获得：铁剑",         "熔炼：攻击 +2"};
@@ -107,7 +114,7 @@ void PromptDemo::FillWidgets(engine::GameObject* panel) {
     }
   }
 
-  if (auto* view = panel->GetComponentInChildren<UIProObjView>()) {
+  if (auto* view = PartOf<UIProObjView>(panel, "ItemButton")) {
     view->OnStart();
     if (view->l_TextName) {
       view->l_TextName->SetText("火焰剑");
@@ -117,7 +124,7 @@ void PromptDemo::FillWidgets(engine::GameObject* panel) {
     }
   }
 
-  if (auto* cut = panel->GetComponentInChildren<UIProCutText>()) {
+  if (auto* cut = PartOf<UIProCutText>(panel, "CutText")) {
     cut->SetText("火光 <color=#ffb347><b>7</b></color> 回合后熄灭");
   }
 }
@@ -136,9 +143,9 @@ void PromptDemo::ShowPrompts() {
   const engine::Color warm{1.0f, 0.9f, 0.68f, 1};
   const engine::Color ember{1.0f, 0.62f, 0.4f, 1};
   struct Line {
-    const char* text;
+    const char* text = "";
     engine::Color color;
-    float height;
+    float height = 0;
   };
   const std::array<Line, 3> queued{
       {{"第 3 关", warm, 610}, {"棋盘已满，首领稍后登场", ember, 470}, {"火光渐弱，小心前进", warm, 330}}};

@@ -102,7 +102,7 @@ void UIProCutText::OnCreate() {
   CutImage = ComponentOnChild<engine::UiImage>(*this, "CutImage");
 }
 
-void UIProCutText::SetText(const std::string& str) {
+void UIProCutText::SetText(const std::string& str) const {
   if (CutText) {
     CutText->SetText(str);
   }

@@ -56,7 +56,7 @@ class UIProCutText : public BasePanel {
   engine::Ref<engine::RichTextLabel> CutText;
   engine::Ref<engine::UiImage> CutImage;
 
-  void SetText(const std::string& str);
+  void SetText(const std::string& str) const;
 
  protected:
   void OnCreate() override;

@@ -215,7 +215,7 @@ engine::GameObject* UIPrompt::Place(const std::string& LoadUIName, CanvasType ty
   }
   engine::Transform* parent = type == CanvasType::World ? WorldCanvas.Get() : ScreenCanvas.Get();
   if (parent == nullptr) {
-    engine::Log::Error(std::string("UIPrompt: the panel \"UIPrompt\" has no child \"") +
+    engine::Log::Error(std::string(R"(UIPrompt: the panel "UIPrompt" has no child ")") +
                        (type == CanvasType::World ? "WorldCanvas" : "ScreenCanvas") + "\" for \"" + path +
                        "\"");
     return nullptr;

@@ -25,7 +25,7 @@ namespace {
 
 class PromptTest : public prompt_test::PromptWorld {
  protected:
-  PromptTest() {
+  PromptTest() : manager(UIPrompt::GetInstence()) {
     // Anchors that no placement would give, to tell authored ones from placed ones.
     Write("UI/UIPrompt/OffAnchors", R"({ "name": "OffAnchors",
       "transform": { "type": "RectTransform", "anchorMin": [0.25, 0.75], "anchorMax": [0.25, 0.75],
@@ -45,7 +45,6 @@ class PromptTest : public prompt_test::PromptWorld {
             "components": [ { "type": "UiImage" } ] },
           { "name": "PromText", "transform": { "type": "RectTransform" }, "components": [ { "type": "RichTextLabel" } ] }
         ] } ] })");
-    manager = UIPrompt::GetInstence();
   }
 
   template <class T>
