@@ -43,10 +43,7 @@ void AudioManager::Awake() {
   engine::DontDestroyOnLoad(gameObject());
 }
 
-void AudioManager::Start() {
-  LoadSettingAtStart();
-  Prepare();
-}
+void AudioManager::Start() { Prepare(); }
 
 void AudioManager::LoadSettingAtStart() {
   setting_loaded_ = true;

@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -68,6 +69,8 @@ class BinaryDataMgr : public BaseManager<BinaryDataMgr> {
   template <class K>
   static std::vector<std::string_view> GetAllFields();
 
+  // The largest settings file that is read.
+  static constexpr std::uintmax_t kLargestSettingsFile = std::uintmax_t{64} << 10;
   // The stored settings object of class T, or nothing (with an error line) when neither the
   // persistent copy nor the built-in default can be read.
   template <class T>
@@ -216,6 +219,14 @@ std::optional<T> BinaryDataMgr::BinLoadTable() {
     const std::filesystem::path file = SAVE_PATHSETTING + name + ".txt";
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
+      // A settings object is a few hundred bytes; a file of gigabytes there is not one, and
+      // is not read into memory.
+      const std::uintmax_t size = std::filesystem::file_size(file, ec);
+      if (!ec && size > kLargestSettingsFile) {
+        engine::Log::Error(fmt::format("{}: {} bytes, more than a settings file holds (at most {})",
+                                       file.string(), size, kLargestSettingsFile));
+        return std::nullopt;
+      }
       const auto bytes = ReadWholeFile(file, &error);
       if (!bytes) {
         engine::Log::Error(error);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -275,8 +276,9 @@ TEST_F(AudioManagerTest, TheStoredVolumesAreReadAtStart) {
     std::optional<std::vector<std::byte>> file;  // the persistent settings file, if any
     bool builtin_default;
     AudioSetting expected;
-    std::string log_line;  // a fragment of a line that must be logged
-    bool set_aside;        // the unreadable file is kept beside, its bytes intact
+    std::string log_line;        // a fragment of a line that must be logged
+    bool set_aside;              // the unreadable file is kept beside, its bytes intact
+    std::uintmax_t grow_to = 0;  // the file is then made this long (sparse: nothing is written)
   };
   const std::vector<std::byte> stream = OtherImplementationsFile();
   const std::vector<std::byte> half(stream.begin(),
@@ -306,6 +308,13 @@ TEST_F(AudioManagerTest, TheStoredVolumesAreReadAtStart) {
        file + ": ",
        true},
       {"an empty file", std::vector<std::byte>{}, true, {1, 1, 1}, file + ": ", true},
+      {"a file of 4 GiB is not read",
+       stream,
+       true,
+       {1, 1, 1},
+       file + ": 4294967296 bytes, more than a settings file holds",
+       true,
+       std::uintmax_t{1} << 32},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(dir_);
@@ -317,6 +326,9 @@ TEST_F(AudioManagerTest, TheStoredVolumesAreReadAtStart) {
     if (c.file) {
       std::filesystem::create_directories(dir_ / "Setting");
       ASSERT_TRUE(WriteFileAtomically(SettingFile(), *c.file, nullptr)) << c.name;
+      if (c.grow_to > 0) {
+        std::filesystem::resize_file(SettingFile(), c.grow_to);
+      }
     }
     const std::vector<std::byte> table = Bytes("a table copy that must survive");
     std::filesystem::create_directories(dir_ / "Data");
@@ -338,7 +350,11 @@ TEST_F(AudioManagerTest, TheStoredVolumesAreReadAtStart) {
     }
     if (c.set_aside) {
       ASSERT_EQ(aside.size(), 1u) << c.name;
-      EXPECT_EQ(ReadWholeFile(aside.front(), nullptr), c.file) << c.name;
+      if (c.grow_to > 0) {
+        EXPECT_EQ(std::filesystem::file_size(aside.front()), c.grow_to) << c.name;
+      } else {
+        EXPECT_EQ(ReadWholeFile(aside.front(), nullptr), c.file) << c.name;
+      }
       EXPECT_TRUE(log.Contains("moved the file aside to " + aside.front().string())) << c.name;
       EXPECT_EQ(BinaryDataMgr::GetInstance()->BinLoadTable<AudioSetting>(), AudioSetting{})
           << c.name << ": the defaults are stored in its place";
