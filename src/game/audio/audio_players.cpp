@@ -1,9 +1,11 @@
 #include "game/audio/audio_players.h"
 
+#include <random>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/run_state.h"
 #include "engine/scene/game_object.h"
 #include "engine/tween/tweens.h"
 #include "game/audio/audio_manager.h"
@@ -11,6 +13,22 @@
 namespace torchfall {
 
 namespace {
+
+// The music's own draws, from the run's seed. The game's generator is not touched: which track
+// plays must never change a battle, a replay or a resumed run.
+std::minstd_rand& MusicDraws() {
+  struct Draws {
+    bool seeded = false;
+    std::minstd_rand generator;
+  };
+  Draws& draws = engine::RunState::Local<Draws>();
+  if (!draws.seeded) {
+    draws.generator.seed(
+        static_cast<std::minstd_rand::result_type>(engine::Random::Seed() % 2147483646u + 1));
+    draws.seeded = true;
+  }
+  return draws.generator;
+}
 
 // The run's manager; a scene started without the boot scene has none, and then plays nothing.
 AudioManager* Manager(const engine::Component& asking) {
@@ -32,8 +50,9 @@ void AudioBGMPlayer::NextAudioStart() {
                          "\": l_AudioClips is empty, so no music");
     return;
   }
-  const int index = engine::Random::Range(0, static_cast<int>(l_AudioClips.size()));
-  const engine::ClipPtr& track = l_AudioClips[static_cast<std::size_t>(index)];
+  const std::size_t index =
+      std::uniform_int_distribution<std::size_t>(0, l_AudioClips.size() - 1)(MusicDraws());
+  const engine::ClipPtr& track = l_AudioClips[index];
   if (AudioManager* manager = Manager(*this)) {
     manager->AudioPlay(track, AudioManager::AudioState::BGM, Audio_Volume);
   }

@@ -16,6 +16,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/core/installation.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/time/frame_loop.h"
@@ -465,6 +466,7 @@ TEST_F(AudioManagerTest, TheMusicPlayerPicksTheNextTrackWhenOneHasPlayedThrough)
   Boot();
   const engine::ClipPtr a = Clip("BattleA", 0.4f);
   const engine::ClipPtr b = Clip("BattleB", 0.6f);
+  const engine::Random::State game_draws = engine::Random::GetState();
   engine::GameObject* holder = engine::GameObject::Create("Music");
   holder->AddComponent<AudioBGMPlayer>()->l_AudioClips = {a, b};
   Frames(1);
@@ -488,6 +490,7 @@ TEST_F(AudioManagerTest, TheMusicPlayerPicksTheNextTrackWhenOneHasPlayedThrough)
   ASSERT_EQ(picks.size(), 12u);
   EXPECT_NE(std::ranges::find(picks, a), picks.end()) << "both tracks come up";
   EXPECT_NE(std::ranges::find(picks, b), picks.end()) << "both tracks come up";
+  EXPECT_EQ(engine::Random::GetState(), game_draws) << "the music draws nothing from the game's generator";
 
   // The player goes with its scene, and its timer with it; the last track loops on.
   engine::Destroy(holder);

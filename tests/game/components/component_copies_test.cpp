@@ -35,6 +35,8 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/audio_players.h"
 #include "game/battle/battle_mgr.h"
 #include "game/battle/game_mgr.h"
 #include "game/core/ab_mgr.h"
@@ -352,7 +354,7 @@ using EveryComponent =
           torchfall::PromptImageTextobj, torchfall::UIPromptOne, torchfall::NodeAddChildBase,
           torchfall::UIProCutText, torchfall::UIProGridGroup, torchfall::UIProObjView,
           torchfall::UIProObjViewNode, torchfall::UIProScrollRect, torchfall::UpDataAutoSize,
-          torchfall::PromptDemo>;
+          torchfall::PromptDemo, torchfall::AudioManager, torchfall::AudioBGMPlayer, torchfall::AudioPlay>;
 
 template <class... T>
 bool CheckByName(const std::string& name, Types<T...> /*types*/) {

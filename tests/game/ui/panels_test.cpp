@@ -80,7 +80,7 @@ fs::path MakeAssetRoot() {
   fs::path root = fs::temp_directory_path() / ("torchfall-panels-" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root);
-  for (const char* part : {"UI", "Sprite", "Scenes"}) {
+  for (const char* part : {"UI", "Sprite", "Scenes", "Audio"}) {
     fs::copy(fs::path(source) / "assets" / part, root / part, fs::copy_options::recursive);
   }
   fs::copy(fs::path(source) / "assets" / "SceneLoadView.json", root / "SceneLoadView.json");
