@@ -10,6 +10,7 @@
 #include "game/nodes/node_components.h"
 #include "game/tables/table_components.h"
 #include "game/triggers/trigger_components.h"
+#include "game/ui/event_trigger_ex.h"
 #include "game/ui/info/info_components.h"
 #include "game/ui/scene_load_view.h"
 #include "game/ui/ui_components.h"
@@ -33,6 +34,7 @@ std::shared_ptr<const engine::ComponentRegistry> BuildComponentRegistry(const Ex
   torchfall::RegisterDemoComponents(*registry);
   torchfall::RegisterTriggerComponents(*registry);
   torchfall::RegisterNodeComponents(*registry);
+  torchfall::RegisterEventTriggerExComponents(*registry);
   if (extra) {
     extra(*registry);
   }
