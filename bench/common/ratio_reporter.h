@@ -28,6 +28,8 @@ namespace bench {
 
 struct RatioPair {
   std::string measured;
+  // Empty where no honest baseline exists: the measured side runs alone and only its time is
+  // printed.
   std::string baseline;
   std::string description;
 };
@@ -110,7 +112,8 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<RatioPair>& pa
   const std::regex keep(all ? "." : filter);
   std::vector<RatioPair> chosen;
   for (const RatioPair& pair : pairs) {
-    if (all || std::regex_search(pair.measured, keep) || std::regex_search(pair.baseline, keep)) {
+    if (all || std::regex_search(pair.measured, keep) ||
+        (!pair.baseline.empty() && std::regex_search(pair.baseline, keep))) {
       chosen.push_back(pair);
     }
   }
@@ -132,6 +135,10 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<RatioPair>& pa
     for (std::size_t i = 0; i < chosen.size(); ++i) {
       double measured = 0;
       double baseline = 0;
+      if (chosen[i].baseline.empty()) {
+        run(chosen[i].measured);
+        continue;
+      }
       if (round % 2 == 0) {
         measured = run(chosen[i].measured);
         baseline = run(chosen[i].baseline);
@@ -158,6 +165,13 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<RatioPair>& pa
                 spread.low, spread.high, values.size());
   }
   for (std::size_t i = 0; i < chosen.size(); ++i) {
+    if (chosen[i].baseline.empty()) {
+      if (times.find(chosen[i].measured) == times.end()) {
+        std::printf("time %s: no run finished\n", chosen[i].description.c_str());
+        status = 1;
+      }
+      continue;
+    }
     if (ratios[i].empty()) {
       std::printf("ratio %s: no pair finished\n", chosen[i].description.c_str());
       status = 1;

@@ -26,6 +26,7 @@
 #include "game/nodes/prop_ai.h"
 #include "game/nodes/soldier_ai.h"
 #include "game/nodes/weapon_ai.h"
+#include "game/tables/game_enums.h"
 #include "game/ui/ui_manager.h"
 
 using namespace torchfall;
@@ -476,10 +477,16 @@ class Runner {
                           soldier->GetDef(), soldier->GetMagicAtk(), soldier->GetCurHP(), soldier->GetHpMax(),
                           data.LevelLv);
     } else if (const auto* weapon = object->GetComponent<WeaponAi>()) {
+      // The weapon's own rolled stats, named as the enemy's are: its Hp is printed as CurHP (a
+      // weapon has no maximum of its own), its quality by name.
       const WeaponData& data = weapon->Data();
+      const std::string_view quality_name = EnumName(data.Quality);
+      const std::string quality = quality_name.empty()
+                                      ? std::to_string(static_cast<std::int32_t>(data.Quality))
+                                      : std::string(quality_name);
       out_ << fmt::format(fmt::runtime(head), "Weapon")
-           << fmt::format(" Atk={} Def={} MagicAtk={} HpMax={} Quality={} LevelLv={}\n", data.Atk, data.Def,
-                          data.Mag, data.Hp, static_cast<int>(data.Quality), data.LevelLv);
+           << fmt::format(" Atk={} Def={} MagicAtk={} CurHP={} Quality={} LevelLv={}\n", data.Atk, data.Def,
+                          data.Mag, data.Hp, quality, data.LevelLv);
     } else {
       out_ << fmt::format(fmt::runtime(head), "Prop") << '\n';
     }

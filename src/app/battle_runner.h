@@ -3,6 +3,21 @@
 // animation queue idle again) before the next, answers on standard output in fixed formats
 // that tests and tools compare as text. Gestures go through the real touch path: pointer
 // events at the cell's screen position, delivered with the next frame.
+//
+// The answers (commands not listed print nothing; before `start`, a command that needs a battle
+// prints "no battle"):
+//   board     the grid, top row first, a node's table id or "." a cell, one space between
+//   place     "placed ID C R", where the node came to rest
+//   tap, hold, drag on an empty cell: "empty C R"
+//   stats     RoundCount= LevelCount= LevelPowerValue= Score= KillCount= BoxOpenCount=
+//             EatWeaponCount= SynthesisCount= UsepropCount=
+//   player    Atk= Def= MagicAtk= CurHP= HpMax= Weapon= Armour= Ring= (a slot's weapon id, or -)
+//   node C R  "none", or Id= Kind=Enemy|Boss|Weapon|Prop Anchor=C,R and the fields the kind has:
+//             an enemy or boss Atk= Def= MagicAtk= CurHP= HpMax= LevelLv=; a weapon its rolled
+//             stats Atk= Def= MagicAtk= CurHP= (its Hp) Quality= (the quality's name) LevelLv=;
+//             a prop nothing more
+//   fire      FirePower= FireLevel=
+//   gameover  once a battle was started, "yes" when it has ended (the player died), else "no"
 
 #include <cstdint>
 #include <functional>

@@ -7,8 +7,11 @@
 #include "game/battle/battle_components.h"
 #include "game/core/core_components.h"
 #include "game/demo/engine_demo.h"
+#include "game/demo/services_demo.h"
 #include "game/nodes/node_components.h"
+#include "game/nodes/views/view_components.h"
 #include "game/tables/table_components.h"
+#include "game/timing/timing_components.h"
 #include "game/triggers/trigger_components.h"
 #include "game/ui/event_trigger_ex.h"
 #include "game/ui/info/info_components.h"
@@ -34,6 +37,9 @@ std::shared_ptr<const engine::ComponentRegistry> BuildComponentRegistry(const Ex
   torchfall::RegisterDemoComponents(*registry);
   torchfall::RegisterTriggerComponents(*registry);
   torchfall::RegisterNodeComponents(*registry);
+  torchfall::RegisterTimingComponents(*registry);
+  torchfall::RegisterServicesDemoComponents(*registry);
+  torchfall::RegisterNodeViewComponents(*registry);
   torchfall::RegisterEventTriggerExComponents(*registry);
   if (extra) {
     extra(*registry);

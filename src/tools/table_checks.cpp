@@ -9,7 +9,10 @@
 #include <sstream>
 
 #include "engine/core/edit_distance.h"
-#include "tools/script_catalogue.h"
+#include "game/tables/row_rules.h"
+#include "game/triggers/my_interface_state.h"
+#include "game/triggers/script_params.h"
+#include "game/triggers/script_registry_catalogue.h"
 
 namespace torchfall {
 
@@ -53,17 +56,11 @@ template <class Names>
 std::string Nearest(std::string_view wrong, const Names& names) {
   const std::string lower = Lower(wrong);
   std::vector<std::pair<std::size_t, std::string_view>> ranked;
-  for (const auto& entry : names) {
-    std::string_view name;
-    if constexpr (std::is_same_v<std::decay_t<decltype(entry)>, script_catalogue::Script>) {
-      name = entry.name;
-    } else {
-      name = entry;
-    }
+  ranked.reserve(std::size(names));
+  for (std::string_view name : names) {
     ranked.emplace_back(engine::EditDistance(lower, Lower(name)), name);
   }
-  std::stable_sort(ranked.begin(), ranked.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::ranges::stable_sort(ranked, {}, &std::pair<std::size_t, std::string_view>::first);
   std::string out;
   for (std::size_t i = 0; i < ranked.size() && i < 3 && ranked[i].first <= ranked.front().first + 1; ++i) {
     out += (out.empty() ? "" : ", ") + std::string(ranked[i].second);
@@ -71,58 +68,57 @@ std::string Nearest(std::string_view wrong, const Names& names) {
   return " (nearest: " + out + ")";
 }
 
+// The trigger kinds a row may name, by value, as the game names them.
+std::vector<std::string_view> KindNames(MyInterfaceState from = MyInterfaceState::OnClick) {
+  std::vector<std::string_view> names;
+  for (auto k = static_cast<std::int32_t>(from);; ++k) {
+    const std::string_view name = MyInterfaceStateName(static_cast<MyInterfaceState>(k));
+    if (name.empty()) {
+      return names;
+    }
+    names.push_back(name);
+  }
+}
+
+// One row's three script columns, and how to name the row in a message ("EnemyId 1001").
 struct ScriptRow {
   const std::string& file;
+  std::string row;
   CellPos type_at, action_at, value_at;
   const std::vector<std::string>& types;
   const std::vector<std::string>& actions;
   const std::vector<std::string>& values;
+
+  void Add(Diagnostics& diag, CellPos at, const std::string& message) const {
+    diag.Add(file, at.line, at.column, row + ", " + message);
+  }
 };
 
-std::optional<int> ParseKind(std::string_view text) {
-  for (std::size_t k = 0; k < script_catalogue::kKinds.size(); ++k) {
-    if (script_catalogue::kKinds[k] == text) {
-      return static_cast<int>(k);
-    }
+// The kind a row's text names, read as attaching reads it; none for a text that attaching
+// skips and for a number that names no kind (it would attach nothing).
+std::optional<MyInterfaceState> KindOf(std::string_view text) {
+  const auto kind = ParseInterfaceState(text);
+  if (!kind || MyInterfaceStateName(*kind).empty()) {
+    return std::nullopt;
   }
-  std::int32_t n = 0;
-  if (cell_text::ParseInt(text, n)) {
-    return n;
+  return kind;
+}
+
+// Whether attaching under `kind` gets every handler it takes from the script, and on detaching
+// an OnEquip row the handler that undoes it.
+std::optional<std::string> SlotMismatch(const ScriptSignature& script, MyInterfaceState kind) {
+  const std::string kind_name(MyInterfaceStateName(kind));
+  if (script.only_kind && *script.only_kind != kind) {
+    return "serves only " + std::string(MyInterfaceStateName(*script.only_kind)) + ", not " + kind_name;
+  }
+  if (script.slots < SlotsReadBy(kind)) {
+    return "has " + std::to_string(script.slots) + " handler slots, " + kind_name + " needs " +
+           std::to_string(SlotsReadBy(kind));
+  }
+  if (kind == MyInterfaceState::OnEquip && !script.removal) {
+    return std::string("has no removal handler, so OnEquip could not undo it");
   }
   return std::nullopt;
-}
-
-bool ParseScriptFlag(std::string_view text) {
-  const std::string lower = Lower(cell_text::Trim(text));
-  return lower == "true" || lower == "false";
-}
-
-bool ParsePiece(char kind, std::string_view piece) {
-  std::int32_t i = 0;
-  float d = 0;
-  switch (kind) {
-    case 'i':
-      return cell_text::ParseInt(piece, i);
-    case 'd':
-      return cell_text::ParseFloat(piece, d);
-    case 'f':
-      return ParseScriptFlag(piece);
-    default:
-      return true;
-  }
-}
-
-const char* PieceName(char kind) {
-  switch (kind) {
-    case 'i':
-      return "an integer";
-    case 'd':
-      return "a decimal number";
-    case 'f':
-      return "True or False";
-    default:
-      return "a text";
-  }
 }
 
 void CheckScripts(const ScriptRow& row, Diagnostics& diag) {
@@ -131,93 +127,61 @@ void CheckScripts(const ScriptRow& row, Diagnostics& diag) {
   }
   for (std::size_t i = 0; i < row.types.size(); ++i) {
     const std::string n = std::to_string(i + 1);
-    const auto kind = ParseKind(row.types[i]);
-    if (!kind || *kind < 0 || *kind > 10) {
-      diag.Add(row.file, row.type_at.line, row.type_at.column,
-               "InterfaceType element " + n + ": \"" + row.types[i] + "\" is not a trigger kind" +
-                   (kind ? std::string(" (by number they run from 0 to 10)")
-                         : Nearest(row.types[i], script_catalogue::kKinds)));
+    const auto kind = KindOf(row.types[i]);
+    if (!kind) {
+      const bool number = ParseInterfaceState(row.types[i]).has_value();
+      const auto names = KindNames();
+      row.Add(diag, row.type_at,
+              "InterfaceType element " + n + ": \"" + row.types[i] + "\" is not a trigger kind" +
+                  (number ? " (by number they run from 0 to " + std::to_string(names.size() - 1) + ")"
+                          : Nearest(row.types[i], names)));
       continue;
     }
     if (i >= row.actions.size() || i >= row.values.size()) {
-      diag.Add(row.file, row.action_at.line, row.action_at.column,
-               "InterfaceType element " + n + " has no InterfaceAction or InterfaceValue beside it");
+      row.Add(diag, row.action_at,
+              "InterfaceType element " + n + " has no InterfaceAction or InterfaceValue beside it");
       continue;
     }
-    const auto* script = script_catalogue::Find(row.actions[i]);
+    const ScriptSignature* script = FindScriptSignature(row.actions[i]);
     if (script == nullptr) {
-      diag.Add(row.file, row.action_at.line, row.action_at.column,
-               "InterfaceAction element " + n + ": no behaviour script is named \"" + row.actions[i] + "\"" +
-                   Nearest(row.actions[i], script_catalogue::kScripts));
+      row.Add(diag, row.action_at,
+              "InterfaceAction element " + n + ": no behaviour script is named \"" + row.actions[i] + "\"" +
+                  Nearest(row.actions[i], kScriptCatalogue));
       continue;
     }
-    const std::string kind_name(script_catalogue::kKinds[static_cast<std::size_t>(*kind)]);
-    const std::string where = "InterfaceAction element " + n + ": " + std::string(script->name) + " ";
-    const auto mismatch = [&](const std::string& what) {
-      diag.Add(row.file, row.type_at.line, row.type_at.column, where + what);
-    };
-    if (script->needs_kind >= 0 && script->needs_kind != *kind) {
-      mismatch("serves only " +
-               std::string(script_catalogue::kKinds[static_cast<std::size_t>(script->needs_kind)]) +
-               ", not " + kind_name);
-    } else if (script->slots < script_catalogue::kSlotsRead[static_cast<std::size_t>(*kind)]) {
-      mismatch("has " + std::to_string(script->slots) + " handler slots, " + kind_name + " needs " +
-               std::to_string(script_catalogue::kSlotsRead[static_cast<std::size_t>(*kind)]));
-    } else if (*kind == script_catalogue::kOnEquip && !script->removal) {
-      mismatch("has no removal handler, so OnEquip could not undo it");
-    }
-    // The pieces are split at every comma, without trimming or quoting.
-    std::vector<std::string_view> pieces;
-    {
-      std::string_view v = row.values[i];
-      std::size_t start = 0;
-      for (std::size_t c = 0; c <= v.size(); ++c) {
-        if (c == v.size() || v[c] == ',') {
-          pieces.push_back(v.substr(start, c - start));
-          start = c + 1;
-        }
-      }
+    if (const auto mismatch = SlotMismatch(*script, *kind)) {
+      row.Add(diag, row.type_at,
+              "InterfaceAction element " + n + ": " + std::string(script->name) + " " + *mismatch);
     }
     const std::string value_where = "InterfaceValue element " + n + " (" + std::string(script->name) + "): ";
-    for (std::size_t p = 0; p < script->params.size(); ++p) {
-      if (p >= pieces.size()) {
-        diag.Add(row.file, row.value_at.line, row.value_at.column,
-                 value_where + "parameter " + std::to_string(p + 1) + " is missing");
-        break;
-      }
-      if (!ParsePiece(script->params[p], pieces[p])) {
-        const bool too_big = script->params[p] == 'i' && cell_text::IntOutOfRange(pieces[p]);
-        diag.Add(row.file, row.value_at.line, row.value_at.column,
-                 value_where + "parameter " + std::to_string(p + 1) + " \"" + std::string(pieces[p]) +
-                     "\" is " +
-                     (too_big ? "out of range " + cell_text::IntRangeText()
-                              : "not " + std::string(PieceName(script->params[p]))));
-      }
+    for (const ParameterFault& fault : CheckParameters(*script, row.values[i])) {
+      const std::string p = "parameter " + std::to_string(fault.index + 1);
+      row.Add(diag, row.value_at,
+              value_where + p + (fault.missing ? "" : " \"" + fault.piece + "\"") + " " + fault.problem);
     }
-    if (script->rest == 'd') {
-      for (std::size_t p = script->params.size(); p < pieces.size(); ++p) {
-        if (!ParsePiece('d', pieces[p])) {
-          diag.Add(row.file, row.value_at.line, row.value_at.column,
-                   value_where + "parameter " + std::to_string(p + 1) + " \"" + std::string(pieces[p]) +
-                       "\" is not a decimal number");
-        }
-      }
+    const std::vector<std::string> pieces = SplitParameters(row.values[i]);
+    constexpr std::size_t kQualities = EnumNames<WeaponQuality>::kNames.size();
+    if (script->name == "InterDropWeapon" && pieces.size() != kQualities) {
+      row.Add(diag, row.value_at,
+              value_where + "needs one weight per quality, " + std::to_string(kQualities) + " values, not " +
+                  std::to_string(pieces.size()));
     }
-    if (script->name == "InterDropWeapon" && pieces.size() != 5) {
-      diag.Add(
-          row.file, row.value_at.line, row.value_at.column,
-          value_where + "needs one weight per quality, five values, not " + std::to_string(pieces.size()));
-    }
-    if (script->name == "InterStartInterface" && !pieces.empty()) {
-      const auto named = ParseKind(pieces[0]);
-      if (!named || *named < 5 || *named > 10 ||
-          pieces[0] != script_catalogue::kKinds[static_cast<std::size_t>(*named)]) {
-        diag.Add(row.file, row.value_at.line, row.value_at.column,
-                 value_where + "\"" + std::string(pieces[0]) + "\" is not a battle-wide trigger kind" +
-                     Nearest(pieces[0], std::span(script_catalogue::kKinds).subspan(5)));
+    if (script->name == "InterStartInterface") {
+      // Raised by name: only a battle-wide kind has handlers to run, and the name is exact.
+      const auto named = ParseInterfaceState(pieces[0]);
+      if (!named || !IsBattleWideKind(*named) || pieces[0] != MyInterfaceStateName(*named)) {
+        row.Add(diag, row.value_at,
+                value_where + "\"" + pieces[0] + "\" is not a battle-wide trigger kind" +
+                    Nearest(pieces[0], KindNames(MyInterfaceState::OnAtkEnemy)));
       }
     }
   }
+}
+
+// "EnemyId 1001": the row's key as the table's key field names it.
+template <class C>
+std::string RowName(const typename C::Key& key) {
+  return std::string(C::kKeyField) + " " + cell_text::FormatScalar(key, false);
 }
 
 template <class C>
@@ -227,9 +191,27 @@ void CheckScriptsOf(const std::optional<SourceTable<C>>& table, Diagnostics& dia
   }
   std::size_t i = 0;
   for (const auto& [key, row] : table->container.dataDic) {
-    CheckScripts({table->file, table->At(i, "InterfaceType"), table->At(i, "InterfaceAction"),
-                  table->At(i, "InterfaceValue"), row.InterfaceType, row.InterfaceAction, row.InterfaceValue},
-                 diag);
+    CheckScripts(
+        {table->file, RowName<C>(key), table->At(i, "InterfaceType"), table->At(i, "InterfaceAction"),
+         table->At(i, "InterfaceValue"), row.InterfaceType, row.InterfaceAction, row.InterfaceValue},
+        diag);
+    ++i;
+  }
+}
+
+// The rules the loader holds every row to (row_rules.h), reported at the cell.
+template <class C>
+void CheckRowRules(const std::optional<SourceTable<C>>& table, Diagnostics& diag) {
+  if (!table) {
+    return;
+  }
+  std::size_t i = 0;
+  for (const auto& [key, row] : table->container.dataDic) {
+    if (const auto fault = FindRowFault(row)) {
+      const auto at = table->At(i, fault->field);
+      diag.Add(table->file, at.line, at.column,
+               RowName<C>(key) + ", " + std::string(fault->field) + ": " + fault->problem);
+    }
     ++i;
   }
 }
@@ -456,23 +438,6 @@ void CheckReferences(const Sources& s, Diagnostics& diag) {
     }
   }
 
-  if (s.node) {
-    std::size_t i = 0;
-    for (const auto& [id, row] : s.node->container.dataDic) {
-      const auto at = s.node->At(i, "NodePos");
-      if (row.NodePos.empty()) {
-        diag.Add(s.node->file, at.line, at.column, "a shape needs at least one cell");
-      }
-      for (const auto& cell : row.NodePos) {
-        if (cell.Y > 1) {
-          diag.Add(
-              s.node->file, at.line, at.column,
-              "shape enters from the top with row offset " + std::to_string(cell.Y) + "; at most 1 fits");
-        }
-      }
-      ++i;
-    }
-  }
   CheckShapeRef(s.enemy, s.node, diag);
   CheckShapeRef(s.prop, s.node, diag);
   CheckShapeRef(s.weapon, s.node, diag);
@@ -488,6 +453,7 @@ void CheckReferences(const Sources& s, Diagnostics& diag) {
   CheckScriptsOf(s.entry, diag);
   CheckScriptsOf(s.prop, diag);
   CheckScriptsOf(s.weapon, diag);
+  s.ForEach([&diag](const auto& table) { CheckRowRules(table, diag); });
 }
 
 namespace {
@@ -549,14 +515,7 @@ struct ResourceCheck {
       return;
     }
     for (std::size_t i = 0; i < actions.size() && i < values.size(); ++i) {
-      std::vector<std::string> p;
-      std::size_t start = 0;
-      for (std::size_t c = 0; c <= values[i].size(); ++c) {
-        if (c == values[i].size() || values[i][c] == ',') {
-          p.push_back(values[i].substr(start, c - start));
-          start = c + 1;
-        }
-      }
+      const std::vector<std::string> p = SplitParameters(values[i]);
       const std::string what = "InterfaceValue element " + std::to_string(i + 1) + " (" + actions[i] + ")";
       const auto& a = actions[i];
       if ((a == "interArrowAtk" || a == "InterBoomAtkRestore") && p.size() >= 5) {

@@ -22,14 +22,24 @@ struct Sources {
   // Calls f(optional<SourceTable<C>>&) for every table, in manifest order.
   template <class F>
   void ForEach(F&& f) {
-    f(enemy);
-    f(entry);
-    f(level);
-    f(node);
-    f(player);
-    f(prop);
-    f(quality);
-    f(weapon);
+    ForEachOf(*this, f);
+  }
+  template <class F>
+  void ForEach(F&& f) const {
+    ForEachOf(*this, f);
+  }
+
+ private:
+  template <class Self, class F>
+  static void ForEachOf(Self& self, F& f) {
+    f(self.enemy);
+    f(self.entry);
+    f(self.level);
+    f(self.node);
+    f(self.player);
+    f(self.prop);
+    f(self.quality);
+    f(self.weapon);
   }
 };
 

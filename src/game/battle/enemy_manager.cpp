@@ -73,6 +73,9 @@ engine::GameObject* EnemyManager::InsEnemyNode(std::int32_t ID, std::int32_t Lev
     return nullptr;
   }
   node->transform()->SetParent(transform(), false);
+  // The templates are drawn for the battle's own cell; a board of other cells scales them.
+  const float scale = m_MapMgr ? m_MapMgr->TemplateScale() : 1.0f;
+  node->transform()->SetLocalScale({scale, scale, scale});
   std::vector<IntTwo> shape{IntTwo{0, 0}};
   if (const NodeData* row = NodeDataCons ? NodeDataCons->dataDic.Find(spawn.NodeID) : nullptr) {
     if (!row->NodePos.empty()) {

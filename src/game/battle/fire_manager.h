@@ -33,6 +33,15 @@ class FireManager : public engine::Component {
   // The round handler: one power burns.
   void FireRound(InterData* data);
   [[nodiscard]] FireData& GetFireData() { return l_Firedata; }
+
+  // The share of the light (0 dark, 1 lit) on the board's cell (X, Y): the rows below
+  // FireLevel are lit, the rest dark, with a soft edge between. 0 without a light or a board.
+  [[nodiscard]] float CellLight(std::int32_t X, std::int32_t Y) const;
+
+ private:
+  // Lays the light over the board so that its lit part ends at row FireLevel, whatever size
+  // the board's cells are; the falloff size stays what the fire set.
+  void FitLightToRows();
 };
 
 }  // namespace torchfall

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstddef>
 
 #include "engine/core/log.h"
@@ -14,7 +15,9 @@ namespace torchfall {
 
 namespace {
 constexpr std::int32_t kMinRows = 10;
-}
+// Far past any screen: a larger cell is a typo, and it keeps the board's coordinates finite.
+constexpr float kLargestNodeSize = 1000.0f;
+}  // namespace
 
 void MapManager::MapOnStart() {
   if (MapSizeX < 1 || MapSizeX > BoardState::kMaxMapSize) {
@@ -26,6 +29,12 @@ void MapManager::MapOnStart() {
     engine::Log::Error(fmt::format("MapMgr: MapSizeY {} is outside {} to {}; {} is used", MapSizeY, kMinRows,
                                    BoardState::kMaxMapSize, kMinRows));
     MapSizeY = kMinRows;
+  }
+  if (!std::isfinite(NodeSize) || NodeSize <= 0 || NodeSize > kLargestNodeSize) {
+    engine::Log::Error(
+        fmt::format("MapMgr: NodeSize {} is not a cell size above 0 and at most {}; {} is used", NodeSize,
+                    kLargestNodeSize, kTemplateCellSize));
+    NodeSize = kTemplateCellSize;
   }
   ResMgr* res = ResMgr::GetInstance();
   l_Sprite = res->LoadAll<engine::Sprite>("Sprite/Floor");
@@ -50,6 +59,8 @@ void MapManager::MapOnStart() {
                 engine::Random::Range(0, static_cast<int>(l_Sprite.size())))]);
           }
         }
+        const float scale = TemplateScale();
+        tile->transform()->SetLocalScale({scale, scale, scale});
         tile->transform()->SetPosition(at);
         cell.m_NodeFloorObj = tile;
       }

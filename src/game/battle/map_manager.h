@@ -37,8 +37,10 @@ class MapManager : public engine::Component {
 
   std::int32_t MapSizeX = 7;
   std::int32_t MapSizeY = 10;
-  // Edge of a cell in world units; the art is drawn at 128 px, 1.28 units, one cell.
-  float NodeSize = 1.28f;
+  // The edge of a cell the node and floor templates are drawn for: 128 px of art, 1.28 units.
+  static constexpr float kTemplateCellSize = 1.28f;
+  // Edge of a cell in world units.
+  float NodeSize = kTemplateCellSize;
 
   template <class V>
   static void VisitFields(V& v) {
@@ -55,11 +57,15 @@ class MapManager : public engine::Component {
   BoardState Board;
 
   // Builds the grid and its floor; the board starts empty. The grid needs 10 rows at least
-  // (the first-free-cell scan reads ten); fewer are raised to 10 with an error line.
+  // (the first-free-cell scan reads ten); fewer are raised to 10 with an error line, and a
+  // NodeSize that is not a positive size gives way to 1.28 the same way.
   void MapOnStart();
   // The cell (its state read from the board). No range check: callers stay inside the grid.
   [[nodiscard]] NodeBase GetNode(std::int32_t x, std::int32_t y) const;
   [[nodiscard]] engine::Vector3 CellWorldPosition(IntTwo cell) const;
+  // The local scale that fits a template drawn for a kTemplateCellSize cell to this grid's
+  // cells: 1 on the battle's own 1.28-unit board.
+  [[nodiscard]] float TemplateScale() const { return NodeSize / kTemplateCellSize; }
 };
 
 }  // namespace torchfall

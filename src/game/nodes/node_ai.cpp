@@ -44,6 +44,14 @@ void NodeAi::OnAwake(const NodeDataContainer* /*NodeCon*/, const NodeRowData& /*
   InterfaceValue.clear();
 }
 
+std::vector<IntTwo> NodeAi::ShapeOf(const NodeDataContainer* NodeCon, std::int32_t NodeID) {
+  const NodeData* shape = NodeCon != nullptr ? NodeCon->dataDic.Find(NodeID) : nullptr;
+  if (shape == nullptr || shape->NodePos.empty()) {
+    return {IntTwo{0, 0}};
+  }
+  return shape->NodePos;
+}
+
 void NodeAi::DestoryMap() {
   if (BattleHost* battle = CurrentBattleHost()) {
     battle->RemoveMap(this, CurrentNodePos.X, CurrentNodePos.Y);

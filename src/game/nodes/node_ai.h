@@ -190,6 +190,19 @@ class NodeAi : public engine::Component,
   void OnDestroy() override;
   void Update() override;
 
+  // What every node kind does with its row copy as it wakes: the shape from row NodeID of the
+  // shape table (one cell when the table or the row has none), the row's three script arrays,
+  // and the view wired with the row's picture (LoadPath + ImageName) on `body_child`.
+  template <class Row>
+  void WakeFromRow(const NodeDataContainer* NodeCon, const Row& row, std::string_view body_child) {
+    nodepos = ShapeOf(NodeCon, row.NodeID);
+    InterfaceType = row.InterfaceType;
+    InterfaceAction = row.InterfaceAction;
+    InterfaceValue = row.InterfaceValue;
+    WireView(body_child, row.LoadPath + row.ImageName);
+  }
+  [[nodiscard]] static std::vector<IntTwo> ShapeOf(const NodeDataContainer* NodeCon, std::int32_t NodeID);
+
   InterActions clickActions;
   InterActions longClickActions;
   InterActions longClickUpActions;

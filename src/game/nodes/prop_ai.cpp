@@ -1,6 +1,7 @@
 #include "game/nodes/prop_ai.h"
 
 #include "engine/scene/game_object.h"
+#include "game/nodes/views/node_views.h"
 #include "game/nodes/weapon_quality_ex.h"
 #include "game/ui/info/node_info_lines.h"
 
@@ -28,17 +29,7 @@ void PropAi::OnAwake(const NodeDataContainer* NodeCon, const NodeRowData& Data) 
     this->Data() = *row;
   }
   const PropData& m_Data = this->Data();
-  nodepos = {IntTwo{0, 0}};
-  if (NodeCon != nullptr) {
-    if (const NodeData* shape = NodeCon->dataDic.Find(m_Data.NodeID);
-        shape != nullptr && !shape->NodePos.empty()) {
-      nodepos = shape->NodePos;
-    }
-  }
-  InterfaceType = m_Data.InterfaceType;
-  InterfaceAction = m_Data.InterfaceAction;
-  InterfaceValue = m_Data.InterfaceValue;
-  WireView("EnemyBase", m_Data.LoadPath + m_Data.ImageName);
+  WakeFromRow(NodeCon, m_Data, "EnemyBase");
   RefreshUI();
 }
 
@@ -47,10 +38,12 @@ void PropAi::RefreshUI() {
     return;
   }
   ShownStarColor = WeaponQualityEx::GetQualityColor(Data().SynthesisStarLevel);
+  ShowPropView(*this);
 }
 
 void PropAi::DestorySelf() {
   NodeAi::DestorySelf();
+  PlayViewDeath(*this, Data().DeathEffectLoad + Data().DeathEffectName);
   isDrag = false;
   ISLongClick = false;
 }

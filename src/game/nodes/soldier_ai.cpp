@@ -6,6 +6,7 @@
 #include "game/battle/rules/combat_rules.h"
 #include "game/battle/rules/level_rules.h"
 #include "game/nodes/soldier_ai_ex.h"
+#include "game/nodes/views/node_views.h"
 #include "game/triggers/battle_host.h"
 #include "game/triggers/interface_expand.h"
 #include "game/triggers/interface_mgr.h"
@@ -27,16 +28,7 @@ void SoldierAi::OnAwake(const NodeDataContainer* NodeCon, const NodeRowData& Dat
   }
   SoldierAiEx::SoldierLevelCompute(*l_Soldierbase);
   const EnemyData& m_Data = l_Soldierbase->m_Data;
-  if (NodeCon != nullptr) {
-    if (const NodeData* shape = NodeCon->dataDic.Find(m_Data.NodeID);
-        shape != nullptr && !shape->NodePos.empty()) {
-      nodepos = shape->NodePos;
-    }
-  }
-  InterfaceType = m_Data.InterfaceType;
-  InterfaceAction = m_Data.InterfaceAction;
-  InterfaceValue = m_Data.InterfaceValue;
-  WireView("EnemyBaseSprite", m_Data.LoadPath + m_Data.ImageName);
+  WakeFromRow(NodeCon, m_Data, "EnemyBaseSprite");
   RefreshUI();
 }
 
@@ -56,6 +48,7 @@ void SoldierAi::RefreshUI() {
   SetStatsText(
       fmt::format("<color=#ff8a65>{}{}</color> <color=#90caf9>防{}</color> <color=#ef5350>血{}</color>",
                   m_Data.Mag > 0 ? "法" : "攻", ShownAttack, m_Data.Def, m_Data.Hp));
+  ShowEnemyView(*this);
 }
 
 void SoldierAi::SetAtk(std::int32_t value) {
@@ -104,6 +97,7 @@ AtkAttributeData SoldierAi::AtkCompute(AtkAttributeData AtkValue, engine::Vector
                                        bool /*isDown*/) {
   AtkValue = SoldierAtkCompute(l_Soldierbase->m_Data, std::move(AtkValue));
   RefreshUI();
+  PlayViewHit(*this);
   if (!AtkValue.ISDeath) {
     return AtkValue;
   }
@@ -138,6 +132,7 @@ void SoldierAi::DestoryMap() { NodeAi::DestoryMap(); }
 
 void SoldierAi::DestorySelf() {
   NodeAi::DestorySelf();
+  PlayViewDeath(*this, l_Soldierbase->m_Data.DeathEffectLoad + l_Soldierbase->m_Data.DeathEffectName);
   // A dying enemy no longer reacts to a finger.
   isDrag = false;
   ISLongClick = false;

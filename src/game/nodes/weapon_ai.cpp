@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/scene/game_object.h"
+#include "game/nodes/views/node_views.h"
 #include "game/nodes/weapon_ai_ex.h"
 #include "game/nodes/weapon_quality_ex.h"
 #include "game/triggers/battle_host.h"
@@ -45,17 +46,7 @@ void WeaponAi::OnAwake(const NodeDataContainer* NodeCon, const NodeRowData& Data
   }
   WeaponAiEx::WeaponLevelCompute(Base());
   const WeaponData& m_Data = this->Data();
-  nodepos = {IntTwo{0, 0}};
-  if (NodeCon != nullptr) {
-    if (const NodeData* shape = NodeCon->dataDic.Find(m_Data.NodeID);
-        shape != nullptr && !shape->NodePos.empty()) {
-      nodepos = shape->NodePos;
-    }
-  }
-  InterfaceType = m_Data.InterfaceType;
-  InterfaceAction = m_Data.InterfaceAction;
-  InterfaceValue = m_Data.InterfaceValue;
-  WireView("EnemyBase", m_Data.LoadPath + m_Data.ImageName);
+  WakeFromRow(NodeCon, m_Data, "EnemyBase");
   RefreshUI();
 }
 
@@ -76,10 +67,12 @@ void WeaponAi::RefreshUI() {
     stats.pop_back();
   }
   SetStatsText(stats);
+  ShowWeaponView(*this);
 }
 
 void WeaponAi::DestorySelf() {
   NodeAi::DestorySelf();
+  PlayViewDeath(*this, Data().DeathEffectLoad + Data().DeathEffectName);
   isDrag = false;
   ISLongClick = false;
 }

@@ -32,6 +32,7 @@
 #include "game/tables/binary_data_base.h"
 #include "game/tables/builtin_bytes.h"
 #include "game/tables/containers.h"
+#include "game/tables/row_rules.h"
 #include "game/tables/settings_codec.h"
 #include "game/tables/table_codec.h"
 
@@ -145,10 +146,13 @@ bool BinaryDataMgr::LoadTable() {
                                    },
                                    found.builtin_digest});
   };
+  // A table whose rows break a rule the game relies on is refused like a corrupt one.
   std::string copy_error = found.copy_error;
   if (found.copy) {
     try {
-      keep(table_codec::DecodeTable<T>(*found.copy, found.copy_source));
+      std::unique_ptr<T> copy = table_codec::DecodeTable<T>(*found.copy, found.copy_source);
+      RefuseBadRows(*copy, found.copy_source);
+      keep(std::move(copy));
       return true;
     } catch (const TableFormatError& e) {
       copy_error = e.what();
@@ -169,7 +173,9 @@ bool BinaryDataMgr::LoadTable() {
     return false;
   }
   try {
-    keep(table_codec::DecodeTable<T>(*found.builtin, found.builtin_source));
+    std::unique_ptr<T> builtin = table_codec::DecodeTable<T>(*found.builtin, found.builtin_source);
+    RefuseBadRows(*builtin, found.builtin_source);
+    keep(std::move(builtin));
   } catch (const TableFormatError& e) {
     engine::Log::Error(e.what());
     return false;

@@ -1,6 +1,5 @@
 #include "game/triggers/script_registry.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/installation.h"
@@ -48,10 +47,6 @@ const ScriptRegistry& ScriptRegistry::Current() {
     return *installed;
   }
   return Game();
-}
-
-bool IsCatalogueScript(std::string_view name) {
-  return std::ranges::any_of(kScriptCatalogue, [name](std::string_view known) { return known == name; });
 }
 
 }  // namespace torchfall

@@ -1,9 +1,9 @@
 #pragma once
 // Behaviour scripts by class name: a name to a factory, built once. A second registration of a
 // name is refused at once (std::logic_error naming it), so the game stops at start-up instead
-// of running whichever came last. The catalogue is every name a table row may use.
+// of running whichever came last. The catalogue (script_registry_catalogue.h) is every name a
+// table row may use.
 
-#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/triggers/inter_scr_base.h"
+#include "game/triggers/script_registry_catalogue.h"
 
 namespace torchfall {
 
@@ -40,18 +41,6 @@ class ScriptRegistry {
  private:
   std::map<std::string, Factory, std::less<>> factories_;
 };
-
-// The 23 script names of the catalogue, in its order.
-inline constexpr std::array<std::string_view, 23> kScriptCatalogue = {
-    "InterAddData",      "InterAddScore",      "interArrowAtk",          "InterAtkUp",
-    "InterAudioPlayer",  "InterBattleClick",   "InterBoomAtkRestore",    "InterDarkAddValue",
-    "InterDefUp",        "InterDragSynthesis", "InterDropWeapon",        "InterEnemyAtk",
-    "InterEnemyDefDown", "InterFireChange",    "InterHpRestore",         "InterHpUp",
-    "InterInsNode",      "InterRoundNext",     "InterSeeValueLongClick", "InterStartInterface",
-    "InterUseBox",       "InterUseProp",       "InterWeaponClick"};
-
-// Whether a table row may name it (the catalogue), whether or not its script is built yet.
-[[nodiscard]] bool IsCatalogueScript(std::string_view name);
 
 // Registers every script the game has into `registry`.
 void RegisterGameScripts(ScriptRegistry& registry);

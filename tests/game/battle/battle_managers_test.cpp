@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/input/input.h"
 #include "engine/scene/transform.h"
 #include "game/battle/battle_fixture.h"
+#include "game/nodes/node_ai.h"
 
 using namespace torchfall;
 
@@ -194,6 +198,87 @@ TEST_F(BattleManagers, ABossWithNoRoomIsTriedAgainAtEachRoundEndUntilItStands) {
   battle->NextRound();
   EXPECT_EQ(CountLines(log, "位置已满，无法生成"), 2u) << "a placed boss is not tried again";
   EXPECT_TRUE(torchfall::CheckBoardInvariant(owner.GetBoard()).empty());
+}
+
+TEST_F(BattleManagers, ANodeCoversItsCellsOnABoardOfAnyCellSize) {
+  // A node resource drawn for the battle's own 1.28-unit cell, its collider that cell.
+  assets.Write("Node/Box.json", R"({ "name": "Box", "components": [
+      { "type": "SoldierAi" }, { "type": "BoxCollider2D", "size": [1.28, 1.28] } ] })");
+  Node(2, {{0, 0}, {1, 0}});
+  for (const std::int32_t shape : {1, 2}) {
+    torchfall::EnemyData row;
+    row.EnemyId = 10 + shape;
+    row.NodeID = shape;
+    row.NodeLoadPath = "Node/";
+    row.NodeName = "Box";
+    row.HpMax = 10;
+    row.Hp = 10;
+    enemies.dataDic.Add(row.EnemyId, row);
+  }
+  Level(1, {}, {}, 999);
+  torchfall::BattleMgr* battle = Start();
+  ASSERT_NE(battle, nullptr);
+  torchfall::MapManager& map = *battle->MapMgr;
+  torchfall::EnemyManager& owner = *battle->EnemyMgr;
+  struct Case {
+    const char* name;
+    float node_size;
+    std::int32_t id;
+    std::int32_t columns;  // how many cells wide the shape is
+  };
+  const std::vector<Case> cases = {
+      {"the battle's own cell", 1.28f, 11, 1},
+      {"cells twice as large", 2.56f, 11, 1},
+      {"cells half as large", 0.64f, 11, 1},
+      {"a two-cell shape on large cells", 2.56f, 12, 2},
+  };
+  for (const Case& c : cases) {
+    map.NodeSize = c.node_size;
+    map.MapOnStart();
+    engine::GameObject* node = owner.InsEnemyNode(c.id, 0, false, true, true, true);
+    ASSERT_NE(node, nullptr) << c.name;
+    owner.AddMap(node, 2, 0);
+    const engine::Vector3 anchor = map.CellWorldPosition({2, 0});
+    const auto covers = [&](float cells_right) {
+      return torchfall::NodeAi::NodeAtScreen(
+                 engine::Input::WorldToScreen({anchor.x + cells_right * c.node_size, anchor.y, 0}).xy()) ==
+             node->GetComponent<torchfall::NodeAi>();
+    };
+    EXPECT_TRUE(covers(-0.45f)) << c.name << ": the left edge of the anchor cell";
+    EXPECT_TRUE(covers(static_cast<float>(c.columns) - 0.55f))
+        << c.name << ": the right edge of its last cell";
+    EXPECT_FALSE(covers(-0.55f)) << c.name << ": the cell to the left";
+    EXPECT_FALSE(covers(static_cast<float>(c.columns) - 0.45f)) << c.name << ": the cell to the right";
+    owner.ForgetNode(node);
+    engine::DestroyImmediate(node);
+  }
+}
+
+TEST_F(BattleManagers, ACellSizeThatIsNoSizeGivesWayToTheBattlesOwn) {
+  Level(1, {}, {}, 999);
+  torchfall::BattleMgr* battle = Start();
+  ASSERT_NE(battle, nullptr);
+  torchfall::MapManager& map = *battle->MapMgr;
+  struct Case {
+    const char* name;
+    float node_size;
+  };
+  const std::vector<Case> cases = {
+      {"zero", 0.0f},
+      {"negative", -1.28f},
+      {"not a number", std::numeric_limits<float>::quiet_NaN()},
+      {"infinite", std::numeric_limits<float>::infinity()},
+      {"far past any screen", 1e30f},
+  };
+  for (const Case& c : cases) {
+    engine::LogCapture log;
+    map.NodeSize = c.node_size;
+    map.MapOnStart();
+    EXPECT_EQ(map.NodeSize, torchfall::MapManager::kTemplateCellSize) << c.name;
+    EXPECT_TRUE(log.Contains("MapMgr: NodeSize")) << c.name;
+    const engine::Vector3 corner = map.CellWorldPosition({6, 9});
+    EXPECT_TRUE(std::isfinite(corner.x) && std::isfinite(corner.y)) << c.name;
+  }
 }
 
 TEST_F(BattleManagers, AnIdInNoTableLogsAndGivesNoNode) {

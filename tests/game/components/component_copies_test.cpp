@@ -40,10 +40,15 @@
 #include "game/core/ab_mgr.h"
 #include "game/core/scene_load_manager.h"
 #include "game/demo/engine_demo.h"
+#include "game/demo/services_demo.h"
 #include "game/nodes/prop_ai.h"
 #include "game/nodes/soldier_ai.h"
+#include "game/nodes/views/enemy_base_ui.h"
+#include "game/nodes/views/item_base_ui.h"
+#include "game/nodes/views/weapon_node_ai.h"
 #include "game/nodes/weapon_ai.h"
 #include "game/tables/binary_data_awake.h"
+#include "game/timing/time_drop_round_mgr.h"
 #include "game/triggers/interface_mgr.h"
 #include "game/ui/base_panel.h"
 #include "game/ui/effects/ui_effect_base.h"
@@ -330,10 +335,12 @@ using EveryComponent =
           torchfall::Abload, torchfall::BinaryDataAwake, torchfall::FloatingTitle, torchfall::EngineDemo,
           torchfall::DemoControlsPanel, torchfall::TitleStartPanel, torchfall::TitleStart,
           torchfall::InterfaceMgr, torchfall::SoldierAi, torchfall::WeaponAi, torchfall::WeaponBase,
-          torchfall::PropAi, torchfall::PropBase, torchfall::GameMgr, torchfall::BattleMgr,
+          torchfall::PropAi, torchfall::PropBase, torchfall::EnemyBaseUi, torchfall::WeaponBaseUi,
+          torchfall::PropBaseUi, torchfall::WeaponNodeAi, torchfall::GameMgr, torchfall::BattleMgr,
           torchfall::MapManager, torchfall::EnemyManager, torchfall::TweenQueueMgr, torchfall::DropObjMgr,
           torchfall::LevelMgr, torchfall::FireManager, torchfall::RetEntryParent, torchfall::NodeText,
-          torchfall::NodeImageText, torchfall::NodeTextTwo, torchfall::NodeEntry>;
+          torchfall::NodeImageText, torchfall::NodeTextTwo, torchfall::NodeEntry, torchfall::TimeDropRoundMgr,
+          torchfall::TimeQueueDemo, torchfall::EventTreeDemo>;
 
 template <class... T>
 bool CheckByName(const std::string& name, Types<T...> /*types*/) {

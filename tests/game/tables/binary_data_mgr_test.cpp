@@ -32,6 +32,19 @@ std::vector<std::byte> Nodes(std::initializer_list<int> ids) {
   return b.Get();
 }
 
+// One shape per row: its id and its cells (X, Y).
+std::vector<std::byte> Shapes(std::initializer_list<std::pair<int, std::vector<IntTwo>>> rows) {
+  TestBytes b;
+  b.I(static_cast<std::int32_t>(rows.size())).S("NodeId");
+  for (const auto& [id, cells] : rows) {
+    b.I(id).I(static_cast<std::int32_t>(cells.size()));
+    for (const IntTwo cell : cells) {
+      b.I(cell.X).I(cell.Y);
+    }
+  }
+  return b.Get();
+}
+
 std::vector<std::byte> Qualities() {
   return TestBytes().I(1).S("QualityId").I(2).I(2).F(1.1f).F(1.3f).I(1).Get();
 }
@@ -183,6 +196,32 @@ TEST_F(BinaryDataMgrTest, ABrokenPersistentCopyIsSetAsideAndTheBuiltInTableLoads
          std::filesystem::create_directories(dir_ / "Data" / "NodeData.txt" / "inside");
        },
        "cannot read: Is a directory"},
+      // Entering from the top puts the anchor in the second row from the top; a cell two rows
+      // above it is off the board, and nothing there tests the row.
+      {"a shape that could never enter from the top",
+       [&] {
+         SavedCopy("NodeData", Shapes({{1, {{0, 0}}}, {9, {{0, 0}, {0, 2}}}}));
+       },
+       "row 2 (key 9), field NodePos: element 2: row offset 2 is above 1, so the shape could never enter the "
+       "board from the top"},
+      {"a shape of no cells",
+       [&] {
+         SavedCopy("NodeData", Shapes({{4, {}}}));
+       },
+       "row 1 (key 4), field NodePos: a shape needs at least one cell"},
+      // The column search adds offsets to cell numbers; an offset in the billions overflows it.
+      {"a shape cell far off to one side",
+       [&] {
+         SavedCopy("NodeData", Shapes({{5, {{0, 0}, {2147483647, 0}}}}));
+       },
+       "row 1 (key 5), field NodePos: element 2: offset 2147483647,0 lies more than 64 cells from the "
+       "anchor"},
+      {"a shape cell far below",
+       [&] {
+         SavedCopy("NodeData", Shapes({{6, {{0, -2147483647}}}}));
+       },
+       "row 1 (key 6), field NodePos: element 1: offset 0,-2147483647 lies more than 64 cells from the "
+       "anchor"},
   };
   for (const auto& c : cases) {
     NewRun();
@@ -216,6 +255,33 @@ TEST_F(BinaryDataMgrTest, ABrokenPersistentCopyIsSetAsideAndTheBuiltInTableLoads
                                        " and loaded the built-in table instead"})
         << c.name;
   }
+}
+
+TEST_F(BinaryDataMgrTest, ABuiltInShapeThatCouldNeverEnterStopsLoadingAndKeepsTheCopies) {
+  Builtin("Binary/BinaryCon", Manifest({{"PlayerData", "PlayerDataContainer"},
+                                        {"NodeData", "NodeDataContainer"},
+                                        {"QualityData", "QualityDataContainer"}}));
+  Builtin("Binary/PlayerData", Players());
+  Builtin("Binary/NodeData", Shapes({{1, {{0, 0}, {1, 0}}}, {2, {{0, 0}, {1, 3}, {0, 1}}}}));
+  Builtin("Binary/QualityData", Qualities());
+  SavedCopy("PlayerData", Players());
+  engine::LogCapture log;
+  auto* mgr = BinaryDataMgr::GetInstance();
+  EXPECT_FALSE(mgr->LoadInsConfigure());
+  std::vector<std::string> errors;
+  for (const auto& line : log.Lines()) {
+    if (line.level == engine::LogLevel::Error) {
+      errors.push_back(line.text);
+    }
+  }
+  EXPECT_EQ(errors,
+            std::vector<std::string>{"resource Binary/NodeData: row 2 (key 2), field NodePos: element 2: "
+                                     "row offset 3 is above 1, so the shape could never enter the board "
+                                     "from the top"});
+  EXPECT_NE(mgr->GetTable<PlayerDataContainer>(), nullptr);
+  EXPECT_EQ(mgr->GetTable<NodeDataContainer>(), nullptr);
+  EXPECT_EQ(mgr->GetTable<QualityDataContainer>(), nullptr);
+  EXPECT_EQ(ReadPersistent("Data/PlayerData.txt"), Players());
 }
 
 TEST_F(BinaryDataMgrTest, ABrokenCopyWithNoBuiltInTableBehindItIsAnError) {

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "tools/script_catalogue.h"
+#include "game/triggers/script_registry_catalogue.h"
 
 using namespace torchfall;
 
@@ -108,13 +108,15 @@ TEST_F(TablesTool, TheGamesSourcesPassTheCheck) {
 
 TEST_F(TablesTool, BrokenSourcesFailWithFileLineAndColumn) {
   // The place is worked out here from the sources, so the cases survive edits of the data: the
-  // line of the change and the column (in characters) of the named field on that line.
+  // line of the change, the column (in characters) of the named field on that line and, for a
+  // message that names its row, the row's key (the line's first cell).
   struct Case {
     const char* name;
     const char* file;
     std::string from, to;
     const char* field;
     std::string message;
+    const char* key = nullptr;  // the key field, when the message starts with the row's key
   };
   const std::vector<Case> cases = {
       {"unknown field", "NodeData.tsv", "NodePos", "NodePoz", "NodePos",
@@ -132,22 +134,41 @@ TEST_F(TablesTool, BrokenSourcesFailWithFileLineAndColumn) {
       {"shape missing", "EnemyData.tsv", "False\t0\t1\t0\t1\t6\t1\t", "False\t0\t1\t0\t1\t6\t8\t", "NodeID",
        "NodeID 8 is not in the shape table"},
       {"shape too tall", "NodeData.tsv", "0,0|0,1\n", "0,0|0,2\n", "NodePos",
-       "shape enters from the top with row offset 2; at most 1 fits"},
+       "NodePos: element 2: row offset 2 is above 1, so the shape could never enter the board from the top",
+       "NodeId"},
+      {"shape of no cells", "NodeData.tsv", "\t0,0|0,1\n", "\t\n", "NodePos",
+       "NodePos: a shape needs at least one cell", "NodeId"},
       {"unknown script", "PropData.tsv", "InterUseBox", "InterUseBoxes", "InterfaceAction",
-       "InterfaceAction element 2: no behaviour script is named \"InterUseBoxes\""},
+       "InterfaceAction element 2: no behaviour script is named \"InterUseBoxes\"", "EnemyId"},
       {"unknown trigger kind", "PropData.tsv", "OnLongClick|OnClick", "OnLongClick|OnTap", "InterfaceType",
-       "InterfaceType element 2: \"OnTap\" is not a trigger kind"},
+       "InterfaceType element 2: \"OnTap\" is not a trigger kind", "EnemyId"},
       {"kind without the slots", "PropData.tsv", "OnLongClick|OnClick", "OnLongClick|OnDrag", "InterfaceType",
-       "InterfaceAction element 2: InterUseBox has 1 handler slots, OnDrag needs 3"},
+       "InterfaceAction element 2: InterUseBox has 1 handler slots, OnDrag needs 3", "EnemyId"},
       {"script made for another kind", "WeaponData.tsv", "OnDrag|", "OnClick|", "InterfaceType",
-       "InterfaceAction element 3: InterDragSynthesis serves only OnDrag, not OnClick"},
+       "InterfaceAction element 3: InterDragSynthesis serves only OnDrag, not OnClick", "WeaponId"},
       {"prop of another kind", "PropData.tsv", "\tProp\t", "\tBoss\t", "Node_Type",
        "Node_Type Boss does not belong in PropData"},
       {"range upside down", "WeaponData.tsv", "\t2,4\t", "\t4,2\t", "AtkRange",
        "AtkRange 4,2 has its lower bound above its upper bound"},
       {"parameter that does not parse", "PropData.tsv", "0.75,0.22,0.03,0,0", "0.75,0.22,lots,0,0",
        "InterfaceValue",
-       "InterfaceValue element 4 (InterDropWeapon): parameter 3 \"lots\" is not a decimal number"},
+       "InterfaceValue element 4 (InterDropWeapon): parameter 3 \"lots\" is not a decimal number", "EnemyId"},
+      // The scripts read decimals without an exponent and integers with at most one sign: the
+      // check used to pass these, and the script then read 0.
+      {"decimal parameter with an exponent", "PropData.tsv", "0.75,0.22,0.03,0,0", "0.75,0.22,3e-2,0,0",
+       "InterfaceValue",
+       "InterfaceValue element 4 (InterDropWeapon): parameter 3 \"3e-2\" is not a decimal number", "EnemyId"},
+      {"integer parameter with two signs", "PropData.tsv", "UI/RetEntryParent|1|", "UI/RetEntryParent|+-1|",
+       "InterfaceValue", "InterfaceValue element 2 (InterUseBox): parameter 1 \"+-1\" is not an integer",
+       "EnemyId"},
+      {"integer parameter too large", "PropData.tsv", "UI/RetEntryParent|1|", "UI/RetEntryParent|2147483648|",
+       "InterfaceValue",
+       "InterfaceValue element 2 (InterUseBox): parameter 1 \"2147483648\" is out of range (an integer from "
+       "-2147483648 to 2147483647)",
+       "EnemyId"},
+      {"decimal parameter that is not finite", "PropData.tsv", "0.75,0.22,0.03,0,0", "0.75,0.22,nan,0,0",
+       "InterfaceValue",
+       "InterfaceValue element 4 (InterDropWeapon): parameter 3 \"nan\" is not a decimal number", "EnemyId"},
   };
   for (const auto& c : cases) {
     const std::string original = Read(source_ / c.file);
@@ -164,8 +185,11 @@ TEST_F(TablesTool, BrokenSourcesFailWithFileLineAndColumn) {
     const auto dir = Broken(c.file, c.from, c.to);
     const auto run = Tool("check " + dir.string());
     EXPECT_EQ(run.rc, 1) << c.name;
+    const std::string key =
+        Cells(original.substr(line_start, original.find('\n', line_start) - line_start)).front();
+    const std::string row = c.key == nullptr ? "" : std::string(c.key) + " " + key + ", ";
     const std::string expected = (dir / c.file).string() + ":" + std::to_string(line) + ":" +
-                                 std::to_string(column) + ": " + c.message;
+                                 std::to_string(column) + ": " + row + c.message;
     EXPECT_NE(run.output.find(expected), std::string::npos) << c.name << "\nexpected " << expected << "\n"
                                                             << run.output;
   }
@@ -245,8 +269,8 @@ TEST_F(TablesTool, EveryBehaviourScriptIsNamedByTheGamesData) {
   for (const char* file : {"EnemyData.tsv", "EntryData.tsv", "PropData.tsv", "WeaponData.tsv"}) {
     all += Read(source_ / file);
   }
-  for (const auto& script : script_catalogue::kScripts) {
-    const std::string name(script.name);
+  for (const std::string_view script : kScriptCatalogue) {
+    const std::string name(script);
     const bool named =
         all.find("\t" + name + "|") != std::string::npos || all.find("|" + name + "|") != std::string::npos ||
         all.find("|" + name + "\t") != std::string::npos || all.find("\t" + name + "\t") != std::string::npos;

@@ -56,14 +56,23 @@ bool ShapeFits(const BoardState& board, const std::vector<IntTwo>& shape, IntTwo
   });
 }
 
-std::vector<BoardNode> NodeSort(const std::vector<BoardNode>& m_Nodes) {
-  std::vector<BoardNode> sorted = m_Nodes;
-  std::stable_sort(sorted.begin(), sorted.end(), [](const BoardNode& a, const BoardNode& b) {
+namespace {
+
+// Row, then column; stable, so equal anchors keep their order.
+void SortByAnchor(std::vector<BoardNode>& nodes) {
+  std::ranges::stable_sort(nodes, [](const BoardNode& a, const BoardNode& b) {
     if (a.CurrentNodePos.Y != b.CurrentNodePos.Y) {
       return a.CurrentNodePos.Y < b.CurrentNodePos.Y;
     }
     return a.CurrentNodePos.X < b.CurrentNodePos.X;
   });
+}
+
+}  // namespace
+
+std::vector<BoardNode> NodeSort(const std::vector<BoardNode>& m_Nodes) {
+  std::vector<BoardNode> sorted = m_Nodes;
+  SortByAnchor(sorted);
   return sorted;
 }
 
@@ -98,19 +107,22 @@ bool NodeMove(BoardState& board, std::int32_t key, IntTwo targetPos) {
 }
 
 std::vector<NodeFall> MapDown(BoardState& board) {
-  board.m_Nodes = NodeSort(board.m_Nodes);
+  // Sorted in place and moved where they stand: a copy of every node (and its shape) and a
+  // search for each falling node cost more than the fall itself on a full board.
+  SortByAnchor(board.m_Nodes);
   std::vector<NodeFall> falls;
-  for (std::size_t i = 0; i < board.m_Nodes.size(); ++i) {
-    const BoardNode& node = board.m_Nodes[i];
+  for (BoardNode& node : board.m_Nodes) {
     const std::int32_t depth = FallDepth(board, node);
     if (depth < 1) {
       continue;
     }
+    // FallDepth has found every cell on the way free or the node's own.
     const IntTwo from = node.CurrentNodePos;
     const IntTwo to{from.X, from.Y - depth};
-    const std::int32_t key = node.Key;
-    NodeMove(board, key, to);
-    falls.push_back({key, from, to, depth});
+    Uncover(board, node);
+    node.CurrentNodePos = to;
+    Cover(board, node);
+    falls.push_back({node.Key, from, to, depth});
   }
   return falls;
 }

@@ -1,0 +1,53 @@
+#include "game/nodes/views/view_fade.h"
+
+namespace torchfall {
+
+engine::Color ViewFade::GetColor() const {
+  engine::Color color = fade_body_ ? fade_body_.GetColor() : engine::Color::White();
+  color.a = alpha_;
+  return color;
+}
+
+void ViewFade::SetColor(engine::Color color) {
+  alpha_ = color.a;
+  if (fade_body_) {
+    fade_body_.SetColor(color);
+  }
+  for (const Part& part : fade_parts_) {
+    engine::Color own = part.get();
+    own.a = part.authored_alpha * color.a;
+    part.set(own);
+  }
+}
+
+void ViewFade::SetMaterialColor(std::string_view name, engine::Color color) {
+  if (fade_body_) {
+    fade_body_.SetMaterialColor(name, color);
+  }
+}
+
+engine::Color ViewFade::GetMaterialColor(std::string_view name) const {
+  return fade_body_ ? fade_body_.GetMaterialColor(name) : engine::Color::Clear();
+}
+
+void ViewFade::ClearFadeParts() {
+  fade_body_ = {};
+  fade_parts_.clear();
+  alpha_ = 1;
+}
+
+void ViewFade::AddFadePart(const ViewPicture& part) {
+  if (part) {
+    fade_parts_.push_back({[part] { return part.GetColor(); }, [part](engine::Color c) { part.SetColor(c); },
+                           part.GetColor().a});
+  }
+}
+
+void ViewFade::AddFadePart(const ViewText& part) {
+  if (part) {
+    fade_parts_.push_back({[part] { return part.GetColor(); }, [part](engine::Color c) { part.SetColor(c); },
+                           part.GetColor().a});
+  }
+}
+
+}  // namespace torchfall
