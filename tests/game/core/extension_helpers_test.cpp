@@ -119,16 +119,26 @@ TEST(QuorStaticActionTest, FloatTimeStringWritesColonSeparatedFields) {
   struct Case {
     float time;
     const char* want;
+    const char* why;
   };
   const std::vector<Case> cases = {
-      {0, "0"},           {45, "45"},         {59.6f, "60"},  // rounded, not carried into a minute
-      {60, "1:0"},        {90, "1:30"},       {3599, "59:59"},     {3600, "1:0:0"}, {3725, "1:2:5"},
-      {86400, "1:0:0:0"}, {90061, "1:1:1:1"}, {86490, "1:0:2:30"},  // past a day the minutes are rounded
-                                                                    // (1.5), halves to even
-      {2.5f, "2"},        {3.5f, "4"},        {-5, "-5"},
+      {0, "0", "seconds"},
+      {45, "45", "seconds"},
+      {59.6f, "60", "rounded, not carried into a minute"},
+      {60, "1:0", "minutes"},
+      {90, "1:30", "minutes"},
+      {3599, "59:59", "minutes"},
+      {3600, "1:0:0", "hours"},
+      {3725, "1:2:5", "hours"},
+      {86400, "1:0:0:0", "days"},
+      {90061, "1:1:1:1", "days"},
+      {86490, "1:0:2:30", "past a day the minutes (1.5) are rounded, halves to even"},
+      {2.5f, "2", "a half rounds to even"},
+      {3.5f, "4", "a half rounds to even"},
+      {-5, "-5", "a negative time"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(QuorStaticAction::floatTimeString(c.time), c.want) << "time " << c.time;
+    EXPECT_EQ(QuorStaticAction::floatTimeString(c.time), c.want) << "time " << c.time << ": " << c.why;
   }
   EXPECT_FALSE(QuorStaticAction::floatTimeString(1e30f).empty()) << "a huge time still gives a text";
   EXPECT_FALSE(QuorStaticAction::floatTimeString(std::nanf("")).empty()) << "so does a broken one";
