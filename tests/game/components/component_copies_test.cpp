@@ -52,6 +52,7 @@
 #include "game/triggers/interface_mgr.h"
 #include "game/ui/base_panel.h"
 #include "game/ui/effects/ui_effect_base.h"
+#include "game/ui/event_trigger_ex.h"
 #include "game/ui/info/line_panels.h"
 #include "game/ui/info/ret_entry_parent.h"
 #include "game/ui/scene_load_view.h"
@@ -340,7 +341,7 @@ using EveryComponent =
           torchfall::MapManager, torchfall::EnemyManager, torchfall::TweenQueueMgr, torchfall::DropObjMgr,
           torchfall::LevelMgr, torchfall::FireManager, torchfall::RetEntryParent, torchfall::NodeText,
           torchfall::NodeImageText, torchfall::NodeTextTwo, torchfall::NodeEntry, torchfall::TimeDropRoundMgr,
-          torchfall::TimeQueueDemo, torchfall::EventTreeDemo>;
+          torchfall::TimeQueueDemo, torchfall::EventTreeDemo, torchfall::ScrollRectEventAdd>;
 
 template <class... T>
 bool CheckByName(const std::string& name, Types<T...> /*types*/) {
