@@ -35,6 +35,7 @@ std::vector<std::string> interArrowAtk::LineTexts() const {
           "范围 " + std::to_string(AtkRange)};
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): a handler, held and compared by identity
 void interArrowAtk::OnInsEntry(std::vector<OnInsClassEntry>& lines) {
   const std::vector<std::string> texts = LineTexts();
   AddUnsizedScriptLine(lines, 101, texts[0]);

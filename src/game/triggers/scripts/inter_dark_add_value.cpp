@@ -87,6 +87,7 @@ std::vector<std::string> InterDarkAddValue::LineTexts() const {
           RichTextExtension::RichText(share, RichEnum::颜色, engine::Color{1, 0, 0, 1}).value_or(share)};
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): a handler, held and compared by identity
 void InterDarkAddValue::OnInsEntry(std::vector<OnInsClassEntry>& lines) {
   for (const std::string& text : LineTexts()) {
     AddScriptLine(lines, 101, text);

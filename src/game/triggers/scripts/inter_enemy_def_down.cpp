@@ -16,6 +16,7 @@ void InterEnemyDefDown::InterAwake(const std::string& LoadData, NodeAi* Obj) {
   ReadCatalogueParams<InterEnemyDefDown>(LoadData, EnemyDefDownMult, InsEntryStr);
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): a handler, held and compared by identity
 void InterEnemyDefDown::InterStart(InterData* /*data*/) {
   BattleMgr* battle = CombatBattle();
   if (battle == nullptr || !battle->EnemyMgr) {
@@ -37,6 +38,7 @@ std::vector<std::string> InterEnemyDefDown::LineTexts() const {
   return {FillPlaceholdersByName(InsEntryStr, {{"0", DecimalText(EnemyDefDownMult * 100.0f) + "%"}})};
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): a handler, held and compared by identity
 void InterEnemyDefDown::OnInsEntry(std::vector<OnInsClassEntry>& lines) {
   AddScriptLine(lines, 101, LineTexts().front());
 }

@@ -30,6 +30,7 @@ std::vector<std::string> InterFireChange::LineTexts() const {
                                  {{"0", std::to_string(FireChangeValue)}, {"1", std::to_string(UseCount)}})};
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): a handler, held and compared by identity
 void InterFireChange::OnInsEntry(std::vector<OnInsClassEntry>& lines) {
   AddScriptLine(lines, 101, LineTexts().front());
 }

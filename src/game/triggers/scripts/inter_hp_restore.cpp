@@ -38,6 +38,7 @@ std::vector<std::string> InterHpRestore::LineTexts() const {
   return {FillPlaceholdersInOrder(InsEntryStr, {std::to_string(Heal()), std::to_string(HprestoreCount)})};
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): a handler, held and compared by identity
 void InterHpRestore::OnInsEntry(std::vector<OnInsClassEntry>& lines) {
   AddScriptLine(lines, 101, LineTexts().front());
 }
