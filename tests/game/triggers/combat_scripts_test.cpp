@@ -44,8 +44,8 @@ class CombatScripts : public BattleFixture {
     player.BoomRangePower = 1;
     Soldier(7, 4, 9, 30);
     Level(1, {}, {}, 999);  // a boss in no table: the board starts empty
-    battle = Start();
   }
+  void SetUp() override { battle = Start(); }
 
   void Soldier(std::int32_t id, std::int32_t atk, std::int32_t def, std::int32_t hp) {
     EnemyData row;
