@@ -41,6 +41,7 @@ void RegisterGameScripts(ScriptRegistry& registry) {
   registry.Add<InterBattleClick>();
   registry.Add<InterRoundNext>();
   registry.Add<InterSeeValueLongClick>();
+  RegisterCombatScripts(registry);
 }
 
 }  // namespace torchfall
