@@ -13,6 +13,7 @@
 #include "game/tables/table_components.h"
 #include "game/timing/timing_components.h"
 #include "game/triggers/trigger_components.h"
+#include "game/ui/hud/hud_components.h"
 #include "game/ui/info/info_components.h"
 #include "game/ui/scene_load_view.h"
 #include "game/ui/ui_components.h"
@@ -31,6 +32,7 @@ std::shared_ptr<const engine::ComponentRegistry> BuildComponentRegistry(const Ex
   torchfall::RegisterCoreComponents(*registry);
   torchfall::RegisterBattleComponents(*registry);
   torchfall::RegisterGameUiComponents(*registry);
+  torchfall::RegisterHudComponents(*registry);
   torchfall::RegisterInfoPanelComponents(*registry);
   torchfall::RegisterTableComponents(*registry);
   torchfall::RegisterDemoComponents(*registry);

@@ -367,9 +367,17 @@ void TextBlock::AppendTo(DrawList& list, const TextPlacement& placement) {
       if (!glyph.texture) {
         continue;
       }
+      // Within half a pixel of its bitmap, a glyph is drawn at the bitmap's own size, its top
+      // left corner where the requested size puts it: stretching it that little only drops or
+      // doubles a row of its pixels (and sends the software renderer down its slow scaled
+      // path). Further off, it is scaled, so the text keeps the size asked for.
       DrawQuad quad;
       quad.texture = glyph.texture;
-      quad.size = {static_cast<float>(glyph.width) * fix, static_cast<float>(glyph.height) * fix};
+      const auto own_or_scaled = [fix](int pixels) {
+        const float scaled = static_cast<float>(pixels) * fix;
+        return std::fabs(scaled - static_cast<float>(pixels)) <= 0.5f ? static_cast<float>(pixels) : scaled;
+      };
+      quad.size = {own_or_scaled(glyph.width), own_or_scaled(glyph.height)};
       quad.center = {pen + glyph.left * fix + quad.size.x * 0.5f,
                      baseline + glyph.top * fix - quad.size.y * 0.5f};
       quad.tint = color;

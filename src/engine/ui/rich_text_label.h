@@ -51,14 +51,16 @@ class RichTextLabel final : public Graphic, public ILayoutElement {
   void Draw(DrawList& list, const UiDrawContext& context) const override;
   [[nodiscard]] float GetPreferredSize(int axis) const override;
 
-  // The text settings live in the text block, which lays out again only on a change. The font
+  // The text settings live in the text block, which lays out again only on a change, so a copy
+  // sets each through its setter (the alignment too: a copied member alone leaves the copy's
+  // block laid out from the upper left). The font
   // and the inline sprites are chosen by code, not written in templates.
   template <class V>
   static void VisitFields(V& v) {
     Graphic::VisitFields(v);
     v(Field("text", &RichTextLabel::GetText, &RichTextLabel::SetText));
     v(Field("fontSize", &RichTextLabel::GetFontSize, &RichTextLabel::SetFontSize));
-    v(Field("alignment", &RichTextLabel::alignment_, &RichTextLabel::SetAlignment));
+    v(Field("alignment", &RichTextLabel::GetAlignment, &RichTextLabel::SetAlignment));
     v(Field("enableWordWrapping", &RichTextLabel::wrap_));
     v(Field("richText", &RichTextLabel::GetRichText, &RichTextLabel::SetRichText));
     v(Field("lineSpacing", &RichTextLabel::GetLineSpacing, &RichTextLabel::SetLineSpacing));

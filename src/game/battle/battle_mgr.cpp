@@ -71,19 +71,15 @@ bool BattleMgr::OnBattleStart() {
   }
   FireMgr->OnFireAwake(EnemyMgr.Get(), m_InterfaceMgr.Get());
   m_BattleData = BattleData(0, 0, 0, 0, 0, 0);
-  // The HUD is optional until it lands: any component of "BattleUI" that shows the player.
-  BattleUI = nullptr;
-  if (engine::GameObject* hud = root.FindChild("BattleUI")) {
-    for (const auto& component : hud->Components()) {
-      if (auto* shows = dynamic_cast<PlayerHud*>(component.get())) {
-        BattleUI = shows;
-        break;
-      }
-    }
+  // The HUD is started once, here, before the player writes into it.
+  engine::GameObject* hud = root.FindChild("BattleUI");
+  BattleUI = hud != nullptr ? hud->GetComponent<torchfall::BattleUI>() : nullptr;
+  if (BattleUI) {
+    BattleUI->OnStart();
   }
   // The player is not a board node: it lives on this root, from row 1000 of the enemy table.
   m_Player = root.AddComponent<Player>();
-  m_Player->OnAwake(1000, BattleUI);
+  m_Player->OnAwake(1000, BattleUI.Get());
   levelMgr->LevelNext(m_BattleData);
   return true;
 }

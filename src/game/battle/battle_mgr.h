@@ -18,6 +18,7 @@
 #include "game/nodes/player.h"
 #include "game/triggers/battle_host.h"
 #include "game/triggers/interface_mgr.h"
+#include "game/ui/hud/battle_ui.h"
 
 namespace torchfall {
 
@@ -35,8 +36,8 @@ class BattleMgr : public engine::Component, public BattleHost {
   engine::Ref<FireManager> FireMgr;
   engine::Ref<InterfaceMgr> m_InterfaceMgr;
   engine::Ref<Player> m_Player;
-  // The HUD found on the child "BattleUI", or null until the HUD lands; it lives on this root.
-  PlayerHud* BattleUI = nullptr;
+  // The HUD on the child "BattleUI", started before the player; null in a battle without one.
+  engine::Ref<torchfall::BattleUI> BattleUI;
   // The statistics of this battle; every counter 0 at its start. Part of a saved run.
   BattleData m_BattleData;
 

@@ -8,16 +8,19 @@
 #include "game/battle/game_mgr.h"
 #include "game/battle/rules/combat_rules.h"
 #include "game/core/debug_mgr.h"
+#include "game/core/res_mgr.h"
 #include "game/nodes/weapon_ai.h"
 #include "game/nodes/weapon_ai_ex.h"
 #include "game/nodes/weapon_quality_ex.h"
 #include "game/tables/binary_data_mgr.h"
 #include "game/triggers/battle_host.h"
 #include "game/triggers/interface_expand.h"
+#include "game/ui/hud/ui_damage_manager.h"
+#include "game/ui/ui_manager.h"
 
 namespace torchfall {
 
-void Player::OnAwake(std::int32_t ID, PlayerHud* battleUI) {
+void Player::OnAwake(std::int32_t ID, BattleUI* battleUI) {
   if (!l_Soldierbase) {
     l_Soldierbase = std::make_shared<SoldierBase>();
   }
@@ -33,35 +36,56 @@ void Player::OnAwake(std::int32_t ID, PlayerHud* battleUI) {
   m_BattleUI = battleUI;
   OnWeaponStart();
   RefreshUI();
-  // The HUD's exit button and pause view come with the HUD; the line says the wiring ran.
+  WireExitButton();
   DebugMgr::GetInstance()->Debug("添加按钮事件");
+}
+
+BattleDownUI* Player::DownUI() const { return m_BattleUI ? m_BattleUI->battleDownUI.Get() : nullptr; }
+
+void Player::WireExitButton() {
+  BattleDownUI* down = DownUI();
+  if (down == nullptr || !down->OnExitButton) {
+    return;
+  }
+  down->OnExitButton->OnSelected.Clear();
+  down->OnExitButton->OnSelected.Add([] {
+    DebugMgr::GetInstance()->Debug("点击按钮");
+    // The pause view's own buttons are wired by the view itself when it lands.
+    UIManager::GetInstance()->ShowPanel<BasePanel>("PauseView", E_UI_Layer::Top);
+  });
 }
 
 void Player::RefreshUI() {
   const EnemyData& m_Data = l_Soldierbase->m_Data;
-  Shown.AtkText = "攻击:" + std::to_string(m_Data.Atk);
-  Shown.DefText = "防御:" + std::to_string(m_Data.Def);
-  Shown.HpMax = m_Data.HpMax;
-  Shown.CurHP = m_Data.Hp;
-  Shown.MagicText = "魔攻:" + std::to_string(m_Data.Mag);
-  for (const auto& [type, ref] : weapons) {
-    const WeaponAi* weapon = ref.Get();
-    const auto slot = static_cast<std::size_t>(type);
-    if (weapon == nullptr || slot >= Shown.Slots.size()) {
-      continue;  // an empty slot keeps what it showed
+  BattleDownUI* down = DownUI();
+  if (down != nullptr) {
+    if (down->AtkAttribute) {
+      down->AtkAttribute->OnRefresh(nullptr, "攻击:" + std::to_string(m_Data.Atk));
     }
-    const WeaponData& data = weapon->Data();
-    PlayerHudView::Slot shown;
-    shown.SpritePath = data.LoadPath + data.ImageName;
-    shown.SpriteIndex = data.ImageGroupID;
-    shown.QualityColor = WeaponQualityEx::GetQualityColor(static_cast<int>(data.Quality));
-    shown.LevelText = std::to_string(data.LevelLv);
-    Shown.Slots[slot] = std::move(shown);
+    if (down->DefAttribute) {
+      down->DefAttribute->OnRefresh(nullptr, "防御:" + std::to_string(m_Data.Def));
+    }
+    if (down->HpAttribute) {
+      down->HpAttribute->SliderRefresh(static_cast<float>(m_Data.HpMax), static_cast<float>(m_Data.Hp));
+    }
+    if (down->MagicAttribute) {
+      down->MagicAttribute->OnRefresh(nullptr, "魔攻:" + std::to_string(m_Data.Mag));
+    }
+    for (const auto& [type, ref] : weapons) {
+      const WeaponAi* weapon = ref.Get();
+      if (weapon == nullptr) {
+        continue;  // an empty slot keeps what it showed
+      }
+      const WeaponData& data = weapon->Data();
+      WeaponSlotShown shown;
+      shown.WeaponSprite =
+          ResMgr::GetInstance()->LoadAll<engine::Sprite>(data.LoadPath + data.ImageName, data.ImageGroupID);
+      shown.QualityColor = WeaponQualityEx::GetQualityColor(static_cast<int>(data.Quality));
+      shown.LevelText = std::to_string(data.LevelLv);
+      down->ShowWeaponSlot(static_cast<std::size_t>(type), shown);
+    }
   }
   FollowFire();
-  if (m_BattleUI != nullptr) {
-    m_BattleUI->ShowPlayer(Shown);
-  }
 }
 
 void Player::FollowFire() {
@@ -78,9 +102,9 @@ void Player::FollowFire() {
 }
 
 void Player::ShowFirePower(const FireData& fire) {
-  Shown.FirePowerText = std::to_string(fire.FirePower) + "     " + "100";
-  if (m_BattleUI != nullptr) {
-    m_BattleUI->ShowPlayer(Shown);
+  BattleDownUI* down = DownUI();
+  if (down != nullptr && down->m_FirePower) {
+    down->m_FirePower->SetText(std::to_string(fire.FirePower) + "     " + "100");
   }
 }
 
@@ -133,8 +157,15 @@ void Player::StartBattle(OnBattle* other) {
   }
 }
 
-AtkAttributeData Player::AtkCompute(AtkAttributeData AtkValue, engine::Vector3 /*AtkPos*/, bool /*isDown*/) {
-  // The damage number comes with the HUD; the blow itself is the rule's.
+AtkAttributeData Player::AtkCompute(AtkAttributeData AtkValue, engine::Vector3 AtkPos, bool /*isDown*/) {
+  if (AtkValue.Atk <= 0) {
+    AtkValue.Atk = 0;
+  }
+  if (UIDamageManager* numbers = UIDamageManager::GetInstance()) {
+    const AddUIDamgaeData shown(static_cast<std::int32_t>(gameObject()->GetInstanceID()), AtkValue.Atk,
+                                gameObject(), engine::Color{1, 0, 0, 1}, kDamageBaseSize);
+    numbers->AddUIObj(shown, DamageNumberPosition(AtkPos));
+  }
   AtkValue = PlayerAtkCompute(l_Soldierbase->m_Data, std::move(AtkValue));
   RefreshUI();
   if (AtkValue.ISDeath) {

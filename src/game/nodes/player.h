@@ -3,11 +3,9 @@
 // stats record (a private copy of an enemy-table row), the three equipment slots and the
 // player's side of a fight, and tells the HUD what to show. Its death ends the game.
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/core/delegate.h"
@@ -16,41 +14,12 @@
 #include "game/nodes/node_ai.h"
 #include "game/nodes/soldier_base.h"
 #include "game/tables/game_enums.h"
+#include "game/ui/hud/battle_ui.h"
 
 namespace torchfall {
 
 class FireManager;
 class WeaponAi;
-
-// What the HUD's lower bar shows of the player, as the player writes it.
-struct PlayerHudView {
-  std::string AtkText;    // "攻击:" + Atk
-  std::string DefText;    // "防御:" + Def
-  std::string MagicText;  // "魔攻:" + MagicAtk
-  std::int32_t HpMax = 0;
-  std::int32_t CurHP = 0;
-  // Per slot (武器, 护甲, 戒指): the worn weapon's picture, quality colour and level text; a
-  // slot never filled keeps what it showed (nothing).
-  struct Slot {
-    std::string SpritePath;
-    std::int32_t SpriteIndex = 0;
-    engine::Color QualityColor{1, 1, 1, 1};
-    std::string LevelText;
-  };
-  std::array<std::optional<Slot>, 3> Slots;
-  // The fire power as the HUD shows it: "<power>     100"; empty until the first change.
-  std::string FirePowerText;
-
-  friend bool operator==(const PlayerHudView&, const PlayerHudView&) = default;
-};
-
-// The battle HUD as the player sees it. The HUD panel implements it; with none the player
-// keeps its view to itself.
-class PlayerHud {
- public:
-  virtual ~PlayerHud() = default;
-  virtual void ShowPlayer(const PlayerHudView& view) = 0;
-};
 
 class Player : public NodeAi,
                public OnBattle,
@@ -65,7 +34,7 @@ class Player : public NodeAi,
   // The battle passes row 1000 of the enemy table. A missing row leaves the stats at zero, with
   // an error line naming the id.
   using NodeAi::OnAwake;
-  void OnAwake(std::int32_t ID, PlayerHud* battleUI);
+  void OnAwake(std::int32_t ID, BattleUI* battleUI);
   // Writes everything the HUD shows of the player; the first call also follows the fire.
   void RefreshUI();
 
@@ -90,7 +59,8 @@ class Player : public NodeAi,
   // One exchange: the player strikes first, the enemy strikes back only if it survived, then
   // the board falls, queued.
   void StartBattle(OnBattle* other) override;
-  // Takes a blow: a negative one is raised to 0; at 0 HP or below the game is over.
+  // Takes a blow: a negative one is raised to 0 and shown in red over AtkPos (the pointer's
+  // world point when AtkPos is zero); at 0 HP or below the game is over.
   AtkAttributeData AtkCompute(AtkAttributeData AtkValue, engine::Vector3 AtkPos, bool isDown) override;
 
   // ---- OnWeaponInterface ----
@@ -105,15 +75,16 @@ class Player : public NodeAi,
 
   // The stats record; never null.
   std::shared_ptr<SoldierBase> l_Soldierbase = std::make_shared<SoldierBase>();
-  PlayerHud* m_BattleUI = nullptr;
+  // The battle's HUD; null in a battle without one, which then shows nothing.
+  engine::Ref<BattleUI> m_BattleUI;
   std::map<WeaponType, engine::Ref<WeaponAi>> weapons;
-  // What the HUD was last told.
-  PlayerHudView Shown;
 
  protected:
   void OnDestroy() override;
 
  private:
+  [[nodiscard]] BattleDownUI* DownUI() const;
+  void WireExitButton();
   void FollowFire();
   void ShowFirePower(const FireData& fire);
 

@@ -10,6 +10,7 @@
 #include "game/triggers/battle_host.h"
 #include "game/triggers/interface_expand.h"
 #include "game/triggers/interface_mgr.h"
+#include "game/ui/hud/ui_damage_manager.h"
 #include "game/ui/info/node_info_lines.h"
 
 namespace torchfall {
@@ -93,8 +94,13 @@ void SoldierAi::StartBattle(OnBattle* other) {
   }
 }
 
-AtkAttributeData SoldierAi::AtkCompute(AtkAttributeData AtkValue, engine::Vector3 /*AtkPos*/,
-                                       bool /*isDown*/) {
+AtkAttributeData SoldierAi::AtkCompute(AtkAttributeData AtkValue, engine::Vector3 AtkPos, bool /*isDown*/) {
+  if (UIDamageManager* numbers = UIDamageManager::GetInstance()) {
+    // A zero colour: the number shows in the HUD's default blue.
+    numbers->AddUIObj(AddUIDamgaeData(gameObject()->GetInstanceID(), AtkValue.Atk, gameObject(),
+                                      engine::Color::Clear(), kDamageBaseSize),
+                      DamageNumberPosition(AtkPos));
+  }
   AtkValue = SoldierAtkCompute(l_Soldierbase->m_Data, std::move(AtkValue));
   RefreshUI();
   PlayViewHit(*this);

@@ -64,5 +64,31 @@ TEST_F(RichTextLabelTest, DrawsThroughItsCanvasWithColourAndAlpha) {
   EXPECT_TRUE(backend_.LastFrame().Quads().empty());
 }
 
+TEST_F(RichTextLabelTest, ACopyLaysItsTextOutAsTheOriginalDoes) {
+  struct Case {
+    const char* name;
+    TextAnchor alignment;
+    bool wrap;
+  };
+  const Case cases[] = {
+      {"centred", TextAnchor::MiddleCenter, false},
+      {"lower right", TextAnchor::LowerRight, true},
+      {"upper left", TextAnchor::UpperLeft, true},
+  };
+  for (const Case& c : cases) {
+    label_->SetText("ab");
+    label_->SetAlignment(c.alignment);
+    label_->SetEnableWordWrapping(c.wrap);
+    GameObject* copy = Instantiate(*label_->gameObject(), label_->transform()->GetParent());
+    loop_.RunFrame(0.016f);
+    const auto& quads = backend_.LastFrame().Quads();
+    ASSERT_EQ(quads.size(), 4u) << c.name;
+    EXPECT_EQ(quads[2].center, quads[0].center)
+        << c.name << ": the copy's first letter stands where the original's does";
+    EXPECT_EQ(quads[3].center, quads[1].center) << c.name;
+    DestroyImmediate(copy);
+  }
+}
+
 }  // namespace
 }  // namespace engine

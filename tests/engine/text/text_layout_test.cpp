@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -151,6 +152,48 @@ TEST_F(TextLayoutTest, GlyphsAreMadeOncePerFaceAndCharacter) {
   FontFace* face = fonts->Face({10, false, false});
   EXPECT_EQ(face->CachedGlyphCount(), 2u);
   EXPECT_EQ(list.Quads()[0].texture, list.Quads()[1].texture);
+}
+
+TEST_F(TextLayoutTest, GlyphsWithinHalfAPixelOfTheirBitmapAreDrawnAtItsOwnSize) {
+  // Large text is rasterized at a nearby size of a few shared ones; stretching the bitmap the
+  // last fraction of a pixel dropped or doubled a row of its pixels. Such a glyph keeps its own
+  // size, its top left corner where the requested size puts it; one further off is scaled.
+  struct Case {
+    const char* name;
+    float scale;
+    bool own_size;
+  };
+  // Size 10 text: "攻" is 10 x 8 font pixels, the raster face RasterSize(10 * scale).
+  const std::vector<Case> cases{
+      {"raster size exact", 2.0f, true},
+      {"26 px from the 25 px face: 26 x 20.8 against 25 x 20", 2.6f, false},
+      {"25.2 px from the 25 px face: 25.2 x 20.16 against 25 x 20", 2.52f, true},
+      {"33 px from the 32 px face: 33 x 25.8 against 32 x 25", 3.3f, false},
+      {"32.3 px from the 32 px face: 32.3 x 25.2 against 32 x 25", 3.23f, true},
+      {"12.4 px from the 12 px face: 12.4 x 9.3 against 12 x 9", 1.24f, true},
+  };
+  auto fonts = std::make_shared<FixedFontProvider>();
+  block_.SetFont(fonts);
+  block_.SetText("攻");
+  for (const Case& c : cases) {
+    DrawList list;
+    block_.AppendTo(list, TextPlacement{{0, 0, 300, 100}, c.scale, nullptr, 0});
+    ASSERT_EQ(list.Size(), 1u) << c.name;
+    const DrawQuad& quad = list.Quads()[0];
+    const int raster = RasterSize(10 * c.scale);
+    const Glyph& glyph = fonts->Face({raster, false, false})->GetGlyph(U'攻');
+    const float fix = 10 * c.scale / static_cast<float>(raster);
+    EXPECT_EQ(quad.texture, glyph.texture) << c.name;
+    const bool own =
+        quad.size.x == static_cast<float>(glyph.width) && quad.size.y == static_cast<float>(glyph.height);
+    EXPECT_EQ(own, c.own_size) << c.name << ": drawn " << quad.size.x << " x " << quad.size.y << " from "
+                               << glyph.width << " x " << glyph.height;
+    if (!c.own_size) {
+      EXPECT_NEAR(quad.size.x, static_cast<float>(glyph.width) * fix, 1e-3) << c.name;
+    }
+    EXPECT_NEAR(quad.center.x - quad.size.x * 0.5f, 0, 1e-3) << c.name << ": left edge";
+    EXPECT_NEAR(quad.center.y + quad.size.y * 0.5f, 100, 1e-3) << c.name << ": top edge";
+  }
 }
 
 TEST(RasterSizeTest, SmallTextIsExactAndLargeTextSharesFewSizes) {

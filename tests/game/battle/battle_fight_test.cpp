@@ -171,9 +171,11 @@ TEST_F(BattleFight, ThePlayersHealthIsCutAtItsMaximumAndABlowNeverHeals) {
   EXPECT_EQ(player.GetCurHP(), 100);
   player.SetHpMax(40);
   EXPECT_EQ(player.GetCurHP(), 100) << "a lower maximum does not cut the current HP";
-  EXPECT_EQ(player.Shown.AtkText, "攻击:5");
-  EXPECT_EQ(player.Shown.DefText, "防御:2");
-  EXPECT_EQ(player.Shown.MagicText, "魔攻:0");
+  const BattleDownUI& hud = *battle->BattleUI->battleDownUI;
+  EXPECT_EQ(hud.AtkAttribute->AttributeText->GetText(), "攻击:5");
+  EXPECT_EQ(hud.DefAttribute->AttributeText->GetText(), "防御:2");
+  EXPECT_EQ(hud.MagicAttribute->AttributeText->GetText(), "魔攻:0");
+  EXPECT_EQ(hud.HpAttribute->hpTextMax->GetText(), "100 / 40") << "the bar shows what the player has";
 }
 
 TEST_F(BattleFight, AnAttackThatKillsThePlayerStillRaisesTheRoundAndTheAttackTrigger) {
@@ -245,11 +247,11 @@ TEST_F(BattleFight, TheRoundBurnsTheFireFirstThenRunsTheScriptsThenTheAttackTrig
   Listen(*battle, OnAtkEnemy::kInterfaceName, "attack");
   OnlyEnemy(*battle)->ClickAction();
   EXPECT_EQ(heard, (std::vector<std::string>{"fire change 99", "script round 99", "attack 99"}));
-  EXPECT_EQ(battle->m_Player->Shown.FirePowerText, "99     100");
+  EXPECT_EQ(battle->BattleUI->battleDownUI->m_FirePower->GetText(), "99     100");
   heard.clear();
   battle->NextRound();
   EXPECT_EQ(heard, (std::vector<std::string>{"fire change 98", "script round 98"})) << "a round alone";
-  EXPECT_EQ(battle->m_Player->Shown.FirePowerText, "98     100");
+  EXPECT_EQ(battle->BattleUI->battleDownUI->m_FirePower->GetText(), "98     100");
 }
 
 TEST_F(BattleFight, EquipThenUnequipRestoresThePlayerExactlyWithEntries) {
@@ -290,8 +292,9 @@ TEST_F(BattleFight, EquipThenUnequipRestoresThePlayerExactlyWithEntries) {
   const InterfaceList* attacks = battle->m_InterfaceMgr->OnGetInterface<OnAtkEnemy>();
   ASSERT_NE(attacks, nullptr);
   EXPECT_EQ(attacks->Count(), 2u) << "the weapon's and its entry's handlers";
-  ASSERT_TRUE(player.Shown.Slots[0].has_value());
-  EXPECT_EQ(player.Shown.Slots[0]->LevelText, "0");
+  const engine::GameObject* slot = battle->BattleUI->battleDownUI->WeaponSlot(0);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(slot->FindChild("Canvas/StarTwoText")->GetComponent<engine::RichTextLabel>()->GetText(), "0");
 
   player.unequipWeapon(weapon, stood.X, stood.Y);
   EXPECT_EQ(player.l_Soldierbase->m_Data, before);

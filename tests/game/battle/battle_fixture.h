@@ -17,8 +17,10 @@
 
 #include "app/game_setup.h"
 #include "engine/assets/asset_fixture.h"
+#include "engine/assets/image_decoder.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/sdl/sdl_image.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/time/frame_loop.h"
@@ -39,6 +41,13 @@ class BattleFixture : public ::testing::Test {
     std::ifstream floor(std::filesystem::path(TORCHFALL_SOURCE_DIR) / "assets" / "Enemy" / "Floor.json");
     assets.Write("Enemy/Floor.json", std::string(std::istreambuf_iterator<char>(floor), {}));
     assets.Write("Node/Plain.json", R"({ "name": "Plain" })");
+    // The battle's HUD draws with the game's UI pictures.
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TORCHFALL_SOURCE_DIR) /
+                                                                 "assets" / "Sprite" / "UI")) {
+      std::ifstream picture(entry.path(), std::ios::binary);
+      assets.Write("Sprite/UI/" + entry.path().filename().string(),
+                   std::string(std::istreambuf_iterator<char>(picture), {}));
+    }
     auto builtin = builtin_;
     torchfall::SetBuiltinBytesLoader(
         [builtin](std::string_view path) -> std::optional<std::vector<std::byte>> {
@@ -115,6 +124,7 @@ class BattleFixture : public ::testing::Test {
     return ids;
   }
 
+  engine::Installation<engine::ImageDecoder> decoder{engine::sdl::MakeImageDecoder()};
   const app::GameInstallation game;
   engine::World world;
   engine::FrameLoop loop{world};

@@ -52,6 +52,9 @@
 #include "game/triggers/interface_mgr.h"
 #include "game/ui/base_panel.h"
 #include "game/ui/effects/ui_effect_base.h"
+#include "game/ui/hud/battle_ui.h"
+#include "game/ui/hud/hp_slider.h"
+#include "game/ui/hud/ui_damage_manager.h"
 #include "game/ui/info/line_panels.h"
 #include "game/ui/info/ret_entry_parent.h"
 #include "game/ui/scene_load_view.h"
@@ -340,7 +343,9 @@ using EveryComponent =
           torchfall::MapManager, torchfall::EnemyManager, torchfall::TweenQueueMgr, torchfall::DropObjMgr,
           torchfall::LevelMgr, torchfall::FireManager, torchfall::RetEntryParent, torchfall::NodeText,
           torchfall::NodeImageText, torchfall::NodeTextTwo, torchfall::NodeEntry, torchfall::TimeDropRoundMgr,
-          torchfall::TimeQueueDemo, torchfall::EventTreeDemo>;
+          torchfall::TimeQueueDemo, torchfall::EventTreeDemo, torchfall::BattleUI, torchfall::BattleDownUI,
+          torchfall::AttributeUi, torchfall::HpSliderBase, torchfall::PlayerHpSlider, torchfall::HpSlider,
+          torchfall::UIDamageManager>;
 
 template <class... T>
 bool CheckByName(const std::string& name, Types<T...> /*types*/) {

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -16,6 +18,84 @@ namespace engine::sdl {
 namespace {
 
 constexpr int kChannels = 64;
+
+// SDL_mixer and the dozen decoders it links (synthesizer, module player, their libraries) are
+// loaded when a device is first opened, not at start: a headless run never plays a sound and
+// would carry 2 MB of them for nothing. Loaded once, never unloaded.
+struct Mixer {
+  decltype(&Mix_Init) Init = nullptr;
+  decltype(&Mix_Quit) Quit = nullptr;
+  decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+  decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&Mix_GetChunk) GetChunk = nullptr;
+  decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+  decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&Mix_Volume) Volume = nullptr;
+};
+
+template <typename Function>
+bool Resolve(void* library, const char* name, Function& function, std::string& missing) {
+  function = reinterpret_cast<Function>(dlsym(
+      library, name));  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast): dlsym gives untyped addresses
+  if (function == nullptr) {
+    missing += missing.empty() ? name : std::string(", ") + name;
+  }
+  return function != nullptr;
+}
+
+// The mixer's functions, or null with `error` saying why it cannot be loaded.
+const Mixer* LoadMixer(std::string& error) {
+  static Mixer mixer;
+  static std::string failure;
+  static const bool loaded = [] {
+    void* library = nullptr;
+    for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"}) {
+      library = dlopen(name, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+      if (library != nullptr) {
+        break;
+      }
+    }
+    if (library == nullptr) {
+      const char* why = dlerror();
+      failure =
+          std::string("SDL_mixer (libSDL2_mixer-2.0.so.0) cannot be loaded: ") + (why ? why : "not found");
+      return false;
+    }
+    std::string missing;
+    Resolve(library, "Mix_Init", mixer.Init, missing);
+    Resolve(library, "Mix_Quit", mixer.Quit, missing);
+    Resolve(library, "Mix_OpenAudio", mixer.OpenAudio, missing);
+    Resolve(library, "Mix_CloseAudio", mixer.CloseAudio, missing);
+    Resolve(library, "Mix_QuerySpec", mixer.QuerySpec, missing);
+    Resolve(library, "Mix_AllocateChannels", mixer.AllocateChannels, missing);
+    Resolve(library, "Mix_LoadWAV_RW", mixer.LoadWAV_RW, missing);
+    Resolve(library, "Mix_FreeChunk", mixer.FreeChunk, missing);
+    Resolve(library, "Mix_GetChunk", mixer.GetChunk, missing);
+    Resolve(library, "Mix_PlayChannelTimed", mixer.PlayChannelTimed, missing);
+    Resolve(library, "Mix_HaltChannel", mixer.HaltChannel, missing);
+    Resolve(library, "Mix_Volume", mixer.Volume, missing);
+    if (!missing.empty()) {
+      failure = "SDL_mixer lacks " + missing;
+      return false;
+    }
+    return true;
+  }();
+  if (!loaded) {
+    error = failure;
+    return nullptr;
+  }
+  return &mixer;
+}
+
+// The mixer once a device has been opened through it (every use below comes after that).
+const Mixer& Mix() {
+  std::string unused;
+  return *LoadMixer(unused);
+}
 
 // Half of what the mixer used to ask for: 12 ms of latency at 44.1 kHz, and half the drain
 // SDL waits for when the device closes.
@@ -41,6 +121,9 @@ struct Closer {
 Closer g_closer;         // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): one mixer per process
 bool g_closing = false;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): one mixer per process
 
+// Every call below goes through the mixer's functions, all resolved before any device exists
+// (LoadMixer fails otherwise), which the analyzer cannot follow through the static loader.
+// NOLINTBEGIN(clang-analyzer-core.CallAndMessage)
 class MixerDevice final : public AudioDevice {
  public:
   MixerDevice(int frequency, Uint16 format, int channels)
@@ -48,16 +131,16 @@ class MixerDevice final : public AudioDevice {
   // The last holder of the device closes it: every sound stops at once, and the device
   // itself goes on the closing thread (FinishAudioShutdown waits for it).
   ~MixerDevice() override {
-    Mix_HaltChannel(-1);
+    Mix().HaltChannel(-1);
     g_closing = true;
-    g_closer.thread = std::thread([] { Mix_CloseAudio(); });
+    g_closer.thread = std::thread([] { Mix().CloseAudio(); });
   }
   MixerDevice(const MixerDevice&) = delete;
   MixerDevice& operator=(const MixerDevice&) = delete;
 
   std::shared_ptr<void> Decode(std::span<const std::uint8_t> bytes, std::string& error) override {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    Mix_Chunk* chunk = rw ? Mix().LoadWAV_RW(rw, 1) : nullptr;
     if (chunk == nullptr) {
       error = Mix_GetError();
       return nullptr;
@@ -68,13 +151,13 @@ class MixerDevice final : public AudioDevice {
               FinishAudioShutdown();
               auto* c = static_cast<Mix_Chunk*>(data);
               int frequency = 0;
-              const bool open = Mix_QuerySpec(&frequency, nullptr, nullptr) != 0;
-              for (int channel = 0; open && channel < Mix_AllocateChannels(-1); ++channel) {
-                if (Mix_GetChunk(channel) == c) {
-                  Mix_HaltChannel(channel);
+              const bool open = Mix().QuerySpec(&frequency, nullptr, nullptr) != 0;
+              for (int channel = 0; open && channel < Mix().AllocateChannels(-1); ++channel) {
+                if (Mix().GetChunk(channel) == c) {
+                  Mix().HaltChannel(channel);
                 }
               }
-              Mix_FreeChunk(c);
+              Mix().FreeChunk(c);
             }};
   }
 
@@ -86,25 +169,25 @@ class MixerDevice final : public AudioDevice {
   }
 
   std::uint64_t Play(const std::shared_ptr<void>& data, float volume, bool loop) override {
-    const int channel = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(data.get()), loop ? -1 : 0);
+    const int channel = Mix().PlayChannelTimed(-1, static_cast<Mix_Chunk*>(data.get()), loop ? -1 : 0, -1);
     if (channel < 0 || channel >= static_cast<int>(owners_.size())) {
       return 0;
     }
-    Mix_Volume(channel, ToMixer(volume));
+    Mix().Volume(channel, ToMixer(volume));
     owners_[static_cast<std::size_t>(channel)] = ++next_id_;
     return (static_cast<std::uint64_t>(channel) << 48) | next_id_;
   }
 
   void Stop(std::uint64_t playback) override {
     if (const int channel = Owned(playback); channel >= 0) {
-      Mix_HaltChannel(channel);
+      Mix().HaltChannel(channel);
       owners_[static_cast<std::size_t>(channel)] = 0;
     }
   }
 
   void SetVolume(std::uint64_t playback, float volume) override {
     if (const int channel = Owned(playback); channel >= 0) {
-      Mix_Volume(channel, ToMixer(volume));
+      Mix().Volume(channel, ToMixer(volume));
     }
   }
 
@@ -140,21 +223,25 @@ std::shared_ptr<AudioDevice> OpenAudioDevice() {
     return open;
   }
   FinishAudioShutdown();
+  if (std::string why; LoadMixer(why) == nullptr) {
+    Log::Info("no audio device, playing silently: " + why);
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Info(std::string("no audio device, playing silently: ") + SDL_GetError());
     return nullptr;
   }
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kBufferSamples) != 0) {
+  Mix().Init(MIX_INIT_OGG);
+  if (Mix().OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kBufferSamples) != 0) {
     Log::Info(std::string("no audio device, playing silently: ") + Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  Mix_AllocateChannels(kChannels);
+  Mix().AllocateChannels(kChannels);
   int frequency = 0;
   Uint16 format = 0;
   int channels = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
+  Mix().QuerySpec(&frequency, &format, &channels);
   auto device = std::make_shared<MixerDevice>(frequency, format, channels);
   g_open = device;
   return device;
@@ -166,11 +253,13 @@ void FinishAudioShutdown() {
   }
   g_closer.thread.join();
   g_closing = false;
-  Mix_Quit();
+  Mix().Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
     SDL_Quit();
   }
 }
+
+// NOLINTEND(clang-analyzer-core.CallAndMessage)
 
 }  // namespace engine::sdl

@@ -1,7 +1,8 @@
 #pragma once
 // Fonts through SDL_ttf, which measures and rasterizes without any window, so text layout is
-// the same in headless tests as on screen. The font file is read once; one TTF font per size
-// and style is opened from those bytes, and each remembers the advances it has measured.
+// the same in headless tests as on screen. The font file is opened once; one TTF font per style
+// reads from it, every size of that style sets its size on it in turn, and each size
+// remembers the advances it has measured and the glyphs it has drawn.
 
 #include <cstdint>
 #include <memory>
@@ -13,17 +14,23 @@
 
 namespace engine {
 
-// A font file's bytes, shared by every face opened from it.
+// A font file, shared by every face opened from it. Where the system allows it the file stays
+// open and faces read the parts they need with pread: FreeType copies what it keeps (the
+// glyph locations, the character map), so the rest of a 5 MB file is never resident in the
+// process, as a mapping of it would be once glyphs scattered over it are loaded. Elsewhere the
+// bytes are read whole. An open file also stays readable when it is deleted or replaced.
 struct FontBytes {
   FontBytes() = default;
   ~FontBytes();
   FontBytes(const FontBytes&) = delete;
   FontBytes& operator=(const FontBytes&) = delete;
-  const std::uint8_t* data = nullptr;
-  std::size_t size = 0;
-  void* mapped = nullptr;           // a read-only mapping of the file, when there is one
+  int fd = -1;                      // the open file, when reading by position is available
+  std::int64_t size = 0;            // its size in bytes
   std::vector<std::uint8_t> owned;  // else the bytes read
 };
+
+// One SDL_ttf font of a style, shared by the faces of every size of it (sdl_font.cpp).
+struct SharedTtfFont;
 
 class SdlFontProvider final : public FontProvider {
  public:
@@ -39,6 +46,8 @@ class SdlFontProvider final : public FontProvider {
   SdlFontProvider() = default;
   FontLocation location_;
   std::shared_ptr<const FontBytes> bytes_;
+  // By bold and italic; declared before the faces, which use them, so they close after.
+  std::vector<std::pair<int, std::unique_ptr<SharedTtfFont>>> fonts_;
   std::vector<std::pair<FontStyle, std::unique_ptr<FontFace>>> faces_;
 };
 

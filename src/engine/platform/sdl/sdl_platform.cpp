@@ -2,11 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TORCHFALL_LEAK_CHECKED 1
@@ -368,9 +373,102 @@ void SdlPlatform::AddRenderBackend(SdlRenderBackend* backend) { backends_.push_b
 
 void SdlPlatform::RemoveRenderBackend(SdlRenderBackend* backend) { std::erase(backends_, backend); }
 
+namespace {
+
+// The window's own pixels when the software renderer paints straight into them at scale 1 with
+// nothing queued elsewhere: a screenshot can then be written from them a row at a time.
+SDL_Surface* SoftwareWindowPixels(SDL_Window* window, SDL_Renderer* renderer, const SDL_Rect& area) {
+  SDL_RendererInfo info;
+  if (window == nullptr || renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0 ||
+      (info.flags & SDL_RENDERER_SOFTWARE) == 0 || SDL_GetRenderTarget(renderer) != nullptr) {
+    return nullptr;
+  }
+  float scale_x = 0;
+  float scale_y = 0;
+  SDL_RenderGetScale(renderer, &scale_x, &scale_y);
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer, &viewport);
+  int output_w = 0;
+  int output_h = 0;
+  SDL_GetRendererOutputSize(renderer, &output_w, &output_h);
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr || surface->format == nullptr || scale_x != 1.0f || scale_y != 1.0f ||
+      viewport.x != 0 || viewport.y != 0 || surface->w != output_w || surface->h != output_h ||
+      SDL_BYTEORDER != SDL_LIL_ENDIAN ||
+      (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
+       surface->format->format != SDL_PIXELFORMAT_ARGB8888) ||
+      area.x < 0 || area.y < 0 || area.w <= 0 || area.h <= 0 || area.x + area.w > surface->w ||
+      area.y + area.h > surface->h) {
+    return nullptr;
+  }
+  return surface;
+}
+
+// `area` of `surface` (RGB888 or ARGB8888) as an RGBA PNG, through `row` (area.w * 4 bytes),
+// with the bytes SDL_RenderReadPixels gives: alpha 255 where the surface keeps none. libpng
+// reports failures by a long jump, so nothing here has a destructor.
+bool WritePngRows(const char* path, const SDL_Surface& surface, const SDL_Rect& area, std::uint8_t* row) {
+  std::FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) {
+    return false;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    std::fclose(file);
+    return false;
+  }
+  // NOLINTNEXTLINE(cert-err52-cpp): libpng's way of failing; no C++ object lives across it
+  if (setjmp(png_jmpbuf(png)) != 0) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(area.w), static_cast<png_uint_32>(area.h), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  const bool has_alpha = surface.format->format == SDL_PIXELFORMAT_ARGB8888;
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    const auto* source = static_cast<const std::uint8_t*>(surface.pixels) +
+                         static_cast<std::ptrdiff_t>(y) * surface.pitch +
+                         static_cast<std::ptrdiff_t>(area.x) * 4;
+    for (std::size_t x = 0; x < static_cast<std::size_t>(area.w); ++x) {
+      // In memory a pixel is b, g, r, then alpha or a spare byte.
+      row[x * 4] = source[x * 4 + 2];
+      row[x * 4 + 1] = source[x * 4 + 1];
+      row[x * 4 + 2] = source[x * 4];
+      row[x * 4 + 3] = has_alpha ? source[x * 4 + 3] : 255;
+    }
+    png_write_row(png, row);
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(file) == 0;
+}
+
+}  // namespace
+
 bool SdlPlatform::SaveScreenshot(const std::string& path) {
   const ViewRect view = GetViewRect();
   const SDL_Rect area{view.x, view.y, view.w, view.h};
+  SDL_RenderFlush(renderer_);
+  if (SDL_Surface* pixels = SoftwareWindowPixels(window_, renderer_, area)) {
+    // Headless screenshots: no second copy of the whole picture, which was the largest
+    // allocation of such a run.
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(area.w) * 4);
+    const bool locked = !SDL_MUSTLOCK(pixels) || SDL_LockSurface(pixels) == 0;
+    const bool saved = locked && WritePngRows(path.c_str(), *pixels, area, row.data());
+    if (locked && SDL_MUSTLOCK(pixels)) {
+      SDL_UnlockSurface(pixels);
+    }
+    if (!saved) {
+      Log::Error("screenshot: cannot write " + path);
+    }
+    return saved;
+  }
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, view.w, view.h, 32, SDL_PIXELFORMAT_RGBA32);
   if (surface == nullptr) {
     Log::Error(std::string("screenshot: ") + SDL_GetError());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/sdl/sdl_platform.h"
+#include "engine/platform/sdl/software_blit.h"
 #include "engine/platform/sdl/software_fill.h"
 #include "engine/render/render_service.h"
 #include "engine/scene/world.h"
@@ -87,6 +88,83 @@ bool SdlRenderBackend::BlendFillDirectly(SDL_Surface* surface, const SDL_FRect& 
   return sdl::BlendFillRect(*surface, inside, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a));
 }
 
+bool SdlRenderBackend::CopyDirectly(SDL_Surface* surface, const Texture& texture, const SDL_Rect& source,
+                                    const SDL_FRect& dest, const SDL_Rect& clip, const DrawQuad& quad) {
+  if (surface == nullptr || texture.Pixels() == nullptr || source.x < 0 || source.y < 0 ||
+      source.x + source.w > texture.Width() || source.y + source.h > texture.Height() ||
+      std::abs(dest.x) > 1e6f || std::abs(dest.y) > 1e6f || dest.w > 1e6f || dest.h > 1e6f) {
+    return false;
+  }
+  SDL_RenderFlush(renderer_);  // what is queued lands first
+  return sdl::BlendCopy(*surface, clip, texture.Pixels(), texture.Width() * 4, source,
+                        sdl::CopyDestination(dest), ToByte(quad.tint.r), ToByte(quad.tint.g),
+                        ToByte(quad.tint.b), ToByte(quad.tint.a),
+                        quad.blend == BlendMode::Additive ? sdl::CopyBlend::Add : sdl::CopyBlend::Blend);
+}
+
+std::size_t SdlRenderBackend::ResampledKeyHash::operator()(const ResampledKey& key) const {
+  std::size_t hash = std::hash<std::uint64_t>{}(key.texture);
+  const auto mix = [&hash](std::size_t value) {
+    hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+  };
+  mix(key.revision);
+  for (const int part : {key.source_x, key.source_y, key.source_w, key.source_h}) {
+    mix(std::hash<int>{}(part));
+  }
+  for (const float part : {key.x, key.y, key.w, key.h}) {
+    mix(std::hash<float>{}(part));
+  }
+  return hash;
+}
+
+bool SdlRenderBackend::CopyResampled(SDL_Surface* surface, const Texture& texture, const SDL_Rect& source,
+                                     const SDL_FRect& dest, const SDL_Rect& clip, const DrawQuad& quad) {
+  const bool modulated = quad.tint.r < 1 || quad.tint.g < 1 || quad.tint.b < 1 || quad.tint.a < 1;
+  // A smooth picture SDL stretches first, then blends unmodulated through its faster path
+  // with its own rounding: SDL draws those itself.
+  if (surface == nullptr || texture.Pixels() == nullptr ||
+      (texture.Smooth() && !modulated && quad.blend != BlendMode::Additive)) {
+    return false;
+  }
+  const ResampledKey key{
+      texture.Id(), texture.Revision(), source.x, source.y, source.w, source.h, dest.x, dest.y, dest.w,
+      dest.h};
+  ResampledEntry& entry = resampled_[key];
+  const long now = frames_ + 1;  // frames_ counts the frames finished
+  if (entry.last_frame == 0) {
+    entry.first_frame = now;
+  }
+  entry.last_frame = now;
+  if (entry.first_frame == now) {
+    return false;  // first drawn this frame: it may be moving
+  }
+  if (!entry.picture) {
+    entry.picture = std::make_unique<sdl::Resampled>();
+    if (!sdl::ResampleLikeSdl(texture.Pixels(), texture.Width(), texture.Height(), source, dest,
+                              texture.Smooth(), *entry.picture)) {
+      entry.picture->pixels.clear();  // SDL draws it itself from now on
+    }
+  }
+  if (entry.picture->pixels.empty()) {
+    return false;
+  }
+  SDL_RenderFlush(renderer_);  // what is queued lands first
+  return sdl::BlendResampled(*surface, clip, *entry.picture, ToByte(quad.tint.r), ToByte(quad.tint.g),
+                             ToByte(quad.tint.b), ToByte(quad.tint.a),
+                             quad.blend == BlendMode::Additive ? sdl::CopyBlend::Add : sdl::CopyBlend::Blend);
+}
+
+void SdlRenderBackend::SweepResampled() {
+  // Called after frames_ counted this frame: entries drawn in it have last_frame == frames_.
+  for (auto it = resampled_.begin(); it != resampled_.end();) {
+    if (it->second.last_frame < frames_) {
+      it = resampled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 SdlRenderBackend::~SdlRenderBackend() {
   ReleaseTextures();
   if (platform_ != nullptr) {
@@ -95,6 +173,7 @@ SdlRenderBackend::~SdlRenderBackend() {
 }
 
 void SdlRenderBackend::ReleaseTextures() {
+  resampled_.clear();
   for (auto& [id, entry] : cache_) {
     if (entry.texture != nullptr) {
       SDL_DestroyTexture(entry.texture);
@@ -248,16 +327,24 @@ void SdlRenderBackend::Render(const DrawList& list, Color clear) {
       continue;
     }
     const TexturePtr& source_texture = quad.texture ? quad.texture : Texture::White();
-    Entry* entry = Upload(source_texture);
-    if (entry == nullptr) {
-      continue;
-    }
     SDL_Rect source{0, 0, source_texture->Width(), source_texture->Height()};
     if (quad.source.w > 0 && quad.source.h > 0) {
       source = {quad.source.x, quad.source.y, quad.source.w, quad.source.h};
     }
     const int flip = (quad.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (quad.flip_y ? SDL_FLIP_VERTICAL : 0);
     const bool plain = quad.rotation == 0 && flip == 0;
+    const bool outline = quad.outline.a > 0 && quad.outline_width > 0 && quad.texture;
+    const bool glow = quad.emission.a > 0 &&
+                      (quad.emission.r > 0 || quad.emission.g > 0 || quad.emission.b > 0) && quad.texture;
+    if (plain && !outline && !glow && direct_fill != nullptr &&
+        (CopyDirectly(direct_fill, *source_texture, source, dest, current_clip, quad) ||
+         CopyResampled(direct_fill, *source_texture, source, dest, current_clip, quad))) {
+      continue;
+    }
+    Entry* entry = Upload(source_texture);
+    if (entry == nullptr) {
+      continue;
+    }
     const double angle = -quad.rotation;  // SDL turns clockwise with y down
     auto draw = [&](SDL_Texture* texture, const SDL_FRect& where) {
       if (plain) {
@@ -268,9 +355,6 @@ void SdlRenderBackend::Render(const DrawList& list, Color clear) {
       }
     };
 
-    const bool outline = quad.outline.a > 0 && quad.outline_width > 0 && quad.texture;
-    const bool glow = quad.emission.a > 0 &&
-                      (quad.emission.r > 0 || quad.emission.g > 0 || quad.emission.b > 0) && quad.texture;
     if (outline) {
       // The silhouette stamped around the picture, under it: an outline that follows its alpha.
       SDL_Texture* silhouette = Silhouette(*entry, *source_texture);
@@ -304,6 +388,7 @@ void SdlRenderBackend::Render(const DrawList& list, Color clear) {
   if (++frames_ % 120 == 0) {
     Sweep();
   }
+  SweepResampled();
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/platform/sdl/sdl_platform.h"
+#include "engine/platform/sdl/software_blit.h"
 #include "engine/render/render_backend.h"
 
 struct SDL_Renderer;
@@ -59,11 +60,37 @@ class SdlRenderBackend final : public RenderBackend {
   // SDL must draw it instead.
   bool BlendFillDirectly(SDL_Surface* surface, const SDL_FRect& dest, const SDL_Rect& clip,
                          const Color& tint);
+  // Copies an upright, unflipped textured quad into `surface` (from DirectFillSurface) exactly
+  // as SDL would, from the texture's own pixels; false when SDL must draw it instead.
+  bool CopyDirectly(SDL_Surface* surface, const Texture& texture, const SDL_Rect& source,
+                    const SDL_FRect& dest, const SDL_Rect& clip, const DrawQuad& quad);
+  // The same for a scaled copy drawn at the same place in an earlier frame too: SDL samples it
+  // once (sdl::ResampleLikeSdl), and it is blended from those samples after.
+  bool CopyResampled(SDL_Surface* surface, const Texture& texture, const SDL_Rect& source,
+                     const SDL_FRect& dest, const SDL_Rect& clip, const DrawQuad& quad);
+  // Forgets the resampled copies not drawn in the frame just painted.
+  void SweepResampled();
 
   SdlPlatform* platform_;
   SDL_Renderer* renderer_;
   bool software_ = false;
   std::unordered_map<std::uint64_t, Entry> cache_;
+  struct ResampledKey {
+    std::uint64_t texture = 0;
+    std::uint32_t revision = 0;
+    int source_x = 0, source_y = 0, source_w = 0, source_h = 0;
+    float x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const ResampledKey&) const = default;
+  };
+  struct ResampledKeyHash {
+    std::size_t operator()(const ResampledKey& key) const;
+  };
+  struct ResampledEntry {
+    long first_frame = 0;
+    long last_frame = 0;
+    std::unique_ptr<sdl::Resampled> picture;  // made the second frame it is drawn
+  };
+  std::unordered_map<ResampledKey, ResampledEntry, ResampledKeyHash> resampled_;
   long frames_ = 0;
 };
 
