@@ -20,8 +20,6 @@ namespace torchfall {
 
 namespace {
 
-// The number of WeaponQuality grades: a merge of the highest makes nothing.
-constexpr std::int32_t kWeaponQualityCount = 5;
 
 constexpr const char* kMergeSound = "Audio/合成音";
 constexpr const char* kMergeFailSound = "Audio/合成失败音";
@@ -58,7 +56,7 @@ SynthesisChoice ChooseSynthesis(const OnSynthesis& dragged, std::optional<Weapon
                                 const OnSynthesis& target, std::optional<WeaponQuality> targetGrade) {
   const std::vector<std::int32_t> useIds = dragged.GetSynthesisUseID();
   if (!useIds.empty() && useIds.front() == -1 && draggedGrade && targetGrade &&
-      *draggedGrade == *targetGrade && static_cast<std::int32_t>(*draggedGrade) + 1 < kWeaponQualityCount) {
+      *draggedGrade == *targetGrade && static_cast<std::size_t>(*draggedGrade) + 1 < kWeaponQualityCount) {
     return {SynthesisChoice::Rule::Weapon, *draggedGrade, -1};
   }
   const std::int32_t targetId = target.GetNodeAiID();
