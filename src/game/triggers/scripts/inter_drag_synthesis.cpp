@@ -20,7 +20,6 @@ namespace torchfall {
 
 namespace {
 
-
 constexpr const char* kMergeSound = "Audio/合成音";
 constexpr const char* kMergeFailSound = "Audio/合成失败音";
 

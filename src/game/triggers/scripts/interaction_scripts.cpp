@@ -14,6 +14,7 @@
 #include "game/triggers/scripts/inter_start_interface.h"
 #include "game/triggers/scripts/inter_use_box.h"
 #include "game/triggers/scripts/inter_use_prop.h"
+#include "game/triggers/scripts/inter_weapon_click.h"
 
 namespace torchfall {
 
@@ -59,6 +60,7 @@ void RegisterGameScripts(ScriptRegistry& registry) {
   registry.Add<InterAddScore>();
   registry.Add<InterAudioPlayer>();
   registry.Add<InterStartInterface>();
+  registry.Add<InterWeaponClick>();
 }
 
 }  // namespace torchfall
