@@ -169,6 +169,7 @@ TEST(ScriptLines, DecimalsAndPlaceholders) {
        "每回合8%几率生成木宝箱"},
       {"a certain spawn", "InterInsNode", "1,3001,木宝箱,{0}", "100%"},
   };
+  const app::GameInstallation game;
   engine::World world;
   for (const Case& c : cases) {
     NodeAi* node = engine::GameObject::Create("Node")->AddComponent<NodeAi>();

@@ -35,7 +35,11 @@ void InterAudioPlayer::PlayOne(bool enabled) const {
   if (!enabled || LoadAudio.empty()) {
     return;
   }
-  const auto drawn = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(LoadAudio.size())));
+  // One clip needs no draw, and the game's random numbers are left for the board.
+  const auto drawn =
+      LoadAudio.size() == 1
+          ? std::size_t{0}
+          : static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(LoadAudio.size())));
   interaction_support::PlayClip(LoadAudio[drawn]);
 }
 
