@@ -359,7 +359,16 @@ void SdlPlatform::BeginFrame(Color clear_color) {
   SDL_RenderFillRect(renderer_, &rect);
 }
 
-void SdlPlatform::Present() { SDL_RenderPresent(renderer_); }
+void SdlPlatform::Present() {
+  // A frame kept unpainted (offscreen, nobody read it) has nothing new to show.
+  bool unpainted = false;
+  for (SdlRenderBackend* backend : backends_) {
+    unpainted = backend->DropKeptFrame() || unpainted;
+  }
+  if (!unpainted) {
+    SDL_RenderPresent(renderer_);
+  }
+}
 
 void SdlPlatform::ToggleFullscreen() {
   if (offscreen_) {
@@ -454,6 +463,9 @@ bool WritePngRows(const char* path, const SDL_Surface& surface, const SDL_Rect& 
 bool SdlPlatform::SaveScreenshot(const std::string& path) {
   const ViewRect view = GetViewRect();
   const SDL_Rect area{view.x, view.y, view.w, view.h};
+  for (SdlRenderBackend* backend : backends_) {
+    backend->PaintKeptFrame();  // the frame asked for may not be painted yet
+  }
   SDL_RenderFlush(renderer_);
   if (SDL_Surface* pixels = SoftwareWindowPixels(window_, renderer_, area)) {
     // Headless screenshots: no second copy of the whole picture, which was the largest
