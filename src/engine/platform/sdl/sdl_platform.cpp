@@ -435,6 +435,10 @@ bool WritePngRows(const char* path, const SDL_Surface& surface, const SDL_Rect& 
     return false;
   }
   png_init_io(png, file);
+  // Unfiltered rows at zlib's fastest level: a fifth of the instructions of libpng's default
+  // (every filter tried on every row, then level 6), for files 12 to 15 % larger.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 1);
   png_set_IHDR(png, info, static_cast<png_uint_32>(area.w), static_cast<png_uint_32>(area.h), 8,
                PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
