@@ -18,6 +18,7 @@ void InterInsNode::InterAwake(const std::string& LoadData, NodeAi* Obj) {
   InsEntryStr = ParamText(pieces, 3);
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): a handler slot takes a non-const method
 void InterInsNode::InterStart(InterData* /*data*/) {
   BattleMgr* battle = interaction_support::Battle();
   if (battle == nullptr || !battle->EnemyMgr) {

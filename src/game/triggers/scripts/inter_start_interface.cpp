@@ -13,6 +13,7 @@ void InterStartInterface::InterAwake(const std::string& LoadData, NodeAi* Obj) {
   StartInterfaceName = ParamText(SplitParameters(LoadData), 0);
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): a handler slot takes a non-const method
 void InterStartInterface::InterStart(InterData* /*data*/) {
   BattleHost* battle = CurrentBattleHost();
   InterfaceMgr* mgr = battle != nullptr ? battle->GetInterfaceMgr() : nullptr;

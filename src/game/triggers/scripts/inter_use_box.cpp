@@ -13,6 +13,7 @@ void InterUseBox::InterAwake(const std::string& LoadData, NodeAi* Obj) {
   OpenCount = ParamInt(SplitParameters(LoadData), 0);
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): a handler slot takes a non-const method
 void InterUseBox::InterStart(InterData* /*data*/) {
   if (BattleHost* battle = CurrentBattleHost()) {
     interaction_support::AddToCount(battle->GetBattleData().BoxOpenCount, OpenCount);

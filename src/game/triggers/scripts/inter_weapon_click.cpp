@@ -173,7 +173,7 @@ void InterWeaponClick::OnRetEntryData() {
   interaction_support::PlaySound(kClickSound);
 }
 
-void InterWeaponClick::ClosePanel() {
+void InterWeaponClick::ClosePanel() const {
   BasePanel* panel = l_weaponChange.Get();
   UIManager::GetInstance()->HidePanel(UILoadPath, kHideSeconds);
   for (const char* name : {"EquipButton", "UseButton"}) {

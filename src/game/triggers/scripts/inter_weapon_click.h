@@ -31,7 +31,7 @@ class InterWeaponClick : public InterScrBase {
   void OnRetEntryData();
 
   // An information view of the node's lines, on the half of the screen away from it.
-  RetEntryParent* NewRectSeeView(NodeAi* m_NodeAi);
+  RetEntryParent* NewRectSeeView(NodeAi* node);
 
   // The panel's two actions.
   void OnEquip();
@@ -55,7 +55,7 @@ class InterWeaponClick : public InterScrBase {
 
  private:
   // Hides the panel (destroyed 0.5 s later) and takes every listener off both buttons.
-  void ClosePanel();
+  void ClosePanel() const;
 };
 
 }  // namespace torchfall
