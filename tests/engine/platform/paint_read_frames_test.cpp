@@ -120,7 +120,8 @@ class PaintReadFramesTest : public ::testing::Test {
     FrameLoop loop(world);
     RunResult result;
     for (frame = 1; frame <= frames; ++frame) {
-      moving->transform()->SetPosition({-3 + static_cast<float>(frame) * 0.037f, 0.013f * frame, 0});
+      const auto at = static_cast<float>(frame);
+      moving->transform()->SetPosition({-3 + at * 0.037f, 0.013f * at, 0});
       loop.RunFrame(1.0f / 60.0f);
       for (const int shot : shots) {
         if (shot == frame) {
