@@ -17,6 +17,8 @@
 #include "engine/input/input.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "game/battle/battle_mgr.h"
 #include "game/battle/game_mgr.h"
 #include "game/battle/rules/board_text.h"
@@ -65,6 +67,8 @@ const VerbForm kVerbs[] = {
     {"fire", PlayVerb::Fire, "", "fire"},
     {"gameover", PlayVerb::Gameover, "", "gameover"},
     {"screenshot", PlayVerb::Screenshot, "p", "screenshot PATH"},
+    {"press", PlayVerb::Press, "p", "press NAME"},
+    {"powers", PlayVerb::Powers, "", "powers"},
 };
 
 std::vector<std::string_view> Tokens(std::string_view text) {
@@ -206,6 +210,8 @@ class Runner {
         return std::nullopt;
       case V::Screenshot:
         return Screenshot(command.path);
+      case V::Press:
+        return PressElement(command.path);
       default:
         break;
     }
@@ -237,6 +243,9 @@ class Runner {
         return std::nullopt;
       case V::Player:
         PlayerLine(battle->GetPlayer());
+        return std::nullopt;
+      case V::Powers:
+        PowersLine(battle->GetPlayer());
         return std::nullopt;
       case V::Node:
         return Node(*battle, {n[0], n[1]});
@@ -356,7 +365,12 @@ class Runner {
     if (!owner.HasRow(id)) {
       return Stop{2, fmt::format("place: no enemy, weapon or prop has the id {}", id)};
     }
-    engine::GameObject* node = owner.InsEnemyNode(id, 0, false, true, true, true);
+    // A weapon comes onto the board as loot does: its row works on the board, and no effect of
+    // wearing it (a ring's bonus) runs before it is worn.
+    const bool enemy = owner.EnemyDataCons != nullptr && owner.EnemyDataCons->dataDic.Find(id) != nullptr;
+    const bool loot =
+        !enemy && owner.WeaponDataCons != nullptr && owner.WeaponDataCons->dataDic.Find(id) != nullptr;
+    engine::GameObject* node = owner.InsEnemyNode(id, 0, false, true, true, !loot);
     if (node == nullptr) {
       return Stop{1, fmt::format("place: node {} could not be made (the log says why)", id)};
     }
@@ -456,6 +470,33 @@ class Runner {
                         player->GetAtk(), player->GetDef(), player->GetMagicAtk(), player->GetCurHP(),
                         player->GetHpMax(), slot(WeaponType::武器), slot(WeaponType::护甲),
                         slot(WeaponType::戒指));
+  }
+
+  void PowersLine(const Player* player) {
+    if (player == nullptr) {
+      out_ << "no player\n";
+      return;
+    }
+    const EnemyData& record = player->l_Soldierbase->m_Data;
+    out_ << fmt::format("GemStonePower={} BoomPower={:g} BoomRangePower={}\n", record.GemStonePower,
+                        record.BoomPower, record.BoomRangePower);
+  }
+
+  // A finger down and up on the middle of a showing UI element, as a tap.
+  std::optional<Stop> PressElement(const std::string& name) {
+    engine::GameObject* object = engine::GameObject::Find(name);
+    const auto* rect = object != nullptr ? object->GetComponent<engine::RectTransform>() : nullptr;
+    const engine::Canvas* canvas = object != nullptr ? engine::Canvas::Of(object) : nullptr;
+    if (rect == nullptr || canvas == nullptr) {
+      out_ << "none " << name << '\n';
+      return std::nullopt;
+    }
+    const engine::RectF area = canvas->ScreenRectOf(*rect);
+    const engine::Vector2 at{area.x + area.w / 2, area.y + area.h / 2};
+    host_.inject({engine::PointerEvent::Kind::Down, 0, at, false});
+    Frame();
+    host_.inject({engine::PointerEvent::Kind::Up, 0, at, false});
+    return Settle();
   }
 
   std::optional<Stop> Node(BattleMgr& battle, IntTwo cell) {

@@ -18,6 +18,9 @@
 //             a prop nothing more
 //   fire      FirePower= FireLevel=
 //   gameover  once a battle was started, "yes" when it has ended (the player died), else "no"
+//   press NAME  a tap on the middle of the live UI element named NAME (a panel's button);
+//             "none NAME" when no such element is showing
+//   powers    the player's record: GemStonePower= BoomPower= BoomRangePower=
 
 #include <cstdint>
 #include <functional>
@@ -49,6 +52,8 @@ enum class PlayVerb {
   Fire,
   Gameover,
   Screenshot,
+  Press,
+  Powers,
 };
 
 struct PlayCommand {
@@ -57,7 +62,7 @@ struct PlayCommand {
   std::vector<std::int32_t> numbers;
   // hold and advance: how long, in seconds.
   double seconds = 0;
-  // screenshot: where the PNG goes.
+  // screenshot: where the PNG goes; press: the element's name.
   std::string path;
 
   friend bool operator==(const PlayCommand&, const PlayCommand&) = default;

@@ -74,6 +74,7 @@ class SdlPlatform final : public Platform {
   void TakeWheelEvents(std::vector<WheelEvent>& events) override;
   void TakeKeyPresses(std::vector<Key>& keys) override;
   [[nodiscard]] double NowSeconds() const override;
+  // Shows the frame; offscreen, a frame left unpainted because nobody read it shows nothing.
   void Present() override;
   [[nodiscard]] bool IsHeadless() const override { return offscreen_; }
   [[nodiscard]] std::string Name() const override { return offscreen_ ? "sdl-offscreen" : "sdl"; }
@@ -82,7 +83,8 @@ class SdlPlatform final : public Platform {
   void BeginFrame(Color clear_color);
   void ToggleFullscreen();
   // Writes the rendered view (letterbox bars excluded) as PNG; false (with a log line) on
-  // failure. Call it after the frame is rendered and before Present.
+  // failure. Call it after the frame is rendered and before Present. A frame a backend kept
+  // unpainted (SdlRenderBackend::SetPaintOnlyReadFrames) is painted first.
   bool SaveScreenshot(const std::string& path);
 
   // Backends drawing through this platform's renderer; their textures are released before the
