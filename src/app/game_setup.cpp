@@ -17,6 +17,7 @@
 #include "game/ui/info/info_components.h"
 #include "game/ui/scene_load_view.h"
 #include "game/ui/ui_components.h"
+#include "game/ui/views/views_components.h"
 
 using namespace torchfall;
 
@@ -41,6 +42,7 @@ std::shared_ptr<const engine::ComponentRegistry> BuildComponentRegistry(const Ex
   torchfall::RegisterTimingComponents(*registry);
   torchfall::RegisterServicesDemoComponents(*registry);
   torchfall::RegisterNodeViewComponents(*registry);
+  torchfall::RegisterViewsComponents(*registry);
   if (extra) {
     extra(*registry);
   }

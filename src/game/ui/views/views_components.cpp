@@ -1,0 +1,14 @@
+#include "game/ui/views/views_components.h"
+
+#include "game/ui/views/popup_views.h"
+
+namespace torchfall {
+
+void RegisterViewsComponents(engine::ComponentRegistry& registry) {
+  // The parts are found by child name when a view starts; nothing is read from the resource.
+  registry.Add<PauseViewUI>();
+  registry.Add<GameOverUI>();
+  registry.Add<WeaponChangeUI>();
+}
+
+}  // namespace torchfall
