@@ -21,13 +21,13 @@
 #include "game/battle/game_mgr.h"
 #include "game/battle/rules/board_text.h"
 #include "game/battle/rules/map_rules.h"
-#include "game/demo/engine_demo.h"
 #include "game/nodes/player.h"
 #include "game/nodes/prop_ai.h"
 #include "game/nodes/soldier_ai.h"
 #include "game/nodes/weapon_ai.h"
 #include "game/tables/game_enums.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/views/start_view.h"
 
 using namespace torchfall;
 
@@ -283,8 +283,8 @@ class Runner {
     started_ = true;
     // The battle is fought in its own scene, whose camera the board's screen positions use.
     const engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    if ((scene == nullptr || scene->GetBuildIndex() != TitleStartPanel::kBattleScene) &&
-        engine::SceneManager::LoadScene(TitleStartPanel::kBattleScene) == nullptr) {
+    if ((scene == nullptr || scene->GetBuildIndex() != StartView::kBattleScene) &&
+        engine::SceneManager::LoadScene(StartView::kBattleScene) == nullptr) {
       return Stop{1, "start: the battle scene could not be loaded (the log says why)"};
     }
     if (game->GameStart() == nullptr) {

@@ -11,7 +11,7 @@
 
 #include "engine/assets/scene_loader.h"
 #include "game/demo/battle_start.h"
-#include "game/demo/engine_demo.h"
+#include "game/ui/views/start_view.h"
 
 namespace app {
 namespace {
@@ -122,7 +122,7 @@ std::optional<int> ResolveSceneChoice(const std::filesystem::path& asset_root, c
 
 bool StartFirstScene(int build_index) {
   // The battle needs the tables and the game manager the boot scene makes, and a started battle.
-  if (build_index == torchfall::TitleStartPanel::kBattleScene) {
+  if (build_index == torchfall::StartView::kBattleScene) {
     return torchfall::StartBattleScene();
   }
   return engine::SceneManager::LoadScene(build_index) != nullptr;

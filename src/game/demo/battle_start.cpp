@@ -4,8 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "game/battle/game_mgr.h"
-#include "game/demo/engine_demo.h"
 #include "game/tables/binary_data_awake.h"
+#include "game/ui/views/start_view.h"
 
 namespace torchfall {
 
@@ -17,7 +17,7 @@ bool StartBattleScene() {
     kept->AddComponent<BinaryDataAwake>();  // reads the tables now, writes them back at quit
     kept->AddComponent<GameMgr>();
   }
-  if (engine::SceneManager::LoadScene(TitleStartPanel::kBattleScene) == nullptr) {
+  if (engine::SceneManager::LoadScene(StartView::kBattleScene) == nullptr) {
     return false;
   }
   GameMgr* game = GameMgr::GetInstance();

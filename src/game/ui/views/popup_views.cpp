@@ -4,6 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
+#include "game/battle/game_mgr.h"
+#include "game/ui/ui_manager.h"
 
 namespace torchfall {
 namespace {
@@ -35,6 +37,27 @@ void PauseViewUI::OnStart() {
   BasePanel::OnStart();
   ExitButton = ChildPart<engine::Button>(*this, "取消Button");
   UseButton = ChildPart<engine::Button>(*this, "返回Button");
+}
+
+PauseViewUI* PauseViewUI::Open() {
+  auto* view = UIManager::GetInstance()->ShowPanel<PauseViewUI>(kResource, E_UI_Layer::Top);
+  if (view == nullptr) {
+    return nullptr;
+  }
+  if (view->ExitButton) {
+    view->ExitButton->onClick.RemoveAllListeners();
+    view->ExitButton->onClick.AddListener([] { UIManager::GetInstance()->HidePanel(kResource, 0.5f); });
+  }
+  if (view->UseButton) {
+    view->UseButton->onClick.RemoveAllListeners();
+    view->UseButton->onClick.AddListener([] {
+      UIManager::GetInstance()->HidePanel(kResource, 0.5f);
+      if (GameMgr* game = GameMgr::GetInstance()) {
+        game->GameOver();
+      }
+    });
+  }
+  return view;
 }
 
 void GameOverUI::OnStart() {

@@ -24,6 +24,9 @@ class PauseViewUI : public BasePanel {
   engine::Ref<engine::Button> UseButton;
 
   void OnStart() override;
+  // Shows the view on the top layer, each button with exactly one listener however often it
+  // opens: back to the battle, or hide and end the battle (game over). The view, or null.
+  static PauseViewUI* Open();
 };
 
 class GameOverUI : public BasePanel {
