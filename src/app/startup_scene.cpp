@@ -121,7 +121,11 @@ std::optional<int> ResolveSceneChoice(const std::filesystem::path& asset_root, c
 }
 
 bool StartFirstScene(int build_index) {
-  // The battle needs the tables and the game manager the boot scene makes, and a started battle.
+  // The title and the battle need the tables and the game manager the boot scene makes; the
+  // battle also a started battle.
+  if (build_index == 1) {
+    return torchfall::StartTitleScene();
+  }
   if (build_index == torchfall::StartView::kBattleScene) {
     return torchfall::StartBattleScene();
   }

@@ -34,7 +34,7 @@ T* ChildPart(const BasePanel& panel, std::string_view path) {
 }  // namespace
 
 void PauseViewUI::OnStart() {
-  BasePanel::OnStart();
+  ViewPanel::OnStart();
   ExitButton = ChildPart<engine::Button>(*this, "取消Button");
   UseButton = ChildPart<engine::Button>(*this, "返回Button");
 }
@@ -61,13 +61,13 @@ PauseViewUI* PauseViewUI::Open() {
 }
 
 void GameOverUI::OnStart() {
-  BasePanel::OnStart();
+  ViewPanel::OnStart();
   l_MidParent = ChildPart<engine::Transform>(*this, "MidParent");
   GameOverButton = ChildPart<engine::Button>(*this, "GameOverButton");
 }
 
 void WeaponChangeUI::OnStart() {
-  BasePanel::OnStart();
+  ViewPanel::OnStart();
   WeaponChangeUIBg = ChildPart<engine::EventTrigger>(*this, "WeaponChangeUIBG");
   selfWeaponTran = ChildPart<engine::Transform>(*this, "SelfWeapon");
   MidWeaponTran = ChildPart<engine::Transform>(*this, "MidWeapon");

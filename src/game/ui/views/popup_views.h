@@ -8,11 +8,11 @@
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/selectable.h"
-#include "game/ui/base_panel.h"
+#include "game/ui/views/view_panel.h"
 
 namespace torchfall {
 
-class PauseViewUI : public BasePanel {
+class PauseViewUI : public ViewPanel {
   ENGINE_COMPONENT(PauseViewUI)
 
  public:
@@ -29,7 +29,7 @@ class PauseViewUI : public BasePanel {
   static PauseViewUI* Open();
 };
 
-class GameOverUI : public BasePanel {
+class GameOverUI : public ViewPanel {
   ENGINE_COMPONENT(GameOverUI)
 
  public:
@@ -43,7 +43,7 @@ class GameOverUI : public BasePanel {
   void OnStart() override;
 };
 
-class WeaponChangeUI : public BasePanel {
+class WeaponChangeUI : public ViewPanel {
   ENGINE_COMPONENT(WeaponChangeUI)
 
  public:

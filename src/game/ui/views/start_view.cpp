@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -34,7 +35,7 @@ void ActivateIfInactive(const BasePanel* panel) {
 }  // namespace
 
 void TIpsView::OnStart() {
-  BasePanel::OnStart();
+  ViewPanel::OnStart();
   ExitButton = ButtonAt(*this, "BgClick");
 }
 
@@ -42,7 +43,7 @@ void SettingView::OnStart() {
   if (std::optional<AudioSetting> stored = BinaryDataMgr::GetInstance()->BinLoadTable<AudioSetting>()) {
     AudioSettingData = *stored;
   }
-  BasePanel::OnStart();
+  ViewPanel::OnStart();
   BGExitButton = ButtonAt(*this, "BgClick");
   if (listening_) {
     return;  // a second start would store every movement twice
@@ -60,10 +61,17 @@ void SettingView::BindSlider(engine::Slider* slider, engine::RichTextLabel* text
   }
   const engine::Ref<SettingView> self(this);
   const engine::Ref<engine::RichTextLabel> label(text);
-  slider->onValueChanged.AddListener([self, label, field](float value) {
-    if (self) {
-      self->OnVolumeChanged(label.Get(), field, value);
+  const engine::Ref<engine::Slider> moved(slider);
+  slider->onValueChanged.AddListener([self, label, moved, field](float value) {
+    if (!self) {
+      return;
     }
+    // A volume moves in hundredths, so what is stored is what the text shows.
+    const float shown = std::round(value * 100.0f) / 100.0f;
+    if (moved && shown != value) {
+      moved->SetValueWithoutNotify(shown);
+    }
+    self->OnVolumeChanged(label.Get(), field, shown);
   });
   const float stored = AudioSettingData.*field;
   if (slider->GetValue() != stored) {
@@ -90,7 +98,7 @@ void StartView::OnStart() {
     return;
   }
   started_ = true;
-  BasePanel::OnStart();
+  ViewPanel::OnStart();
   StartButton = ButtonAt(*this, "Buttons/开始游戏");
   SettingButton = ButtonAt(*this, "Buttons/设置");
   QuitButton = ButtonAt(*this, "Buttons/退出游戏");
@@ -130,12 +138,12 @@ void StartView::OnStart() {
 }
 
 void StartView::ShowMe() {
-  BasePanel::ShowMe();
+  ViewPanel::ShowMe();
   SetButtonsInteractable(true);
 }
 
 void StartView::HideMe() {
-  BasePanel::HideMe();
+  ViewPanel::HideMe();
   SetButtonsInteractable(false);
 }
 

@@ -8,11 +8,11 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/selectable.h"
 #include "game/tables/audio_setting.h"
-#include "game/ui/base_panel.h"
+#include "game/ui/views/view_panel.h"
 
 namespace torchfall {
 
-class TIpsView : public BasePanel {
+class TIpsView : public ViewPanel {
   ENGINE_COMPONENT(TIpsView)
 
  public:
@@ -23,7 +23,7 @@ class TIpsView : public BasePanel {
   void OnStart() override;
 };
 
-class SettingView : public BasePanel {
+class SettingView : public ViewPanel {
   ENGINE_COMPONENT(SettingView)
 
  public:
@@ -31,7 +31,7 @@ class SettingView : public BasePanel {
 
   template <class V>
   static void VisitFields(V& v) {
-    BasePanel::VisitFields(v);
+    ViewPanel::VisitFields(v);
     v(engine::Field("AllVolumeSlider", &SettingView::AllVolumeSlider));
     v(engine::Field("BGVolumeSlider", &SettingView::BGVolumeSlider));
     v(engine::Field("EffectVolumeSlider", &SettingView::EffectVolumeSlider));
@@ -62,7 +62,7 @@ class SettingView : public BasePanel {
   bool listening_ = false;
 };
 
-class StartView : public BasePanel {
+class StartView : public ViewPanel {
   ENGINE_COMPONENT(StartView)
 
  public:
@@ -74,7 +74,7 @@ class StartView : public BasePanel {
 
   template <class V>
   static void VisitFields(V& v) {
-    BasePanel::VisitFields(v);
+    ViewPanel::VisitFields(v);
     v(engine::Field("TipButton", &StartView::TipButton));
     v(engine::Field("TipView", &StartView::TipView));
     v(engine::Field("SettingPanel", &StartView::SettingPanel));

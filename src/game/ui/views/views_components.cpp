@@ -1,5 +1,6 @@
 #include "game/ui/views/views_components.h"
 
+#include "game/ui/views/back_key.h"
 #include "game/ui/views/popup_views.h"
 #include "game/ui/views/start_view.h"
 
@@ -13,6 +14,8 @@ void RegisterViewsComponents(engine::ComponentRegistry& registry) {
   registry.Add<PauseViewUI>();
   registry.Add<GameOverUI>();
   registry.Add<WeaponChangeUI>();
+  registry.Add<QuitAskView>();
+  registry.Add<BackKeyViews>();
 }
 
 }  // namespace torchfall
