@@ -321,7 +321,11 @@ class Runner {
   }
 
  private:
-  void Frame() { host_.run_frame(kFrameSeconds); }
+  void Frame() {
+    host_.run_frame(kFrameSeconds);
+    // A battle started from the title's button counts as started, as `start` does.
+    started_ = started_ || LiveBattle() != nullptr;
+  }
 
   static BattleMgr* LiveBattle() {
     GameMgr* game = GameMgr::GetInstance();

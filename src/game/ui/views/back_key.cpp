@@ -41,8 +41,8 @@ engine::Button* ButtonAt(const BasePanel& panel, const char* path) {
 
 void QuitAskView::OnStart() {
   ViewPanel::OnStart();
-  QuitButton = ButtonAt(*this, "Panel/确定Button");
-  StayButton = ButtonAt(*this, "Panel/取消Button");
+  QuitButton = ButtonAt(*this, "确定Button");
+  StayButton = ButtonAt(*this, "取消Button");
 }
 
 QuitAskView* QuitAskView::Open() {

@@ -13,6 +13,7 @@
 #include "game/core/mono_mgr.h"
 #include "game/core/scene_load_manager.h"
 #include "game/tables/binary_data_mgr.h"
+#include "game/ui/ui_manager.h"
 
 namespace torchfall {
 namespace {
@@ -98,6 +99,9 @@ void StartView::OnStart() {
     return;
   }
   started_ = true;
+  // The UI manager brings the event system that delivers taps to the title, also when the
+  // title is the first scene of a run and no loading panel has made the manager yet.
+  UIManager::GetInstance();
   ViewPanel::OnStart();
   StartButton = ButtonAt(*this, "Buttons/开始游戏");
   SettingButton = ButtonAt(*this, "Buttons/设置");

@@ -21,8 +21,9 @@ void Transition(BasePanel& panel, engine::Sequence& sequence, bool show) {
   if (!panel.UIEffect.empty()) {
     return;  // the listed effects move, scale or fade the view
   }
-  auto fade = engine::tween::FromTo([group] { return group->alpha; }, [group](float value) { group->alpha = value; },
-                                    show ? 0.0f : 1.0f, show ? 1.0f : 0.0f, ViewPanel::kFadeSeconds);
+  auto fade =
+      engine::tween::FromTo([group] { return group->alpha; }, [group](float value) { group->alpha = value; },
+                            show ? 0.0f : 1.0f, show ? 1.0f : 0.0f, ViewPanel::kFadeSeconds);
   fade->SetLink(group);
   sequence.Join(fade);
 }
