@@ -79,6 +79,7 @@ const VerbForm kVerbs[] = {
     {"scene", PlayVerb::Scene, "", "scene"},
     {"panels", PlayVerb::Panels, "", "panels"},
     {"quit", PlayVerb::Quit, "", "quit"},
+    {"texts", PlayVerb::Texts, "p", "texts PATH"},
 };
 
 std::vector<std::string_view> Tokens(std::string_view text) {
@@ -253,6 +254,8 @@ class Runner {
       case V::Panels:
         PanelLines();
         return std::nullopt;
+      case V::Texts:
+        return Texts(command.path);
       case V::Quit:
         host_.close_window();
         Frame();
@@ -715,6 +718,19 @@ class Runner {
     }
     host_.inject({engine::PointerEvent::Kind::Up, 0, end, false});
     return SettleScreens();
+  }
+
+  std::optional<Stop> Texts(const std::string& path) {
+    const engine::GameObject* object = FindUiObject(path);
+    if (object == nullptr) {
+      return Stop{2, "texts: no active object at " + Quoted(path)};
+    }
+    for (const engine::RichTextLabel* label : object->GetComponentsInChildren<engine::RichTextLabel>(false)) {
+      std::string text = label->GetText();
+      std::ranges::replace(text, '\n', ' ');
+      out_ << text << '\n';
+    }
+    return std::nullopt;
   }
 
   void SceneLine() {

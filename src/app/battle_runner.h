@@ -29,6 +29,7 @@
 //   scene             the active scene: "INDEX NAME"
 //   panels            the shown panels, one line per layer, in drawing order: "Bot: A, B", then
 //                     Mid, Top, System (a screen canvas of a scene counts as Bot)
+//   texts PATH        the text of every active label at and under PATH, one a line, in order
 //   quit              closes the window as its close button does; the script ends there
 // A script also ends where the game quits by itself (the title's quit button).
 
@@ -69,6 +70,7 @@ enum class PlayVerb {
   Scene,
   Panels,
   Quit,
+  Texts,
 };
 
 struct PlayCommand {

@@ -58,6 +58,7 @@
 #include "game/ui/info/line_panels.h"
 #include "game/ui/info/ret_entry_parent.h"
 #include "game/ui/scene_load_view.h"
+#include "game/ui/views/back_key.h"
 #include "game/ui/views/popup_views.h"
 #include "game/ui/views/start_view.h"
 
@@ -339,16 +340,16 @@ using EveryComponent =
           torchfall::SceneLoadView, torchfall::SceneLoadManager, torchfall::SceneloadStartLoad,
           torchfall::Abload, torchfall::BinaryDataAwake, torchfall::FloatingTitle, torchfall::EngineDemo,
           torchfall::DemoControlsPanel, torchfall::StartView, torchfall::SettingView, torchfall::TIpsView,
-          torchfall::PauseViewUI, torchfall::GameOverUI, torchfall::WeaponChangeUI, torchfall::InterfaceMgr,
-          torchfall::SoldierAi, torchfall::WeaponAi, torchfall::WeaponBase, torchfall::PropAi,
-          torchfall::PropBase, torchfall::EnemyBaseUi, torchfall::WeaponBaseUi, torchfall::PropBaseUi,
-          torchfall::WeaponNodeAi, torchfall::GameMgr, torchfall::BattleMgr, torchfall::MapManager,
-          torchfall::EnemyManager, torchfall::TweenQueueMgr, torchfall::DropObjMgr, torchfall::LevelMgr,
-          torchfall::FireManager, torchfall::RetEntryParent, torchfall::NodeText, torchfall::NodeImageText,
-          torchfall::NodeTextTwo, torchfall::NodeEntry, torchfall::TimeDropRoundMgr, torchfall::TimeQueueDemo,
-          torchfall::EventTreeDemo, torchfall::BattleUI, torchfall::BattleDownUI, torchfall::AttributeUi,
-          torchfall::HpSliderBase, torchfall::PlayerHpSlider, torchfall::HpSlider,
-          torchfall::UIDamageManager>;
+          torchfall::PauseViewUI, torchfall::GameOverUI, torchfall::WeaponChangeUI, torchfall::QuitAskView,
+          torchfall::BackKeyViews, torchfall::InterfaceMgr, torchfall::SoldierAi, torchfall::WeaponAi,
+          torchfall::WeaponBase, torchfall::PropAi, torchfall::PropBase, torchfall::EnemyBaseUi,
+          torchfall::WeaponBaseUi, torchfall::PropBaseUi, torchfall::WeaponNodeAi, torchfall::GameMgr,
+          torchfall::BattleMgr, torchfall::MapManager, torchfall::EnemyManager, torchfall::TweenQueueMgr,
+          torchfall::DropObjMgr, torchfall::LevelMgr, torchfall::FireManager, torchfall::RetEntryParent,
+          torchfall::NodeText, torchfall::NodeImageText, torchfall::NodeTextTwo, torchfall::NodeEntry,
+          torchfall::TimeDropRoundMgr, torchfall::TimeQueueDemo, torchfall::EventTreeDemo,
+          torchfall::BattleUI, torchfall::BattleDownUI, torchfall::AttributeUi, torchfall::HpSliderBase,
+          torchfall::PlayerHpSlider, torchfall::HpSlider, torchfall::UIDamageManager>;
 
 template <class... T>
 bool CheckByName(const std::string& name, Types<T...> /*types*/) {
