@@ -7,6 +7,7 @@
 #include "game/battle/battle_components.h"
 #include "game/core/core_components.h"
 #include "game/demo/engine_demo.h"
+#include "game/demo/prompt_demo.h"
 #include "game/demo/services_demo.h"
 #include "game/nodes/node_components.h"
 #include "game/nodes/views/view_components.h"
@@ -15,6 +16,7 @@
 #include "game/triggers/trigger_components.h"
 #include "game/ui/hud/hud_components.h"
 #include "game/ui/info/info_components.h"
+#include "game/ui/prompt/prompt_components.h"
 #include "game/ui/scene_load_view.h"
 #include "game/ui/ui_components.h"
 #include "game/ui/views/views_components.h"
@@ -34,9 +36,11 @@ std::shared_ptr<const engine::ComponentRegistry> BuildComponentRegistry(const Ex
   torchfall::RegisterBattleComponents(*registry);
   torchfall::RegisterGameUiComponents(*registry);
   torchfall::RegisterHudComponents(*registry);
+  torchfall::RegisterPromptComponents(*registry);
   torchfall::RegisterInfoPanelComponents(*registry);
   torchfall::RegisterTableComponents(*registry);
   torchfall::RegisterDemoComponents(*registry);
+  torchfall::RegisterPromptDemoComponents(*registry);
   torchfall::RegisterTriggerComponents(*registry);
   torchfall::RegisterNodeComponents(*registry);
   torchfall::RegisterTimingComponents(*registry);

@@ -60,6 +60,7 @@ class RichTextLabel final : public Graphic, public ILayoutElement {
     Graphic::VisitFields(v);
     v(Field("text", &RichTextLabel::GetText, &RichTextLabel::SetText));
     v(Field("fontSize", &RichTextLabel::GetFontSize, &RichTextLabel::SetFontSize));
+    // Through the setter both ways: a copy must hand the alignment to its own text block.
     v(Field("alignment", &RichTextLabel::GetAlignment, &RichTextLabel::SetAlignment));
     v(Field("enableWordWrapping", &RichTextLabel::wrap_));
     v(Field("richText", &RichTextLabel::GetRichText, &RichTextLabel::SetRichText));

@@ -1,9 +1,12 @@
 #include "game/battle/level_mgr.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/log.h"
 #include "game/battle/enemy_manager.h"
 #include "game/battle/rules/level_rules.h"
 #include "game/tables/binary_data_mgr.h"
+#include "game/ui/prompt/ui_prompt.h"
 
 namespace torchfall {
 
@@ -23,6 +26,7 @@ void LevelMgr::LevelNext(BattleData& battleData) {
     return;
   }
   m_LevelInsDatas = std::move(plan.m_LevelInsDatas);
+  UIPrompt::QueueText(fmt::format("第 {} 关", battleData.LevelCount), 300);
   while (std::optional<LevelSpawnPick> pick = PickLevelSpawn(m_LevelInsDatas)) {
     m_RandomID = pick->m_RandomID;
     m_EnemyMgr->InsEnemyNode(pick->m_EnemyID, battleData.LevelPowerValue, true, true, true, true);
@@ -42,6 +46,9 @@ void LevelMgr::SpawnBoss(std::int32_t bossId, BattleData& battleData) {
   if (boss == nullptr) {
     // Only a boss that found no room waits; one in no table would wait for ever.
     if (m_EnemyMgr->HasRow(bossId)) {
+      if (m_PendingBossID != bossId) {  // told once, not at every retry
+        UIPrompt::QueueText("棋盘已满，首领稍后登场", 150);
+      }
       m_PendingBossID = bossId;
     } else {
       m_PendingBossID.reset();

@@ -40,6 +40,7 @@
 #include "game/core/ab_mgr.h"
 #include "game/core/scene_load_manager.h"
 #include "game/demo/engine_demo.h"
+#include "game/demo/prompt_demo.h"
 #include "game/demo/services_demo.h"
 #include "game/nodes/prop_ai.h"
 #include "game/nodes/soldier_ai.h"
@@ -57,6 +58,8 @@
 #include "game/ui/hud/ui_damage_manager.h"
 #include "game/ui/info/line_panels.h"
 #include "game/ui/info/ret_entry_parent.h"
+#include "game/ui/prompt/layout_widgets.h"
+#include "game/ui/prompt/ui_prompt.h"
 #include "game/ui/scene_load_view.h"
 #include "game/ui/views/back_key.h"
 #include "game/ui/views/popup_views.h"
@@ -349,7 +352,11 @@ using EveryComponent =
           torchfall::NodeText, torchfall::NodeImageText, torchfall::NodeTextTwo, torchfall::NodeEntry,
           torchfall::TimeDropRoundMgr, torchfall::TimeQueueDemo, torchfall::EventTreeDemo,
           torchfall::BattleUI, torchfall::BattleDownUI, torchfall::AttributeUi, torchfall::HpSliderBase,
-          torchfall::PlayerHpSlider, torchfall::HpSlider, torchfall::UIDamageManager>;
+          torchfall::PlayerHpSlider, torchfall::HpSlider, torchfall::UIDamageManager, torchfall::UIPrompt,
+          torchfall::Promptobj, torchfall::PromptTextobj, torchfall::PromptImageTextobj,
+          torchfall::UIPromptOne, torchfall::NodeAddChildBase, torchfall::UIProCutText,
+          torchfall::UIProGridGroup, torchfall::UIProObjView, torchfall::UIProObjViewNode,
+          torchfall::UIProScrollRect, torchfall::UpDataAutoSize, torchfall::PromptDemo>;
 
 template <class... T>
 bool CheckByName(const std::string& name, Types<T...> /*types*/) {
