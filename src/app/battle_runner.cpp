@@ -10,6 +10,7 @@
 #include <iostream>
 #include <istream>
 #include <ostream>
+#include <ranges>
 #include <string>
 #include <utility>
 
@@ -597,9 +598,8 @@ class Runner {
           return found;
         }
       }
-      const auto children = object->Children();
-      for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        stack.push_back(child->get());
+      for (const auto& child : std::ranges::reverse_view(object->Children())) {
+        stack.push_back(child.get());
       }
     }
     return nullptr;

@@ -156,11 +156,11 @@ void BattleMgr::OnBattleEnd() {
   engine::Destroy(gameObject());
 }
 
-RetEntryParent* BattleMgr::NewRectSeeView(NodeAi* m_NodeAi) {
+RetEntryParent* BattleMgr::NewRectSeeView(NodeAi* m_NodeAi) const {
   auto* view = ResMgr::GetInstance()->LoadIns<RetEntryParent>("RetEntryParent");
   const NodeText* prototype = ResMgr::GetInstance()->Load<NodeText>("NodeText");
   if (view == nullptr || prototype == nullptr) {
-    engine::Log::Error("BattleMgr: the statistics need the resources \"RetEntryParent\" and \"NodeText\"");
+    engine::Log::Error(R"(BattleMgr: the statistics need the resources "RetEntryParent" and "NodeText")");
     if (view != nullptr) {
       engine::Destroy(view->gameObject());
     }

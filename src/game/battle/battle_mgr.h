@@ -57,7 +57,7 @@ class BattleMgr : public engine::Component, public BattleHost {
   // The statistics panel: eight lines (levels, rounds, kills, chests, smelted weapons, merges,
   // props used, score), placed on the side of the screen away from `m_NodeAi`. Null when the
   // panel's resources are missing.
-  class RetEntryParent* NewRectSeeView(NodeAi* m_NodeAi);
+  class RetEntryParent* NewRectSeeView(NodeAi* m_NodeAi) const;
 
   [[nodiscard]] DropObjMgr* GetDropObjMgr() const { return m_DropObjMgr.Get(); }
   [[nodiscard]] Player* GetPlayer() const { return m_Player.Get(); }
