@@ -81,6 +81,7 @@ const VerbForm kVerbs[] = {
     {"panels", PlayVerb::Panels, "", "panels"},
     {"quit", PlayVerb::Quit, "", "quit"},
     {"texts", PlayVerb::Texts, "p", "texts PATH"},
+    {"powers", PlayVerb::Powers, "", "powers"},
 };
 
 std::vector<std::string_view> Tokens(std::string_view text) {
@@ -293,6 +294,9 @@ class Runner {
       case V::Player:
         PlayerLine(battle->GetPlayer());
         return std::nullopt;
+      case V::Powers:
+        PowersLine(battle->GetPlayer());
+        return std::nullopt;
       case V::Node:
         return Node(*battle, {n[0], n[1]});
       case V::Fire: {
@@ -421,7 +425,12 @@ class Runner {
     if (!owner.HasRow(id)) {
       return Stop{2, fmt::format("place: no enemy, weapon or prop has the id {}", id)};
     }
-    engine::GameObject* node = owner.InsEnemyNode(id, 0, false, true, true, true);
+    // A weapon comes onto the board as loot does: its row works on the board, and no effect of
+    // wearing it (a ring's bonus) runs before it is worn.
+    const bool enemy = owner.EnemyDataCons != nullptr && owner.EnemyDataCons->dataDic.Find(id) != nullptr;
+    const bool loot =
+        !enemy && owner.WeaponDataCons != nullptr && owner.WeaponDataCons->dataDic.Find(id) != nullptr;
+    engine::GameObject* node = owner.InsEnemyNode(id, 0, false, true, true, !loot);
     if (node == nullptr) {
       return Stop{1, fmt::format("place: node {} could not be made (the log says why)", id)};
     }
@@ -523,6 +532,17 @@ class Runner {
                         slot(WeaponType::戒指));
   }
 
+  void PowersLine(const Player* player) {
+    if (player == nullptr) {
+      out_ << "no player\n";
+      return;
+    }
+    const EnemyData& record = player->l_Soldierbase->m_Data;
+    out_ << fmt::format("GemStonePower={} BoomPower={:g} BoomRangePower={}\n", record.GemStonePower,
+                        record.BoomPower, record.BoomRangePower);
+  }
+
+  // A finger down and up on the middle of a showing UI element, as a tap.
   std::optional<Stop> Node(BattleMgr& battle, IntTwo cell) {
     if (std::optional<Stop> off = CheckCell(battle, "node", cell)) {
       return off;
@@ -672,7 +692,8 @@ class Runner {
   std::optional<Stop> PressUi(const std::string& path) {
     const engine::GameObject* object = FindUiObject(path);
     if (object == nullptr) {
-      return Stop{2, "press: no active object at " + Quoted(path)};
+      out_ << "none " << path << '\n';  // not showing: a state of the game, not a fault of the script
+      return std::nullopt;
     }
     const std::optional<engine::Vector2> at = PressPoint(*object);
     if (!at) {

@@ -19,10 +19,13 @@
 //   fire      FirePower= FireLevel=
 //   gameover  once a battle was started, "yes" when it has ended (the player died), else "no"
 //
+//   powers    the player's record: GemStonePower= BoomPower= BoomRangePower=
+//
 // The screens (these work with or without a battle):
-//   press PATH        clicks the UI object at PATH (its object's name, then child names:
-//                     "StartView/Buttons/开始游戏"; a copy's "(Clone)" may be left out) at the
-//                     centre of its rectangle, then runs until loads and the board are done
+//   press PATH        taps the UI object at PATH (its object's name, then child names:
+//                     "StartView/Buttons/开始游戏", or a name alone: "EquipButton"; a copy's
+//                     "(Clone)" may be left out) where it is uppermost, then runs until
+//                     loads and the board are done; "none PATH" when no such object is showing
 //   slider PATH VALUE drags the slider at PATH from its handle to VALUE
 //   back              the back key (Escape on a desktop)
 //   focus lost|gained the window loses or gets back the focus
@@ -71,6 +74,7 @@ enum class PlayVerb {
   Panels,
   Quit,
   Texts,
+  Powers,
 };
 
 struct PlayCommand {

@@ -14,6 +14,7 @@
 #include "game/tables/table_components.h"
 #include "game/timing/timing_components.h"
 #include "game/triggers/trigger_components.h"
+#include "game/ui/event_trigger_ex.h"
 #include "game/ui/hud/hud_components.h"
 #include "game/ui/info/info_components.h"
 #include "game/ui/prompt/prompt_components.h"
@@ -47,6 +48,7 @@ std::shared_ptr<const engine::ComponentRegistry> BuildComponentRegistry(const Ex
   torchfall::RegisterServicesDemoComponents(*registry);
   torchfall::RegisterNodeViewComponents(*registry);
   torchfall::RegisterViewsComponents(*registry);
+  torchfall::RegisterEventTriggerExComponents(*registry);
   if (extra) {
     extra(*registry);
   }

@@ -175,6 +175,13 @@ int RunSession(const Options& options, const std::string& program) {
   platform_service.Attach(&platform);
   engine::Input::Service();  // fingers from the very first frame
   engine::SdlRenderBackend* backend = sdl ? &engine::InstallSdlRenderer(world, *sdl) : nullptr;
+  if (backend != nullptr && options.headless) {
+    // Nobody sees an offscreen frame: only the ones a screenshot reads are painted. Everything
+    // else of every frame still runs. TORCHFALL_PAINT_EVERY_FRAME=on paints them all, for the
+    // tests that check the pictures come out the same.
+    const char* paint_every = std::getenv("TORCHFALL_PAINT_EVERY_FRAME");
+    backend->SetPaintOnlyReadFrames(paint_every == nullptr || std::string_view(paint_every) != "on");
+  }
   if (!StartFirstScene(first_scene)) {
     return kRunFailed;
   }

@@ -42,6 +42,11 @@ void LineRenderer::Submit(DrawList& list, const Camera& camera) {
       continue;
     }
     list.AddLine(Lerp(from, to, t0), Lerp(from, to, t1), Lerp(start_width_, end_width_, mid) * ppu, color);
+    if (sprite_ && sprite_->texture) {
+      // The strip is even from end to end, so each piece stretches the whole of it.
+      list.Back().texture = sprite_->texture;
+      list.Back().source = sprite_->rect;
+    }
   }
 }
 

@@ -3,7 +3,9 @@
 // useWorldSpace is off), with a width in world units and a colour from start to end.
 
 #include <array>
+#include <utility>
 
+#include "engine/picture/sprite.h"
 #include "engine/render/renderer2d.h"
 
 namespace engine {
@@ -30,6 +32,10 @@ class LineRenderer final : public Renderer2D {
   void SetColor(Color color) { start_color_ = end_color_ = color; }
   [[nodiscard]] bool GetUseWorldSpace() const { return use_world_space_; }
   void SetUseWorldSpace(bool world) { use_world_space_ = world; }
+  // A picture stretched along the line (its width across it), tinted by the line's colours;
+  // none draws solid colour.
+  [[nodiscard]] const SpritePtr& GetSprite() const { return sprite_; }
+  void SetSprite(SpritePtr sprite) { sprite_ = std::move(sprite); }
 
   void Submit(DrawList& list, const Camera& camera) override;
 
@@ -43,6 +49,7 @@ class LineRenderer final : public Renderer2D {
     v(Field("startColor", &LineRenderer::start_color_));
     v(Field("endColor", &LineRenderer::end_color_));
     v(Field("useWorldSpace", &LineRenderer::use_world_space_));
+    v(Field("sprite", &LineRenderer::sprite_));
   }
 
  private:
@@ -52,6 +59,7 @@ class LineRenderer final : public Renderer2D {
   Color start_color_ = Color::White();
   Color end_color_ = Color::White();
   bool use_world_space_ = true;
+  SpritePtr sprite_;
 };
 
 }  // namespace engine

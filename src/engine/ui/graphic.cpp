@@ -1,7 +1,9 @@
 #include "engine/ui/graphic.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
@@ -90,7 +92,9 @@ void UiImage::Draw(DrawList& list, const UiDrawContext& context) const {
       source = {0, 0, sprite->texture->Width(), sprite->texture->Height()};
     }
   }
-  if (preserveAspect && sprite && source.w > 0 && source.h > 0 && area.w > 0 && area.h > 0) {
+  // A sliced picture is meant to stretch: its corners keep their shape instead.
+  if (preserveAspect && type != Type::Sliced && sprite && source.w > 0 && source.h > 0 && area.w > 0 &&
+      area.h > 0) {
     const float aspect = static_cast<float>(source.w) / static_cast<float>(source.h);
     if (area.w / area.h > aspect) {
       const float w = area.h * aspect;
@@ -134,15 +138,76 @@ void UiImage::Draw(DrawList& list, const UiDrawContext& context) const {
     if (source.w <= 0 || source.h <= 0) {
       return;
     }
+    if (type == Type::Sliced) {
+      DrawSliced(list, context, min, max, source, tint);
+      return;
+    }
     list.AddImage(sprite->texture, source, min, max, tint, context.clip);
   } else {
     list.AddRect(min, max, tint, context.clip);
   }
-  if (material != nullptr) {
-    DrawQuad& quad = list.Back();
+  DressWithMaterial(list.Back(), context);
+}
+
+void UiImage::DressWithMaterial(DrawQuad& quad, const UiDrawContext& context) const {
+  if (const Material* material = material_.get()) {
     quad.emission = material->Emission() * context.alpha;
     quad.outline = material->Outline();
     quad.outline_width = material->OutlineWidth();
+  }
+}
+
+void UiImage::DrawSliced(DrawList& list, const UiDrawContext& context, Vector2 min, Vector2 max,
+                         PixelRect source, Color tint) const {
+  const RectTransform* rect = rectTransform();
+  const Vector2 size = rect != nullptr ? rect->GetSize() : Vector2{};
+  // Screen pixels a canvas unit covers: the canvas's scale and every transform's together.
+  const float width = max.x - min.x;
+  const float height = max.y - min.y;
+  const float per_unit_x = size.x > 0 ? width / size.x : 0;
+  const float per_unit_y = size.y > 0 ? height / size.y : 0;
+  const float scale = std::isfinite(sliceScale) && sliceScale > 0 ? sliceScale : 0;
+  // A border is never wider than the picture, nor two borders wider together.
+  const int left = std::clamp(sliceBorder.left, 0, source.w);
+  const int right = std::clamp(sliceBorder.right, 0, source.w - left);
+  const int top = std::clamp(sliceBorder.top, 0, source.h);
+  const int bottom = std::clamp(sliceBorder.bottom, 0, source.h - top);
+  // On a rectangle smaller than its borders they shrink together and the middle goes.
+  const auto fit = [](float& low, float& high, float room) {
+    if (low + high > room && low + high > 0) {
+      const float k = std::max(room, 0.0f) / (low + high);
+      low *= k;
+      high *= k;
+    }
+  };
+  float dest_left = static_cast<float>(left) * scale * per_unit_x;
+  float dest_right = static_cast<float>(right) * scale * per_unit_x;
+  float dest_bottom = static_cast<float>(bottom) * scale * per_unit_y;
+  float dest_top = static_cast<float>(top) * scale * per_unit_y;
+  fit(dest_left, dest_right, width);
+  fit(dest_bottom, dest_top, height);
+  // Every edge on a whole pixel, shared by the parts either side, so no seam opens between them.
+  const std::array<float, 4> xs{std::round(min.x), std::round(min.x + dest_left),
+                                std::round(max.x - dest_right), std::round(max.x)};
+  const std::array<float, 4> ys{std::round(min.y), std::round(min.y + dest_bottom),
+                                std::round(max.y - dest_top), std::round(max.y)};
+  const std::array<int, 4> source_xs{source.x, source.x + left, source.x + source.w - right,
+                                     source.x + source.w};
+  // Texture rows run from the top, the screen from the bottom.
+  const std::array<int, 4> source_ys{source.y + source.h, source.y + source.h - bottom, source.y + top,
+                                     source.y};
+  for (std::size_t row = 0; row < 3; ++row) {
+    for (std::size_t column = 0; column < 3; ++column) {
+      const PixelRect part{source_xs[column], source_ys[row + 1], source_xs[column + 1] - source_xs[column],
+                           source_ys[row] - source_ys[row + 1]};
+      const Vector2 part_min{xs[column], ys[row]};
+      const Vector2 part_max{xs[column + 1], ys[row + 1]};
+      if (part.w <= 0 || part.h <= 0 || part_max.x <= part_min.x || part_max.y <= part_min.y) {
+        continue;
+      }
+      list.AddImage(sprite->texture, part, part_min, part_max, tint, context.clip);
+      DressWithMaterial(list.Back(), context);
+    }
   }
 }
 

@@ -63,6 +63,16 @@ class Graphic : public Component {
   Color state_tint_ = Color::White();
 };
 
+// The edges of a sliced picture that keep their size when it is stretched, in the sprite's
+// pixels: corners stay whole, the edges stretch one way, the middle both ways.
+struct SliceBorder {
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int bottom = 0;
+  friend bool operator==(const SliceBorder&, const SliceBorder&) = default;
+};
+
 // A picture on a layout rectangle. Like a sprite renderer it may carry a material whose "_Color"
 // tints it, "_EmissionColor" adds a glow and "_OutlineColor" outlines it; the HP bar flashes
 // that way. Images share their template's material until one asks for a private copy.
@@ -70,7 +80,9 @@ class UiImage final : public Graphic, public ILayoutElement, public Colorable {
   ENGINE_COMPONENT(UiImage)
 
  public:
-  enum class Type { Simple, Filled };
+  // Sliced: the picture is cut by sliceBorder into nine parts, so a framed panel keeps its
+  // corners and rims at any size.
+  enum class Type { Simple, Filled, Sliced };
   enum class FillMethod { Horizontal, Vertical };
 
   UiImage() = default;
@@ -81,6 +93,9 @@ class UiImage final : public Graphic, public ILayoutElement, public Colorable {
   // 0 = from the left (or bottom), 1 = from the right (or top).
   int fillOrigin = 0;
   bool preserveAspect = false;
+  SliceBorder sliceBorder;
+  // Canvas units one border pixel covers: 0.5 draws the corners at half the sprite's size.
+  float sliceScale = 1;
 
   [[nodiscard]] float GetFillAmount() const { return fill_amount_; }
   void SetFillAmount(float amount) { fill_amount_ = Clamp01(amount); }
@@ -109,15 +124,23 @@ class UiImage final : public Graphic, public ILayoutElement, public Colorable {
     v(Field("fillOrigin", &UiImage::fillOrigin));
     v(Field("fillAmount", &UiImage::fill_amount_, &UiImage::SetFillAmount));
     v(Field("preserveAspect", &UiImage::preserveAspect));
+    v(Field("sliceBorder", &UiImage::sliceBorder));
+    v(Field("sliceScale", &UiImage::sliceScale));
     v(Field("material", &UiImage::GetSharedMaterial, &UiImage::SetSharedMaterial));
   }
 
  private:
+  // The nine parts of a sliced picture over the screen rectangle [min, max].
+  void DrawSliced(DrawList& list, const UiDrawContext& context, Vector2 min, Vector2 max, PixelRect source,
+                  Color tint) const;
+  // The material's glow and outline on a quad of the image.
+  void DressWithMaterial(DrawQuad& quad, const UiDrawContext& context) const;
+
   float fill_amount_ = 1;
   std::shared_ptr<Material> material_;  // null: none, plain tint
   bool material_private_ = false;
 };
-ENGINE_ENUM_RANGE(UiImage::Type, Simple, Filled)
+ENGINE_ENUM_RANGE(UiImage::Type, Simple, Sliced)
 ENGINE_ENUM_RANGE(UiImage::FillMethod, Horizontal, Vertical)
 
 enum class TextAnchor {

@@ -1,5 +1,8 @@
 #include "engine/ui/ui_assets.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/render/render_assets.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -17,6 +20,19 @@ RectOffset PropertyReader<RectOffset>::Read(const nlohmann::json& value, Templat
   const std::vector<int> sides = ReadProperty<std::vector<int>>(value, ctx);
   if (sides.size() != 4) {
     ctx.Fail("expected four numbers: left, right, top, bottom");
+  }
+  return {sides[0], sides[1], sides[2], sides[3]};
+}
+
+SliceBorder PropertyReader<SliceBorder>::Read(const nlohmann::json& value, TemplateContext& ctx) {
+  const std::vector<int> sides = ReadProperty<std::vector<int>>(value, ctx);
+  if (sides.size() != 4) {
+    ctx.Fail("expected four numbers of pixels: left, right, top, bottom");
+  }
+  for (const int side : sides) {
+    if (side < 0) {
+      ctx.Fail("a slice border is 0 pixels or more, not " + std::to_string(side));
+    }
   }
   return {sides[0], sides[1], sides[2], sides[3]};
 }

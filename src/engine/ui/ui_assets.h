@@ -12,6 +12,12 @@ struct PropertyReader<RectOffset> {
   static RectOffset Read(const nlohmann::json& value, TemplateContext& ctx);
 };
 
+// An image's slice border in the sprite's pixels, in the same order: [left, right, top, bottom].
+template <>
+struct PropertyReader<SliceBorder> {
+  static SliceBorder Read(const nlohmann::json& value, TemplateContext& ctx);
+};
+
 // RectTransform (as "transform": {"type": "RectTransform", ...}), Canvas, CanvasGroup, UiImage,
 // RectMask2D, LayoutElement, HorizontalLayoutGroup, VerticalLayoutGroup,
 // ContentSizeFitter, Button, Toggle, Slider, ScrollRect, InputField, EventTrigger, EventSystem.

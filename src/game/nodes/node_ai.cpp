@@ -64,8 +64,25 @@ void NodeAi::DestorySelf() {
     handlers_detached_ = true;
     DetachRecordedHandlers(*this);
   }
+  DropGestureListeners();
   if (gameObject() != nullptr) {
     engine::Destroy(gameObject(), 0.5f);
+  }
+}
+
+void NodeAi::DropGestureListeners() {
+  // The object lingers half a second for its death animation; a tap on its old cell in that time
+  // must not use a spent prop again or fight an enemy that is already dead.
+  if (l_TapFinger) {
+    l_TapFinger->OnSelectedFinger.Remove({this, &NodeAi::OnTapFinger});
+  }
+  if (l_HoldFinger) {
+    l_HoldFinger->OnSelectedFinger.Remove({this, &NodeAi::OnHoldFinger});
+    l_HoldFinger->OnDeselected.Remove({this, &NodeAi::OnHoldDeselected});
+  }
+  if (l_DragFinger) {
+    l_DragFinger->OnSelectedFinger.Remove({this, &NodeAi::OnDragFinger});
+    l_DragFinger->OnFingerUp.Remove({this, &NodeAi::OnDragFingerUp});
   }
 }
 

@@ -221,6 +221,7 @@ class NodeAi : public engine::Component,
   void OnHoldDeselected();
   void OnDragFinger(const engine::Finger& finger);
   void OnDragFingerUp(const engine::Finger& finger);
+  void DropGestureListeners();
   void DropDragLine();
 
   bool handlers_detached_ = false;

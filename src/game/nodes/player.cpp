@@ -8,10 +8,8 @@
 #include "game/battle/game_mgr.h"
 #include "game/battle/rules/combat_rules.h"
 #include "game/core/debug_mgr.h"
-#include "game/core/res_mgr.h"
 #include "game/nodes/weapon_ai.h"
 #include "game/nodes/weapon_ai_ex.h"
-#include "game/nodes/weapon_quality_ex.h"
 #include "game/tables/binary_data_mgr.h"
 #include "game/triggers/battle_host.h"
 #include "game/triggers/interface_expand.h"
@@ -72,17 +70,9 @@ void Player::RefreshUI() {
       down->MagicAttribute->OnRefresh(nullptr, "魔攻:" + std::to_string(m_Data.Mag));
     }
     for (const auto& [type, ref] : weapons) {
-      const WeaponAi* weapon = ref.Get();
-      if (weapon == nullptr) {
-        continue;  // an empty slot keeps what it showed
-      }
-      const WeaponData& data = weapon->Data();
-      WeaponSlotShown shown;
-      shown.WeaponSprite =
-          ResMgr::GetInstance()->LoadAll<engine::Sprite>(data.LoadPath + data.ImageName, data.ImageGroupID);
-      shown.QualityColor = WeaponQualityEx::GetQualityColor(static_cast<int>(data.Quality));
-      shown.LevelText = std::to_string(data.LevelLv);
-      down->ShowWeaponSlot(static_cast<std::size_t>(type), shown);
+      if (WeaponAi* weapon = ref.Get()) {
+        down->ShowWeaponSlot(static_cast<std::size_t>(type), *weapon);
+      }  // an empty slot keeps what it showed
     }
   }
   FollowFire();
@@ -103,8 +93,8 @@ void Player::FollowFire() {
 
 void Player::ShowFirePower(const FireData& fire) {
   BattleDownUI* down = DownUI();
-  if (down != nullptr && down->m_FirePower) {
-    down->m_FirePower->SetText(std::to_string(fire.FirePower) + "     " + "100");
+  if (down != nullptr) {
+    down->ShowFirePower(fire.FirePower);
   }
 }
 

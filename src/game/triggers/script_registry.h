@@ -44,5 +44,7 @@ class ScriptRegistry {
 
 // Registers every script the game has into `registry`.
 void RegisterGameScripts(ScriptRegistry& registry);
+// The combat scripts (arrows, bombs, strikes, gems, potions, the dark state, defence cuts, fuel).
+void RegisterCombatScripts(ScriptRegistry& registry);
 
 }  // namespace torchfall

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -135,6 +136,61 @@ TEST_F(SdlOffscreenTest, ClipRectanglesAndLetterboxKeepDrawingInside) {
     EXPECT_EQ(view.w, 540);
     EXPECT_EQ(view.h, 960);
     EXPECT_EQ(view.x, 270);
+  }
+}
+
+TEST_F(SdlOffscreenTest, TheScreenshotHoldsExactlyThePixelsOfTheView) {
+  // Every pixel differs from its neighbours (a gradient under a translucent band), so a row,
+  // column or channel out of place in the PNG shows.
+  std::vector<std::uint8_t> pixels(std::size_t{64} * 64 * 4);
+  for (std::size_t i = 0; i < std::size_t{64} * 64; ++i) {
+    pixels[i * 4] = static_cast<std::uint8_t>(i % 64 * 4);
+    pixels[i * 4 + 1] = static_cast<std::uint8_t>(i / 64 * 4);
+    pixels[i * 4 + 2] = static_cast<std::uint8_t>(i * 7);
+    pixels[i * 4 + 3] = 255;
+  }
+  auto gradient = std::make_shared<Sprite>();
+  gradient->texture = Texture::Make(64, 64, pixels);
+  gradient->pixels_per_unit = 7;
+  GameObject::Create("gradient")->AddComponent<SpriteRenderer>()->SetSprite(gradient);
+  world_->Service<RenderService>().AddDrawer(RenderStage::Screen, 0, [](DrawList& list, const Camera*) {
+    list.AddRect({0, 300}, {540, 420}, {1, 0.5f, 0.25f, 0.5f});
+  });
+  struct Case {
+    const char* name;
+    int window_w, window_h;
+  };
+  const std::vector<Case> cases = {{"the whole window", 540, 960}, {"letterboxed", 700, 960}};
+  for (const Case& c : cases) {
+    SDL_SetWindowSize(platform_->NativeWindow(), c.window_w, c.window_h);
+    SDL_PumpEvents();
+    world_->Service<RenderService>().RenderFrame();
+    const SdlPlatform::ViewRect view = platform_->GetViewRect();
+    const SDL_Rect area{view.x, view.y, view.w, view.h};
+    std::vector<std::uint8_t> expected(static_cast<std::size_t>(view.w) * view.h * 4);
+    ASSERT_EQ(SDL_RenderReadPixels(platform_->NativeRenderer(), &area, SDL_PIXELFORMAT_RGBA32,
+                                   expected.data(), view.w * 4),
+              0)
+        << c.name << ": " << SDL_GetError();
+    ASSERT_TRUE(platform_->SaveScreenshot(path_)) << c.name;
+    SDL_Surface* loaded = IMG_Load(path_.c_str());
+    ASSERT_NE(loaded, nullptr) << c.name << ": " << IMG_GetError();
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(shot, nullptr) << c.name;
+    ASSERT_EQ(shot->w, view.w) << c.name;
+    ASSERT_EQ(shot->h, view.h) << c.name;
+    int rows_differing = 0;
+    for (int y = 0; y < view.h; ++y) {
+      const auto* row =
+          static_cast<const std::uint8_t*>(shot->pixels) + static_cast<std::ptrdiff_t>(y) * shot->pitch;
+      if (std::memcmp(row, expected.data() + static_cast<std::size_t>(y) * view.w * 4,
+                      static_cast<std::size_t>(view.w) * 4) != 0) {
+        ++rows_differing;
+      }
+    }
+    EXPECT_EQ(rows_differing, 0) << c.name << ": rows of the PNG that differ from the view";
+    SDL_FreeSurface(shot);
   }
 }
 

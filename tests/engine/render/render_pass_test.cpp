@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,45 @@ TEST_F(RenderPassTest, LineRendererDrawsBetweenItsTwoPoints) {
   EXPECT_NEAR(quads[0].rotation, 90, 1e-3);
   line->SetPosition(1, {0, 0, 0});
   EXPECT_TRUE(Frame().empty()) << "a line of no length draws nothing";
+}
+
+TEST_F(RenderPassTest, ALineWithASpriteStretchesItAlongEveryPiece) {
+  struct Case {
+    const char* name;
+    float start_width, end_width;
+    Color start_color, end_color;
+  };
+  const std::vector<Case> cases = {
+      {"plain", 0.25f, 0.25f, Color::White(), Color::White()},
+      {"tapered and shaded", 0.3f, 0.1f, {1, 0.8f, 0.4f, 1}, {1, 0.3f, 0.1f, 0.8f}},
+  };
+  for (const Case& c : cases) {
+    GameObject* object = GameObject::Create(c.name);
+    auto* line = object->AddComponent<LineRenderer>();
+    auto strip = std::make_shared<Sprite>();
+    strip->texture = Picture(16, 4);
+    strip->rect = {0, 0, 16, 4};
+    line->SetSprite(strip);
+    line->SetPosition(0, {0, 0, 0});
+    line->SetPosition(1, {1, 0, 0});
+    line->SetStartWidth(c.start_width);
+    line->SetEndWidth(c.end_width);
+    line->SetStartColor(c.start_color);
+    line->SetEndColor(c.end_color);
+    const auto& quads = Frame();
+    ASSERT_FALSE(quads.empty()) << c.name;
+    float length = 0;
+    for (const DrawQuad& quad : quads) {
+      EXPECT_EQ(quad.texture, strip->texture) << c.name;
+      EXPECT_EQ(quad.source, strip->rect) << c.name;
+      EXPECT_NEAR(quad.rotation, 0, 1e-3) << c.name;
+      length += quad.size.x;
+    }
+    EXPECT_NEAR(length, 192, 1e-3) << c.name << ": the pieces cover the line";
+    EXPECT_EQ(quads.front().tint.g > quads.back().tint.g, c.start_color.g > c.end_color.g) << c.name;
+    Destroy(object);
+    loop_.RunFrame(0.016f);
+  }
 }
 
 TEST_F(RenderPassTest, WithoutACameraOnlyCanvasesDraw) {

@@ -1,3 +1,5 @@
+#include <cmath>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +105,109 @@ TEST_F(UiDrawTest, FillAmountCutsPictureAndSource) {
   empty->SetFillAmount(-1);
   EXPECT_EQ(empty->GetFillAmount(), 0);
   EXPECT_TRUE(Draw().empty());
+}
+
+TEST_F(UiDrawTest, ASlicedPictureKeepsItsCornersAndStretchesItsEdgesAndMiddle) {
+  struct Part {
+    Vector2 min, max;  // screen rectangle
+    PixelRect source;
+  };
+  struct Case {
+    std::string name;
+    Vector2 size;  // canvas units, half as many screen pixels
+    float scale;
+    SliceBorder border;
+    std::vector<Part> parts;  // bottom row first, each row from the left
+  };
+  // A 30 x 30 picture at the centre of the screen (270, 480); rows of the picture run from the top.
+  const std::vector<Case> cases = {
+      {"corners and rims keep their pixels",
+       {200, 100},
+       1,
+       {10, 10, 10, 10},
+       {{{220, 455}, {225, 460}, {0, 20, 10, 10}},
+        {{225, 455}, {315, 460}, {10, 20, 10, 10}},
+        {{315, 455}, {320, 460}, {20, 20, 10, 10}},
+        {{220, 460}, {225, 500}, {0, 10, 10, 10}},
+        {{225, 460}, {315, 500}, {10, 10, 10, 10}},
+        {{315, 460}, {320, 500}, {20, 10, 10, 10}},
+        {{220, 500}, {225, 505}, {0, 0, 10, 10}},
+        {{225, 500}, {315, 505}, {10, 0, 10, 10}},
+        {{315, 500}, {320, 505}, {20, 0, 10, 10}}}},
+      {"the slice scale sizes the corners; uneven borders cut unevenly",
+       {200, 100},
+       2,
+       {5, 15, 0, 10},
+       {{{220, 455}, {225, 465}, {0, 20, 5, 10}},
+        {{225, 455}, {305, 465}, {5, 20, 10, 10}},
+        {{305, 455}, {320, 465}, {15, 20, 15, 10}},
+        {{220, 465}, {225, 505}, {0, 0, 5, 20}},
+        {{225, 465}, {305, 505}, {5, 0, 10, 20}},
+        {{305, 465}, {320, 505}, {15, 0, 15, 20}}}},
+      {"narrower than its borders: they shrink together and the middle goes",
+       {12, 100},
+       1,
+       {10, 10, 10, 10},
+       {{{267, 455}, {270, 460}, {0, 20, 10, 10}},
+        {{270, 455}, {273, 460}, {20, 20, 10, 10}},
+        {{267, 460}, {270, 500}, {0, 10, 10, 10}},
+        {{270, 460}, {273, 500}, {20, 10, 10, 10}},
+        {{267, 500}, {270, 505}, {0, 0, 10, 10}},
+        {{270, 500}, {273, 505}, {20, 0, 10, 10}}}},
+      {"borders wider than the picture are cut to it",
+       {200, 100},
+       1,
+       {40, 40, 0, 0},
+       {{{220, 455}, {235, 505}, {0, 0, 30, 30}}}},
+  };
+  for (const Case& c : cases) {
+    UiImage* panel = MakeImage(c.name, {0, 0}, c.size);
+    panel->sprite = MakeSprite(30, 30);
+    panel->type = UiImage::Type::Sliced;
+    panel->sliceBorder = c.border;
+    panel->sliceScale = c.scale;
+    const std::vector<DrawQuad> quads = Draw();
+    ASSERT_EQ(quads.size(), c.parts.size()) << c.name;
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+      const Part& want = c.parts[i];
+      EXPECT_EQ(quads[i].center, (want.min + want.max) * 0.5f) << c.name << ", part " << i;
+      EXPECT_EQ(quads[i].size, want.max - want.min) << c.name << ", part " << i;
+      EXPECT_EQ(quads[i].source, want.source) << c.name << ", part " << i;
+      EXPECT_EQ(quads[i].texture, panel->sprite->texture) << c.name << ", part " << i;
+    }
+    DestroyImmediate(panel->gameObject());
+  }
+}
+
+TEST_F(UiDrawTest, ASlicedPictureOffTheWholePixelsLeavesNoSeamsAndKeepsItsGlow) {
+  UiImage* panel = MakeImage("panel", {0.7f, 0.3f}, {201.4f, 100.9f});
+  panel->sprite = MakeSprite(30, 30);
+  panel->type = UiImage::Type::Sliced;
+  panel->sliceBorder = {9, 9, 9, 9};
+  panel->SetMaterialColor(kEmissionColorProperty, {0.25f, 0.25f, 0.25f, 1});
+  const std::vector<DrawQuad> quads = Draw();
+  ASSERT_EQ(quads.size(), 9u);
+  for (std::size_t row = 0; row < 3; ++row) {
+    for (std::size_t column = 0; column < 3; ++column) {
+      const DrawQuad& quad = quads[row * 3 + column];
+      const Vector2 min = quad.center - quad.size * 0.5f;
+      const Vector2 max = quad.center + quad.size * 0.5f;
+      for (const float edge : {min.x, min.y, max.x, max.y}) {
+        EXPECT_EQ(edge, std::round(edge)) << "part " << row * 3 + column << " sits on whole pixels";
+      }
+      if (column > 0) {
+        const DrawQuad& left = quads[row * 3 + column - 1];
+        EXPECT_EQ(left.center.x + left.size.x * 0.5f, min.x)
+            << "part " << row * 3 + column << " meets its left";
+      }
+      if (row > 0) {
+        const DrawQuad& below = quads[(row - 1) * 3 + column];
+        EXPECT_EQ(below.center.y + below.size.y * 0.5f, min.y)
+            << "part " << row * 3 + column << " meets below";
+      }
+      EXPECT_EQ(quad.emission, (Color{0.25f, 0.25f, 0.25f, 1})) << "every part glows, not just the last";
+    }
+  }
 }
 
 TEST_F(UiDrawTest, MasksClipAndGroupsFade) {

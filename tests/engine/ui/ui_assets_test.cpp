@@ -36,7 +36,8 @@ constexpr const char* kPanel = R"({
   "name": "SettingView",
   "transform": {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                 "offsetMin": [10, 20], "offsetMax": [-10, -20]},
-  "components": [{"type": "UiImage", "color": [0, 0, 0, 0.5], "raycastTarget": true,
+  "components": [{"type": "UiImage", "color": [0, 0, 0, 0.5], "raycastTarget": true, "imageType": 2,
+                  "sliceBorder": [1, 2, 3, 4], "sliceScale": 0.5,
                   "material": {"_Color": [1, 0.5, 0.5, 1], "_EmissionColor": "#00000000"}},
                  {"type": "CanvasGroup", "alpha": 0.8},
                  {"type": "VerticalLayoutGroup", "padding": [1, 2, 3, 4], "spacing": 6, "childAlignment": 4,
@@ -64,6 +65,9 @@ TEST_F(UiAssetsTest, TemplateBuildsControlsWithTheirReferences) {
   EXPECT_EQ(rect->GetSize(), (Vector2{1080 - 20, 1920 - 40}));
   EXPECT_EQ(copy->GetComponent<UiImage>()->color, (Color{0, 0, 0, 0.5f}));
   EXPECT_EQ(copy->GetComponent<UiImage>()->GetMaterialColor("_Color"), (Color{1, 0.5f, 0.5f, 1}));
+  EXPECT_EQ(copy->GetComponent<UiImage>()->type, UiImage::Type::Sliced);
+  EXPECT_EQ(copy->GetComponent<UiImage>()->sliceBorder, (SliceBorder{1, 2, 3, 4}));
+  EXPECT_EQ(copy->GetComponent<UiImage>()->sliceScale, 0.5f);
   auto* group = copy->GetComponent<VerticalLayoutGroup>();
   EXPECT_EQ(group->padding.bottom, 4);
   EXPECT_EQ(group->childAlignment, TextAnchor::MiddleCenter);
@@ -95,6 +99,13 @@ TEST_F(UiAssetsTest, BadPropertiesNameTheFileAndPlace) {
       {R"({"components": [{"type": "Slider", "fillRect": "Nowhere"}]})",
        "reference \"Nowhere\" finds no object"},
       {R"({"components": [{"type": "TouchSelectable", "holdTime": "long"}]})", "/components/0/holdTime"},
+      {R"({"components": [{"type": "UiImage", "sliceBorder": [40, 40, 40]}]})",
+       "expected four numbers of pixels: left, right, top, bottom"},
+      {R"({"components": [{"type": "UiImage", "sliceBorder": [40, -1, 40, 40]}]})",
+       "a slice border is 0 pixels or more, not -1"},
+      {R"({"components": [{"type": "UiImage", "sliceBorder": [40, 2147483648, 40, 40]}]})",
+       "/components/0/sliceBorder"},
+      {R"({"components": [{"type": "UiImage", "imageType": 3}]})", "/components/0/imageType"},
   };
   for (const Case& c : cases) {
     LogCapture log;

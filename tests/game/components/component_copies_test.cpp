@@ -53,6 +53,7 @@
 #include "game/triggers/interface_mgr.h"
 #include "game/ui/base_panel.h"
 #include "game/ui/effects/ui_effect_base.h"
+#include "game/ui/event_trigger_ex.h"
 #include "game/ui/hud/battle_ui.h"
 #include "game/ui/hud/hp_slider.h"
 #include "game/ui/hud/ui_damage_manager.h"
@@ -108,6 +109,8 @@ V Changed(const V& v) {
   } else if constexpr (std::is_same_v<V, engine::RectF>) {
     return {v.x + 1, v.y + 2, v.w + 3, v.h + 4};
   } else if constexpr (std::is_same_v<V, engine::RectOffset>) {
+    return {v.left + 1, v.right + 2, v.top + 3, v.bottom + 4};
+  } else if constexpr (std::is_same_v<V, engine::SliceBorder>) {
     return {v.left + 1, v.right + 2, v.top + 3, v.bottom + 4};
   } else if constexpr (std::is_same_v<V, engine::TextAlignment>) {
     return {v.horizontal == engine::HorizontalAlignment::Right ? engine::HorizontalAlignment::Left
@@ -332,31 +335,30 @@ void CheckCopy() {
 template <class... T>
 struct Types {};
 
-using EveryComponent =
-    Types<engine::Transform, engine::AudioSource, engine::Camera, engine::SpriteRenderer,
-          engine::LineRenderer, engine::ParticleSystem, engine::Light2D, engine::Animator, engine::TextMesh,
-          engine::RichTextLabel, engine::RectTransform, engine::Canvas, engine::CanvasGroup, engine::UiImage,
-          engine::RectMask2D, engine::LayoutElement, engine::HorizontalLayoutGroup,
-          engine::VerticalLayoutGroup, engine::ContentSizeFitter, engine::Button, engine::Toggle,
-          engine::Slider, engine::InputField, engine::ScrollRect, engine::EventTrigger, engine::EventSystem,
-          engine::BoxCollider2D, engine::CircleCollider2D, engine::TouchSelectable, torchfall::BasePanel,
-          torchfall::SceneLoadView, torchfall::SceneLoadManager, torchfall::SceneloadStartLoad,
-          torchfall::Abload, torchfall::BinaryDataAwake, torchfall::FloatingTitle, torchfall::EngineDemo,
-          torchfall::DemoControlsPanel, torchfall::StartView, torchfall::SettingView, torchfall::TIpsView,
-          torchfall::PauseViewUI, torchfall::GameOverUI, torchfall::WeaponChangeUI, torchfall::QuitAskView,
-          torchfall::BackKeyViews, torchfall::InterfaceMgr, torchfall::SoldierAi, torchfall::WeaponAi,
-          torchfall::WeaponBase, torchfall::PropAi, torchfall::PropBase, torchfall::EnemyBaseUi,
-          torchfall::WeaponBaseUi, torchfall::PropBaseUi, torchfall::WeaponNodeAi, torchfall::GameMgr,
-          torchfall::BattleMgr, torchfall::MapManager, torchfall::EnemyManager, torchfall::TweenQueueMgr,
-          torchfall::DropObjMgr, torchfall::LevelMgr, torchfall::FireManager, torchfall::RetEntryParent,
-          torchfall::NodeText, torchfall::NodeImageText, torchfall::NodeTextTwo, torchfall::NodeEntry,
-          torchfall::TimeDropRoundMgr, torchfall::TimeQueueDemo, torchfall::EventTreeDemo,
-          torchfall::BattleUI, torchfall::BattleDownUI, torchfall::AttributeUi, torchfall::HpSliderBase,
-          torchfall::PlayerHpSlider, torchfall::HpSlider, torchfall::UIDamageManager, torchfall::UIPrompt,
-          torchfall::Promptobj, torchfall::PromptTextobj, torchfall::PromptImageTextobj,
-          torchfall::UIPromptOne, torchfall::NodeAddChildBase, torchfall::UIProCutText,
-          torchfall::UIProGridGroup, torchfall::UIProObjView, torchfall::UIProObjViewNode,
-          torchfall::UIProScrollRect, torchfall::UpDataAutoSize, torchfall::PromptDemo>;
+using EveryComponent = Types<
+    engine::Transform, engine::AudioSource, engine::Camera, engine::SpriteRenderer, engine::LineRenderer,
+    engine::ParticleSystem, engine::Light2D, engine::Animator, engine::TextMesh, engine::RichTextLabel,
+    engine::RectTransform, engine::Canvas, engine::CanvasGroup, engine::UiImage, engine::RectMask2D,
+    engine::LayoutElement, engine::HorizontalLayoutGroup, engine::VerticalLayoutGroup,
+    engine::ContentSizeFitter, engine::Button, engine::Toggle, engine::Slider, engine::InputField,
+    engine::ScrollRect, engine::EventTrigger, engine::EventSystem, engine::BoxCollider2D,
+    engine::CircleCollider2D, engine::TouchSelectable, torchfall::BasePanel, torchfall::SceneLoadView,
+    torchfall::SceneLoadManager, torchfall::SceneloadStartLoad, torchfall::Abload, torchfall::BinaryDataAwake,
+    torchfall::FloatingTitle, torchfall::EngineDemo, torchfall::DemoControlsPanel, torchfall::StartView,
+    torchfall::SettingView, torchfall::TIpsView, torchfall::PauseViewUI, torchfall::GameOverUI,
+    torchfall::WeaponChangeUI, torchfall::QuitAskView, torchfall::BackKeyViews, torchfall::InterfaceMgr,
+    torchfall::SoldierAi, torchfall::WeaponAi, torchfall::WeaponBase, torchfall::PropAi, torchfall::PropBase,
+    torchfall::EnemyBaseUi, torchfall::WeaponBaseUi, torchfall::PropBaseUi, torchfall::WeaponNodeAi,
+    torchfall::GameMgr, torchfall::BattleMgr, torchfall::MapManager, torchfall::EnemyManager,
+    torchfall::TweenQueueMgr, torchfall::DropObjMgr, torchfall::LevelMgr, torchfall::FireManager,
+    torchfall::RetEntryParent, torchfall::NodeText, torchfall::NodeImageText, torchfall::NodeTextTwo,
+    torchfall::NodeEntry, torchfall::TimeDropRoundMgr, torchfall::TimeQueueDemo, torchfall::EventTreeDemo,
+    torchfall::BattleUI, torchfall::BattleDownUI, torchfall::AttributeUi, torchfall::HpSliderBase,
+    torchfall::PlayerHpSlider, torchfall::HpSlider, torchfall::UIDamageManager, torchfall::UIPrompt,
+    torchfall::Promptobj, torchfall::PromptTextobj, torchfall::PromptImageTextobj, torchfall::UIPromptOne,
+    torchfall::NodeAddChildBase, torchfall::UIProCutText, torchfall::UIProGridGroup, torchfall::UIProObjView,
+    torchfall::UIProObjViewNode, torchfall::UIProScrollRect, torchfall::UpDataAutoSize, torchfall::PromptDemo,
+    torchfall::ScrollRectEventAdd>;
 
 template <class... T>
 bool CheckByName(const std::string& name, Types<T...> /*types*/) {

@@ -22,6 +22,7 @@
 #include "engine/scene/world.h"
 #include "game/core/res_mgr.h"
 #include "game/tables/containers.h"
+#include "game/ui/effects/ui_effect_asset.h"
 #include "tools/table_sources.h"
 
 using namespace torchfall;
@@ -162,9 +163,11 @@ TEST_F(SpritePathsTest, EveryTemplateAndSceneLoadsWithTheSpritesItNames) {
     std::string path = file.generic_string();
     path.resize(path.size() - std::string_view(".json").size());
     engine::LogCapture log;
-    const bool loaded = *file.begin() == "Scenes"
-                            ? engine::Resources().LoadSceneData(path) != nullptr
-                            : engine::Resources().Load<engine::GameObject>(path) != nullptr;
+    // Transition effects are data assets, not object trees.
+    const bool effect = file.parent_path() == fs::path("UI") / "Effect";
+    const bool loaded = *file.begin() == "Scenes" ? engine::Resources().LoadSceneData(path) != nullptr
+                        : effect                  ? LoadUIEffect(engine::Resources(), path) != nullptr
+                                 : engine::Resources().Load<engine::GameObject>(path) != nullptr;
     EXPECT_TRUE(loaded) << path << (log.Texts().empty() ? "" : ": " + log.Texts().front());
   }
 }

@@ -12,6 +12,7 @@
 #include "game/triggers/m_interface_add_ex.h"
 #include "game/triggers/script_params.h"
 #include "game/triggers/script_registry.h"
+#include "game/triggers/scripts/inter_battle_click.h"
 #include "game/triggers/trigger_fixture.h"
 
 using namespace torchfall;
@@ -166,9 +167,13 @@ TEST_F(ScriptAttachmentTest, AnUnknownScriptIsLoggedAndTheRestOfTheRowAttached) 
     std::string name;
     std::string script;
   };
-  // A catalogue name whose script is not built yet answers as an unknown name does.
+  // A catalogue name whose script the registry lacks answers as an unknown name does: a
+  // registry of the tap script alone.
+  auto only_click = std::make_shared<ScriptRegistry>();
+  only_click->Add<InterBattleClick>();
+  const engine::Installation<const ScriptRegistry> installed(only_click);
   const std::vector<Case> cases = {{"a name in no catalogue", "InterNoSuchScript"},
-                                   {"a catalogue script still to come", "InterAddData"}};
+                                   {"a catalogue script the registry lacks", "InterAddData"}};
   for (const Case& c : cases) {
     log_.Clear();
     NodeAi* node = MakeNode();

@@ -90,7 +90,8 @@ fs::path MakeAssetRoot() {
   const std::string rect = R"("transform": { "type": "RectTransform", "sizeDelta": [100, 100] })";
   write("PauseView",
         R"({ "name": "PauseView", )" + rect + R"(, "components": [ { "type": "CountingPanel" } ] })");
-  // Effects are not written in templates yet: an empty list loads, a listed effect is refused.
+  // Effects are listed by the path of their asset: an empty list loads, an effect written in
+  // place of its path is refused.
   write("NoEffects", R"({ "name": "NoEffects", )" + rect +
                          R"(, "components": [ { "type": "BasePanel", "UIEffect": [] } ] })");
   write("WithEffect",
@@ -255,13 +256,13 @@ TEST_F(PanelTest, CopiesOfOnePanelTemplateEachOwnTheirEffects) {
   EXPECT_EQ(first_effect->shows, 0) << "showing one copy plays only its own effect";
 }
 
-TEST_F(PanelTest, ATemplateThatListsAnEffectIsRefusedWithThePlace) {
+TEST_F(PanelTest, AnEffectWrittenInPlaceOfItsPathIsRefusedWithThePlace) {
   engine::LogCapture log;
   EXPECT_NE(ResMgr::GetInstance()->Load<BasePanel>("NoEffects"), nullptr) << "an empty list is fine";
   EXPECT_EQ(ResMgr::GetInstance()->Load<BasePanel>("WithEffect"), nullptr);
   EXPECT_TRUE(log.Contains("WithEffect.json")) << fmt::format("{}", fmt::join(log.Texts(), "\n"));
   EXPECT_TRUE(log.Contains("/components/0/UIEffect/0")) << fmt::format("{}", fmt::join(log.Texts(), "\n"));
-  EXPECT_TRUE(log.Contains("transition effects cannot be written in a template yet"));
+  EXPECT_TRUE(log.Contains("expected the resource path of a transition effect"));
 }
 
 // What a player could see of a panel: every object's flag and placement, every graphic's colour

@@ -366,7 +366,16 @@ void SdlPlatform::BeginFrame(Color clear_color) {
   SDL_RenderFillRect(renderer_, &rect);
 }
 
-void SdlPlatform::Present() { SDL_RenderPresent(renderer_); }
+void SdlPlatform::Present() {
+  // A frame kept unpainted (offscreen, nobody read it) has nothing new to show.
+  bool unpainted = false;
+  for (SdlRenderBackend* backend : backends_) {
+    unpainted = backend->DropKeptFrame() || unpainted;
+  }
+  if (!unpainted) {
+    SDL_RenderPresent(renderer_);
+  }
+}
 
 void SdlPlatform::ToggleFullscreen() {
   if (offscreen_) {
@@ -433,6 +442,10 @@ bool WritePngRows(const char* path, const SDL_Surface& surface, const SDL_Rect& 
     return false;
   }
   png_init_io(png, file);
+  // Unfiltered rows at zlib's fastest level: a fifth of the instructions of libpng's default
+  // (every filter tried on every row, then level 6), for files 12 to 15 % larger.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 1);
   png_set_IHDR(png, info, static_cast<png_uint_32>(area.w), static_cast<png_uint_32>(area.h), 8,
                PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -461,6 +474,9 @@ bool WritePngRows(const char* path, const SDL_Surface& surface, const SDL_Rect& 
 bool SdlPlatform::SaveScreenshot(const std::string& path) {
   const ViewRect view = GetViewRect();
   const SDL_Rect area{view.x, view.y, view.w, view.h};
+  for (SdlRenderBackend* backend : backends_) {
+    backend->PaintKeptFrame();  // the frame asked for may not be painted yet
+  }
   SDL_RenderFlush(renderer_);
   if (SDL_Surface* pixels = SoftwareWindowPixels(window_, renderer_, area)) {
     // Headless screenshots: no second copy of the whole picture, which was the largest

@@ -75,6 +75,7 @@ class SdlPlatform final : public Platform {
   void TakeKeyPresses(std::vector<Key>& keys) override;
   [[nodiscard]] bool HasFocus() const override { return focused_; }
   [[nodiscard]] double NowSeconds() const override;
+  // Shows the frame; offscreen, a frame left unpainted because nobody read it shows nothing.
   void Present() override;
   [[nodiscard]] bool IsHeadless() const override { return offscreen_; }
   [[nodiscard]] std::string Name() const override { return offscreen_ ? "sdl-offscreen" : "sdl"; }
@@ -83,7 +84,8 @@ class SdlPlatform final : public Platform {
   void BeginFrame(Color clear_color);
   void ToggleFullscreen();
   // Writes the rendered view (letterbox bars excluded) as PNG; false (with a log line) on
-  // failure. Call it after the frame is rendered and before Present.
+  // failure. Call it after the frame is rendered and before Present. A frame a backend kept
+  // unpainted (SdlRenderBackend::SetPaintOnlyReadFrames) is painted first.
   bool SaveScreenshot(const std::string& path);
 
   // Backends drawing through this platform's renderer; their textures are released before the

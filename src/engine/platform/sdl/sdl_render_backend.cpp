@@ -282,7 +282,41 @@ void SdlRenderBackend::BeginFrame(const SdlPlatform::ViewRect& view, Color clear
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+void SdlRenderBackend::SetPaintOnlyReadFrames(bool on) {
+  if (!on) {
+    PaintKeptFrame();  // the window holds the last frame, as if every frame had been painted
+    kept_.Clear();
+  }
+  paint_only_read_ = on;
+}
+
 void SdlRenderBackend::Render(const DrawList& list, Color clear) {
+  if (paint_only_read_) {
+    // A copy of the list (its capacity kept from frame to frame) holds no texture longer than
+    // the render pass's own list does: until the next frame's render.
+    kept_ = list;
+    kept_clear_ = clear;
+    kept_unpainted_ = true;
+    return;
+  }
+  Paint(list, clear);
+}
+
+void SdlRenderBackend::PaintKeptFrame() {
+  if (kept_unpainted_) {
+    kept_unpainted_ = false;
+    Paint(kept_, kept_clear_);
+  }
+}
+
+bool SdlRenderBackend::DropKeptFrame() {
+  const bool unpainted = kept_unpainted_;
+  kept_unpainted_ = false;
+  kept_.Clear();
+  return unpainted;
+}
+
+void SdlRenderBackend::Paint(const DrawList& list, Color clear) {
   if (platform_ == nullptr) {
     return;
   }

@@ -29,8 +29,22 @@ class SdlRenderBackend final : public RenderBackend {
 
   [[nodiscard]] Vector2 ViewSize() const override;
   // Clears the window (letterbox bars black, the view `clear`) and paints the quads. The frame
-  // is shown by SdlPlatform::Present; read pixels (SaveScreenshot) before that.
+  // is shown by SdlPlatform::Present; read pixels (SaveScreenshot) before that. When painting
+  // only read frames, the frame is kept instead, to be painted if its pixels are asked for.
   void Render(const DrawList& list, Color clear) override;
+
+  // An offscreen frame is seen by nobody unless its pixels are read: with this on, Render keeps
+  // the frame's list, SdlPlatform::SaveScreenshot paints it first (PaintKeptFrame), and
+  // Present shows nothing new when it was never painted. The pixels read are the ones painting
+  // every frame gives. Off by default (benches and tests that time or read every frame).
+  void SetPaintOnlyReadFrames(bool on);
+  [[nodiscard]] bool PaintsOnlyReadFrames() const { return paint_only_read_; }
+  // Paints the frame Render kept, if it has not been painted yet.
+  void PaintKeptFrame();
+  // Forgets the kept frame as it is presented; true when it had not been painted.
+  bool DropKeptFrame();
+  // Frames actually painted (not kept and dropped).
+  [[nodiscard]] long FramesPainted() const { return frames_; }
 
   // The refresh rate of the display showing the window; 0 when it does not say (or offscreen).
   [[nodiscard]] int DisplayRefreshHz() const;
@@ -50,6 +64,8 @@ class SdlRenderBackend final : public RenderBackend {
   };
   // Clears the letterbox bars black and the view to `clear`, without blending.
   void BeginFrame(const SdlPlatform::ViewRect& view, Color clear);
+  // Render's real work: the frame's pixels.
+  void Paint(const DrawList& list, Color clear);
   Entry* Upload(const TexturePtr& texture);
   SDL_Texture* Silhouette(Entry& entry, const Texture& texture);
   void Sweep();
@@ -91,7 +107,12 @@ class SdlRenderBackend final : public RenderBackend {
     std::unique_ptr<sdl::Resampled> picture;  // made the second frame it is drawn
   };
   std::unordered_map<ResampledKey, ResampledEntry, ResampledKeyHash> resampled_;
-  long frames_ = 0;
+  long frames_ = 0;  // painted
+  bool paint_only_read_ = false;
+  // The frame handed to Render and not painted, while painting only read frames.
+  DrawList kept_;
+  Color kept_clear_ = Color::Black();
+  bool kept_unpainted_ = false;
 };
 
 // Makes the world's render pass paint on `platform` each frame; the backend lives in the

@@ -20,10 +20,11 @@ void ItemBaseUi::AssignComponents() {
   NameText = ViewText::Find(self, "WorldCanvas/NameText");
   WorldCanvas = FindChildTransform(self, "WorldCanvas");
   NamePlate = ViewPicture::Find(self, "WorldCanvas/NamePlate");
+  QualityFrame = ViewPicture::Find(self, "WorldCanvas/QualityFrame");
 
   ClearFadeParts();
   SetFadeBody(enemybase_spriterenderer);
-  for (const ViewPicture& part : {l_QuiltStar, l_StarLevel, NamePlate}) {
+  for (const ViewPicture& part : {l_QuiltStar, l_StarLevel, NamePlate, QualityFrame}) {
     AddFadePart(part);
   }
   for (const ViewText& part : {l_StarLevelText, NameText}) {

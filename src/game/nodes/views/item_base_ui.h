@@ -37,6 +37,8 @@ class ItemBaseUi : public BasePanel, public ViewFade {
   // Layout only: the game never writes them.
   engine::Ref<engine::Transform> WorldCanvas;
   ViewPicture NamePlate;
+  // The rim round a weapon's cell, shaped by its quality (a prop has none).
+  ViewPicture QualityFrame;
 
  protected:
   ItemBaseUi() = default;

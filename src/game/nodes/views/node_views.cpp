@@ -31,6 +31,9 @@ constexpr float kAuthoredCell = 1.28f;
 // The attack figure's colour, magic or plain.
 constexpr engine::Color kAttackFigure{1, 0.70f, 0.42f, 1};
 constexpr engine::Color kMagicFigure{0.84f, 0.62f, 1, 1};
+constexpr int kDrawnQualities = 6;
+// The level's plate in a HUD slot, dark enough for the figure and letting the socket show.
+constexpr float kLevelPlateAlpha = 0.75f;
 
 // The rectangle the node's shape covers, in the node's own units (its anchor cell is centred on
 // the origin, offsets run right and up).
@@ -156,6 +159,12 @@ void ShowBody(const ViewPicture& body, const std::string& sheet, std::int32_t gr
   }
 }
 
+// The art draws qualities 0 to 5; a value outside them takes the nearest.
+std::string QualityArt(const char* kind, WeaponQuality quality) {
+  const int drawn = std::clamp(static_cast<int>(quality), 0, kDrawnQualities - 1);
+  return std::string("Sprite/UI/") + kind + std::to_string(drawn);
+}
+
 void ShowIcon(const ViewPicture& icon, const std::string& path) {
   if (icon) {
     if (engine::SpritePtr sprite = ResMgr::GetInstance()->Load<engine::Sprite>(path)) {
@@ -259,6 +268,7 @@ void LayoutItem(ItemBaseUi& view, const ShapeBox& box) {
   ResetHolder(view.WorldCanvas.Get());
   const float body = box.Short() * 0.76f;
   FitPicture(view.enemybase_spriterenderer, {box.middle.x, box.middle.y + 0.07f * c}, {body, body});
+  FitPicture(view.QualityFrame, box.middle, {box.size.x - 0.04f * c, box.size.y - 0.04f * c}, false);
 
   const float star = 0.3f * c * k;
   FitPicture(view.l_QuiltStar, {box.Left() + star * 0.6f, box.Top() - star * 0.6f}, {star, star});
@@ -314,7 +324,10 @@ void ShowWeaponView(WeaponAi& weapon) {
   ShowBody(view->enemybase_spriterenderer, data.LoadPath + data.ImageName, data.ImageGroupID);
   engine::Color quality = WeaponQualityEx::GetQualityColor(static_cast<int>(data.Quality));
   quality.a = view->l_QuiltStar.GetColor().a;
+  // Each quality has a star and a rim of its own shape, so it reads without its colour.
+  ShowIcon(view->l_QuiltStar, QualityArt("QualityStar", data.Quality));
   view->l_QuiltStar.SetColor(quality);
+  ShowIcon(view->QualityFrame, QualityArt("QualityFrame", data.Quality));
   view->l_StarLevelText.SetText(std::to_string(data.LevelLv));
   LayoutItem(*view, BoxOf(weapon));
 }
@@ -370,8 +383,19 @@ void ShowWeaponSlot(WeaponNodeAi& slot, const WeaponData& weapon) {
   if (engine::SpritePtr sprite = ResMgr::GetInstance()->LoadAll<engine::Sprite>(
           weapon.LoadPath + weapon.ImageName, weapon.ImageGroupID)) {
     slot.m_WeaponSprite.SetSprite(sprite);
+    // An empty slot's picture is see-through, so the socket's own faint shape shows.
+    slot.m_WeaponSprite.SetColor(engine::Color::White());
   }
+  ShowIcon(slot.m_WeaponQualitySprite, QualityArt("QualityStar", weapon.Quality));
   slot.m_WeaponQualitySprite.SetColor(WeaponQualityEx::GetQualityColor(static_cast<int>(weapon.Quality)));
+  // The rim round the socket and the level's plate appear with the first weapon worn.
+  ShowIcon(slot.m_WeaponImage, QualityArt("QualityFrame", weapon.Quality));
+  slot.m_WeaponImage.SetColor(engine::Color::White());
+  if (slot.m_WeaponLevelSprite) {
+    engine::Color plate = slot.m_WeaponLevelSprite.GetColor();
+    plate.a = kLevelPlateAlpha;
+    slot.m_WeaponLevelSprite.SetColor(plate);
+  }
   slot.m_WeaponNameText.SetText(std::to_string(weapon.LevelLv));
 }
 

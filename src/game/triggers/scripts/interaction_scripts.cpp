@@ -2,9 +2,19 @@
 #include "game/triggers/battle_host.h"
 #include "game/triggers/capabilities.h"
 #include "game/triggers/script_registry.h"
+#include "game/triggers/scripts/inter_add_data.h"
+#include "game/triggers/scripts/inter_add_score.h"
+#include "game/triggers/scripts/inter_audio_player.h"
 #include "game/triggers/scripts/inter_battle_click.h"
+#include "game/triggers/scripts/inter_drag_synthesis.h"
+#include "game/triggers/scripts/inter_drop_weapon.h"
+#include "game/triggers/scripts/inter_ins_node.h"
 #include "game/triggers/scripts/inter_round_next.h"
 #include "game/triggers/scripts/inter_see_value_long_click.h"
+#include "game/triggers/scripts/inter_start_interface.h"
+#include "game/triggers/scripts/inter_use_box.h"
+#include "game/triggers/scripts/inter_use_prop.h"
+#include "game/triggers/scripts/inter_weapon_click.h"
 
 namespace torchfall {
 
@@ -41,6 +51,17 @@ void RegisterGameScripts(ScriptRegistry& registry) {
   registry.Add<InterBattleClick>();
   registry.Add<InterRoundNext>();
   registry.Add<InterSeeValueLongClick>();
+  RegisterCombatScripts(registry);
+  registry.Add<InterDragSynthesis>();
+  registry.Add<InterUseBox>();
+  registry.Add<InterUseProp>();
+  registry.Add<InterDropWeapon>();
+  registry.Add<InterInsNode>();
+  registry.Add<InterAddData>();
+  registry.Add<InterAddScore>();
+  registry.Add<InterAudioPlayer>();
+  registry.Add<InterStartInterface>();
+  registry.Add<InterWeaponClick>();
 }
 
 }  // namespace torchfall

@@ -1,7 +1,12 @@
 #include "game/ui/hud/battle_down_ui.h"
 
+#include <string>
+
+#include "engine/input/finger.h"
 #include "engine/scene/game_object.h"
-#include "engine/ui/graphic.h"
+#include "game/nodes/node_ai_ex.h"
+#include "game/nodes/views/node_views.h"
+#include "game/nodes/weapon_ai.h"
 
 namespace torchfall {
 
@@ -32,7 +37,7 @@ void BattleDownUI::OnStart() {
   m_WeaponNodes.clear();
   if (parent != nullptr) {
     for (const auto& child : parent->Children()) {
-      if (auto* view = child->GetComponent<BasePanel>()) {
+      if (auto* view = child->GetComponent<WeaponNodeAi>()) {
         m_WeaponNodes.emplace_back(view);
         view->OnStart();
       }
@@ -44,6 +49,7 @@ void BattleDownUI::OnStart() {
   MagicAttribute = StartFound<AttributeUi>(root, "AttributeBg/MagicAttribute");
   OnExitButton = Find<engine::TouchSelectable>(root, "ExitButton");
   m_FirePower = Find<engine::RichTextLabel>(root, "AttributeBg/FirePower");
+  m_FireGaugeFill = Find<engine::UiImage>(root, "AttributeBg/FireGauge/Fill");
 }
 
 engine::GameObject* BattleDownUI::WeaponSlot(std::size_t slot) const {
@@ -53,21 +59,34 @@ engine::GameObject* BattleDownUI::WeaponSlot(std::size_t slot) const {
   return m_WeaponNodes[slot]->gameObject();
 }
 
-// NOLINTNEXTLINE(readability-make-member-function-const): writes into the slot's own controls
-void BattleDownUI::ShowWeaponSlot(std::size_t slot, const WeaponSlotShown& shown) {
-  engine::GameObject* view = WeaponSlot(slot);
+void BattleDownUI::ShowWeaponSlot(std::size_t slot, WeaponAi& weapon) {
+  WeaponNodeAi* view = slot < m_WeaponNodes.size() ? m_WeaponNodes[slot].Get() : nullptr;
   if (view == nullptr) {
     return;
   }
-  if (auto* picture = Find<engine::UiImage>(*view, "WeaponSprite")) {
-    picture->sprite = shown.WeaponSprite;
-    picture->color.a = shown.WeaponSprite ? 1.0f : 0.0f;
+  torchfall::ShowWeaponSlot(*view, weapon.Data());
+  engine::TouchSelectable* area = view->m_SlotSelectable.Get();
+  if (area == nullptr) {
+    return;
   }
-  if (auto* quality = Find<engine::UiImage>(*view, "StarSprite")) {
-    quality->color = shown.QualityColor;
+  // A weapon smelted or merged away leaves a slot whose hold opens nothing.
+  const engine::Ref<WeaponAi> worn(&weapon);
+  area->OnSelected.Clear();
+  area->OnSelected.Add([worn] {
+    if (worn) {
+      NodeAiEx::InterEntry(worn.Get());
+    }
+  });
+  area->OnFingerUp.Clear();
+  area->OnFingerUp.Add([worn](const engine::Finger& /*finger*/) { NodeAiEx::InterEntryExit(worn.Get()); });
+}
+
+void BattleDownUI::ShowFirePower(int power) {
+  if (m_FirePower) {
+    m_FirePower->SetText(std::to_string(power) + "     " + "100");
   }
-  if (auto* level = Find<engine::RichTextLabel>(*view, "Canvas/StarTwoText")) {
-    level->SetText(shown.LevelText);
+  if (m_FireGaugeFill) {
+    m_FireGaugeFill->SetFillAmount(static_cast<float>(power) / 100.0f);
   }
 }
 

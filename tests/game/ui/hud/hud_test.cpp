@@ -16,12 +16,19 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/time/frame_loop.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/ins_manager.h"
 #include "game/core/res_mgr.h"
+#include "game/nodes/views/weapon_node_ai.h"
+#include "game/nodes/weapon_ai.h"
+#include "game/nodes/weapon_quality_ex.h"
 #include "game/timing/time_drop_manager.h"
 #include "game/ui/hud/battle_ui.h"
 #include "game/ui/hud/hp_slider.h"
 #include "game/ui/hud/ui_damage_manager.h"
+#include "game/ui/info/ret_entry_parent.h"
+#include "game/ui/ui_manager.h"
 
 using namespace torchfall;
 
@@ -80,6 +87,51 @@ class HudTest : public ::testing::Test {
       }
     }
     return flying;
+  }
+
+  // A weapon off the board, as one the player wears.
+  static WeaponAi* MakeWeapon(const std::string& name, WeaponType type, WeaponQuality quality, int level) {
+    auto* weapon = engine::GameObject::Create(name)->AddComponent<WeaponAi>();
+    WeaponState state;
+    state.m_Data.WeaponName = name;
+    state.m_Data.Type = type;
+    state.m_Data.Quality = quality;
+    state.m_Data.LevelLv = level;
+    state.m_Data.LoadPath = "Sprite/Weapon/";
+    state.m_Data.ImageName = "Sword";
+    state.m_Data.ImageGroupID = -1;
+    weapon->SetState(state);
+    return weapon;
+  }
+
+  [[nodiscard]] WeaponNodeAi& Slot(std::size_t slot) const {
+    return *ui->battleDownUI->m_WeaponNodes.at(slot);
+  }
+
+  // Where the middle of the slot is on the screen.
+  [[nodiscard]] engine::Vector2 SlotOnScreen(std::size_t slot) const {
+    auto* rect = dynamic_cast<engine::RectTransform*>(Slot(slot).transform());
+    const auto corners = rect->GetWorldCorners();
+    const engine::Vector3 middle = (corners[0] + corners[2]) * 0.5f;
+    return engine::Canvas::Of(rect->gameObject())->WorldToScreen(middle);
+  }
+
+  static RetEntryParent* InfoPanel() {
+    return UIManager::GetInstance()->GetPanel<RetEntryParent>("RetEntryParent");
+  }
+
+  // The name line of the open information panel, or "" when none is open and showing.
+  static std::string InfoPanelTitle() {
+    RetEntryParent* panel = InfoPanel();
+    if (panel == nullptr || panel->m_Childs.empty() || !panel->m_Childs.front()) {
+      return "";
+    }
+    auto* group = panel->GetComponent<engine::CanvasGroup>();
+    if (group != nullptr && group->alpha <= 0) {
+      return "";
+    }
+    auto labels = panel->m_Childs.front()->gameObject()->GetComponentsInChildren<engine::RichTextLabel>(true);
+    return labels.empty() ? "" : labels.front()->GetText();
   }
 
   engine::Installation<engine::ImageDecoder> decoder{engine::sdl::MakeImageDecoder()};
@@ -410,6 +462,133 @@ TEST_F(HudTest, ABurstOfDamageNumbersMakesNoNewObjectsOnceThePoolHoldsEnough) {
     EXPECT_EQ(CountObjects(), filled) << "burst " << round << ": every number came from the pool";
     EXPECT_EQ(FlyingNumbers().size(), 200u) << "burst " << round;
     loop.Advance(1.0f);
+  }
+}
+
+TEST_F(HudTest, EachSlotShowsItsWornWeaponByPictureQualityShapeAndLevel) {
+  ASSERT_TRUE(ui);
+  struct Case {
+    std::string name;
+    std::size_t slot;
+    WeaponQuality quality;
+    int level;
+    std::string star, frame;
+  };
+  const std::vector<Case> cases = {
+      {"a plain weapon", 0, WeaponQuality::普通, 0, "QualityStar0", "QualityFrame0"},
+      {"fine armour", 1, WeaponQuality::精良, 2, "QualityStar1", "QualityFrame1"},
+      {"a rare ring", 2, WeaponQuality::稀有, 5, "QualityStar2", "QualityFrame2"},
+      {"an epic weapon over the plain one", 0, WeaponQuality::史诗, 7, "QualityStar3", "QualityFrame3"},
+      {"a legendary ring over the rare one", 2, WeaponQuality::传说, 12, "QualityStar4", "QualityFrame4"},
+      {"a quality past the art takes the last drawn", 1, static_cast<WeaponQuality>(9), 1, "QualityStar5",
+       "QualityFrame5"},
+  };
+  const auto art = [](const std::string& name) {
+    return ResMgr::GetInstance()->Load<engine::Sprite>("Sprite/UI/" + name);
+  };
+  for (const Case& c : cases) {
+    WeaponAi* weapon = MakeWeapon(c.name, static_cast<WeaponType>(c.slot), c.quality, c.level);
+    ui->battleDownUI->ShowWeaponSlot(c.slot, *weapon);
+    const WeaponNodeAi& slot = Slot(c.slot);
+    ASSERT_TRUE(slot.m_WeaponSprite.GetSprite()) << c.name;
+    EXPECT_EQ(slot.m_WeaponSprite.GetSprite(),
+              ResMgr::GetInstance()->Load<engine::Sprite>("Sprite/Weapon/Sword"))
+        << c.name;
+    EXPECT_EQ(slot.m_WeaponSprite.GetColor().a, 1) << c.name << ": the picture shows";
+    EXPECT_EQ(slot.m_WeaponQualitySprite.GetSprite(), art(c.star)) << c.name;
+    EXPECT_EQ(slot.m_WeaponQualitySprite.GetColor(),
+              WeaponQualityEx::GetQualityColor(static_cast<int>(c.quality)))
+        << c.name;
+    EXPECT_EQ(slot.m_WeaponImage.GetSprite(), art(c.frame)) << c.name;
+    EXPECT_EQ(slot.m_WeaponImage.GetColor().a, 1) << c.name << ": the rim shows";
+    EXPECT_GT(slot.m_WeaponLevelSprite.GetColor().a, 0.5f) << c.name << ": the level's plate shows";
+    EXPECT_EQ(slot.m_WeaponNameText.GetText(), std::to_string(c.level)) << c.name;
+  }
+  // A slot the bar does not have leaves the others as they were.
+  WeaponAi* stray = MakeWeapon("stray", WeaponType::武器, WeaponQuality::普通, 99);
+  ui->battleDownUI->ShowWeaponSlot(3, *stray);
+  EXPECT_EQ(Slot(0).m_WeaponNameText.GetText(), "7");
+}
+
+TEST_F(HudTest, TheEmptySlotsShowOnlyTheirSocketsEachOfItsOwnShape) {
+  ASSERT_TRUE(ui);
+  std::vector<engine::SpritePtr> sockets;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const WeaponNodeAi& slot = Slot(i);
+    const auto* socket = slot.GetComponent<engine::UiImage>();
+    ASSERT_NE(socket, nullptr) << "slot " << i;
+    ASSERT_TRUE(socket->sprite) << "slot " << i;
+    for (const engine::SpritePtr& other : sockets) {
+      EXPECT_NE(socket->sprite, other) << "slot " << i << " looks like another";
+    }
+    sockets.push_back(socket->sprite);
+    EXPECT_EQ(slot.m_WeaponSprite.GetColor().a, 0) << "slot " << i;
+    EXPECT_EQ(slot.m_WeaponImage.GetColor().a, 0) << "slot " << i;
+    EXPECT_EQ(slot.m_WeaponQualitySprite.GetColor().a, 0) << "slot " << i;
+    EXPECT_EQ(slot.m_WeaponLevelSprite.GetColor().a, 0) << "slot " << i;
+  }
+}
+
+TEST_F(HudTest, HoldingAWornWeaponsSlotOpensItsInformationPanelAndLiftingTheFingerClosesIt) {
+  ASSERT_TRUE(ui);
+  struct Case {
+    std::string name;
+    std::size_t slot;
+    std::vector<std::string> worn;  // shown in the slot in turn; the last is the one held
+    std::string title;              // the panel's first line, "" for none
+  };
+  const std::vector<Case> cases = {
+      {"the weapon slot", 0, {"短剑"}, "短剑"},
+      {"the armour slot", 1, {"皮甲"}, "皮甲"},
+      {"the ring slot after a second ring: only the second opens", 2, {"铜戒", "银戒"}, "银戒"},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& name : c.worn) {
+      ui->battleDownUI->ShowWeaponSlot(
+          c.slot, *MakeWeapon(name, static_cast<WeaponType>(c.slot), WeaponQuality::精良, 1));
+    }
+    const engine::Vector2 at = SlotOnScreen(c.slot);
+    platform.InjectDown(at);
+    loop.Advance(0.2f);
+    EXPECT_EQ(InfoPanelTitle(), "") << c.name << ": not before the hold";
+    loop.Advance(0.5f);
+    EXPECT_EQ(InfoPanelTitle(), c.title) << c.name;
+    ASSERT_NE(InfoPanel(), nullptr) << c.name;
+    EXPECT_EQ(InfoPanel()->m_Childs.size(), InfoPanel()->EntryParent->gameObject()->Children().size())
+        << c.name << ": one set of lines";
+    platform.InjectUp(at);
+    loop.Advance(0.5f);
+    EXPECT_EQ(InfoPanelTitle(), "") << c.name << ": lifting the finger hides it";
+  }
+}
+
+TEST_F(HudTest, HoldingASlotWhoseWeaponIsGoneOpensNothing) {
+  ASSERT_TRUE(ui);
+  WeaponAi* weapon = MakeWeapon("熔掉的剑", WeaponType::武器, WeaponQuality::普通, 1);
+  ui->battleDownUI->ShowWeaponSlot(0, *weapon);
+  engine::DestroyImmediate(weapon->gameObject());
+  const engine::Vector2 at = SlotOnScreen(0);
+  platform.InjectDown(at);
+  loop.Advance(0.7f);
+  EXPECT_EQ(InfoPanelTitle(), "");
+  platform.InjectUp(at);
+  loop.Advance(0.1f);
+}
+
+TEST_F(HudTest, TheFirePowerShowsAsFiguresAndAsTheGaugesFill) {
+  ASSERT_TRUE(ui);
+  struct Case {
+    int power;
+    std::string text;
+    float fill;
+  };
+  const std::vector<Case> cases = {{100, "100     100", 1}, {37, "37     100", 0.37f}, {0, "0     100", 0}};
+  const BattleDownUI& down = *ui->battleDownUI;
+  ASSERT_TRUE(down.m_FireGaugeFill);
+  for (const Case& c : cases) {
+    ui->battleDownUI->ShowFirePower(c.power);
+    EXPECT_EQ(down.m_FirePower->GetText(), c.text) << c.power;
+    EXPECT_FLOAT_EQ(down.m_FireGaugeFill->GetFillAmount(), c.fill) << c.power;
   }
 }
 
