@@ -10,7 +10,6 @@
 #include <iostream>
 #include <istream>
 #include <ostream>
-#include <ranges>
 #include <string>
 #include <utility>
 
@@ -618,8 +617,8 @@ class Runner {
           return found;
         }
       }
-      for (const auto& child : std::ranges::reverse_view(object->Children())) {
-        stack.push_back(child.get());
+      for (int child = object->ChildCount() - 1; child >= 0; --child) {
+        stack.push_back(object->GetChild(child));  // the first child on top of the stack
       }
     }
     return nullptr;
