@@ -108,9 +108,7 @@ V Changed(const V& v) {
     return {Away(v.r), Away(v.g), Away(v.b), Away(v.a)};
   } else if constexpr (std::is_same_v<V, engine::RectF>) {
     return {v.x + 1, v.y + 2, v.w + 3, v.h + 4};
-  } else if constexpr (std::is_same_v<V, engine::RectOffset>) {
-    return {v.left + 1, v.right + 2, v.top + 3, v.bottom + 4};
-  } else if constexpr (std::is_same_v<V, engine::SliceBorder>) {
+  } else if constexpr (std::is_same_v<V, engine::RectOffset> || std::is_same_v<V, engine::SliceBorder>) {
     return {v.left + 1, v.right + 2, v.top + 3, v.bottom + 4};
   } else if constexpr (std::is_same_v<V, engine::TextAlignment>) {
     return {v.horizontal == engine::HorizontalAlignment::Right ? engine::HorizontalAlignment::Left

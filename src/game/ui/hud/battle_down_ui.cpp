@@ -81,6 +81,7 @@ void BattleDownUI::ShowWeaponSlot(std::size_t slot, WeaponAi& weapon) {
   area->OnFingerUp.Add([worn](const engine::Finger& /*finger*/) { NodeAiEx::InterEntryExit(worn.Get()); });
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): writes into the bar's own controls
 void BattleDownUI::ShowFirePower(int power) {
   if (m_FirePower) {
     m_FirePower->SetText(std::to_string(power) + "     " + "100");
