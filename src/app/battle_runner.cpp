@@ -17,19 +17,22 @@
 #include "engine/input/input.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/time/time.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "game/battle/battle_mgr.h"
 #include "game/battle/game_mgr.h"
 #include "game/battle/rules/board_text.h"
 #include "game/battle/rules/map_rules.h"
-#include "game/demo/engine_demo.h"
 #include "game/nodes/player.h"
 #include "game/nodes/prop_ai.h"
 #include "game/nodes/soldier_ai.h"
 #include "game/nodes/weapon_ai.h"
 #include "game/tables/game_enums.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/views/start_view.h"
 
 using namespace torchfall;
 
@@ -43,6 +46,8 @@ constexpr int kMostSettleFrames = 600 * 60;
 constexpr int kMostBootFrames = 60 * 60;
 // A drag moves the finger in this many steps, one a frame, so the drag sees a path.
 constexpr int kDragSteps = 8;
+// After a press on the screens: long enough for a panel's hide (half a second) to finish.
+constexpr int kLeastScreenFrames = 45;
 
 // Argument kinds, one letter each: an id, a cell coordinate, seconds, a path.
 struct VerbForm {
@@ -67,7 +72,14 @@ const VerbForm kVerbs[] = {
     {"fire", PlayVerb::Fire, "", "fire"},
     {"gameover", PlayVerb::Gameover, "", "gameover"},
     {"screenshot", PlayVerb::Screenshot, "p", "screenshot PATH"},
-    {"press", PlayVerb::Press, "p", "press NAME"},
+    {"press", PlayVerb::Press, "p", "press PATH"},
+    {"slider", PlayVerb::Slider, "pv", "slider PATH VALUE"},
+    {"back", PlayVerb::Back, "", "back"},
+    {"focus", PlayVerb::Focus, "f", "focus lost|gained"},
+    {"scene", PlayVerb::Scene, "", "scene"},
+    {"panels", PlayVerb::Panels, "", "panels"},
+    {"quit", PlayVerb::Quit, "", "quit"},
+    {"texts", PlayVerb::Texts, "p", "texts PATH"},
     {"powers", PlayVerb::Powers, "", "powers"},
 };
 
@@ -102,15 +114,19 @@ bool ParseWhole(std::string_view token, std::int32_t& out) {
   return true;
 }
 
-// Seconds as a plain decimal ("2", "0.5"), from 0 to kLongestPlaySeconds.
-bool ParseSeconds(std::string_view token, double& out) {
+// A plain decimal ("2", "0.5") from 0 to `most`.
+bool ParseDecimal(std::string_view token, double most, double& out) {
   if (token.empty() || token.find_first_not_of("0123456789.") != std::string_view::npos ||
       token.front() == '.' || token.back() == '.') {
     return false;
   }
   const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
   return ec == std::errc() && end == token.data() + token.size() && std::isfinite(out) && out >= 0 &&
-         out <= kLongestPlaySeconds;
+         out <= most;
+}
+
+bool ParseSeconds(std::string_view token, double& out) {
+  return ParseDecimal(token, kLongestPlaySeconds, out);
 }
 
 }  // namespace
@@ -164,6 +180,19 @@ PlayLine ParsePlayLine(std::string_view text, int line_number) {
                                   form->name, Quoted(token), kLongestPlaySeconds));
         }
         break;
+      case 'v':
+        if (!ParseDecimal(token, kLargestPlayNumber, command.value)) {
+          return fail(fmt::format("{}: {} is not a value (a decimal from 0 to {}, as 0.3; usage: {})",
+                                  form->name, Quoted(token), kLargestPlayNumber, form->usage));
+        }
+        break;
+      case 'f':
+        if (token != "lost" && token != "gained") {
+          return fail(fmt::format("{}: {} is neither lost nor gained (usage: {})", form->name, Quoted(token),
+                                  form->usage));
+        }
+        command.path = std::string(token);
+        break;
       default:
         command.path = std::string(token);
         break;
@@ -211,7 +240,27 @@ class Runner {
       case V::Screenshot:
         return Screenshot(command.path);
       case V::Press:
-        return PressElement(command.path);
+        return PressUi(command.path);
+      case V::Slider:
+        return DragSlider(command.path, command.value);
+      case V::Back:
+        host_.press_key(engine::Key::Escape);
+        return SettleScreens();
+      case V::Focus:
+        host_.set_focus(command.path == "gained");
+        return SettleScreens();
+      case V::Scene:
+        SceneLine();
+        return std::nullopt;
+      case V::Panels:
+        PanelLines();
+        return std::nullopt;
+      case V::Texts:
+        return Texts(command.path);
+      case V::Quit:
+        host_.close_window();
+        Frame();
+        return std::nullopt;
       default:
         break;
     }
@@ -259,6 +308,12 @@ class Runner {
     }
   }
 
+  // The window was closed or the game quit by itself: the script ends.
+  [[nodiscard]] static bool Quitting() {
+    return engine::Application::IsQuitRequested() ||
+           engine::World::Get().Service<engine::PlatformService>().QuitRequested();
+  }
+
   // A broken grid is a fault of the game, never of the script: the run stops at the command.
   std::optional<Stop> CheckInvariant() {
     BattleMgr* battle = LiveBattle();
@@ -273,7 +328,11 @@ class Runner {
   }
 
  private:
-  void Frame() { host_.run_frame(kFrameSeconds); }
+  void Frame() {
+    host_.run_frame(kFrameSeconds);
+    // A battle started from the title's button counts as started, as `start` does.
+    started_ = started_ || LiveBattle() != nullptr;
+  }
 
   static BattleMgr* LiveBattle() {
     GameMgr* game = GameMgr::GetInstance();
@@ -292,8 +351,8 @@ class Runner {
     started_ = true;
     // The battle is fought in its own scene, whose camera the board's screen positions use.
     const engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    if ((scene == nullptr || scene->GetBuildIndex() != TitleStartPanel::kBattleScene) &&
-        engine::SceneManager::LoadScene(TitleStartPanel::kBattleScene) == nullptr) {
+    if ((scene == nullptr || scene->GetBuildIndex() != StartView::kBattleScene) &&
+        engine::SceneManager::LoadScene(StartView::kBattleScene) == nullptr) {
       return Stop{1, "start: the battle scene could not be loaded (the log says why)"};
     }
     if (game->GameStart() == nullptr) {
@@ -483,22 +542,6 @@ class Runner {
   }
 
   // A finger down and up on the middle of a showing UI element, as a tap.
-  std::optional<Stop> PressElement(const std::string& name) {
-    engine::GameObject* object = engine::GameObject::Find(name);
-    const auto* rect = object != nullptr ? object->GetComponent<engine::RectTransform>() : nullptr;
-    const engine::Canvas* canvas = object != nullptr ? engine::Canvas::Of(object) : nullptr;
-    if (rect == nullptr || canvas == nullptr) {
-      out_ << "none " << name << '\n';
-      return std::nullopt;
-    }
-    const engine::RectF area = canvas->ScreenRectOf(*rect);
-    const engine::Vector2 at{area.x + area.w / 2, area.y + area.h / 2};
-    host_.inject({engine::PointerEvent::Kind::Down, 0, at, false});
-    Frame();
-    host_.inject({engine::PointerEvent::Kind::Up, 0, at, false});
-    return Settle();
-  }
-
   std::optional<Stop> Node(BattleMgr& battle, IntTwo cell) {
     if (std::optional<Stop> off = CheckCell(battle, "node", cell)) {
       return off;
@@ -534,6 +577,250 @@ class Runner {
     return std::nullopt;
   }
 
+  // Runs frames until closing panels have faded, a scene load behind the loading panel is over
+  // and a battle's board is at rest.
+  std::optional<Stop> SettleScreens() {
+    for (int frame = 0; frame < kLeastScreenFrames; ++frame) {
+      Frame();
+    }
+    for (int frame = 0; frame < kMostSettleFrames; ++frame) {
+      if (Quitting() ||
+          (UIManager::GetInstance()->GetPanel<BasePanel>("SceneLoadView") == nullptr && AtRest())) {
+        return std::nullopt;
+      }
+      Frame();
+    }
+    return Stop{1, "the screens did not come to rest within 600 seconds"};
+  }
+
+  // The active object at `path`: its first name is an object's, a copy's "(Clone)" left out,
+  // searched depth first through every loaded scene; the rest are child names.
+  static engine::GameObject* FindUiObject(std::string_view path) {
+    const std::size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    std::vector<engine::GameObject*> stack;
+    for (engine::Scene* scene : engine::World::Get().GetLoadedScenes()) {
+      const std::vector<engine::GameObject*> roots = scene->GetRootGameObjects();
+      stack.insert(stack.end(), roots.rbegin(), roots.rend());
+    }
+    while (!stack.empty()) {
+      engine::GameObject* object = stack.back();
+      stack.pop_back();
+      if (object == nullptr || !object->activeInHierarchy()) {
+        continue;
+      }
+      if (BareName(object->GetName()) == head) {
+        engine::GameObject* found = rest.empty() ? object : object->FindChild(rest);
+        if (found != nullptr && found->activeInHierarchy()) {
+          return found;
+        }
+      }
+      for (int child = object->ChildCount() - 1; child >= 0; --child) {
+        stack.push_back(object->GetChild(child));  // the first child on top of the stack
+      }
+    }
+    return nullptr;
+  }
+
+  static std::string_view BareName(std::string_view name) {
+    constexpr std::string_view kClone = "(Clone)";
+    if (name.size() >= kClone.size() && name.substr(name.size() - kClone.size()) == kClone) {
+      name.remove_suffix(kClone.size());
+    }
+    return name;
+  }
+
+  // The centre of the object's rectangle in screen pixels; nothing when it is not on a canvas.
+  static std::optional<engine::Vector2> ScreenCentre(const engine::GameObject& object) {
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(object.transform());
+    const engine::Canvas* canvas = engine::Canvas::Of(&object);
+    if (rect == nullptr || canvas == nullptr) {
+      return std::nullopt;
+    }
+    const engine::RectF area = canvas->ScreenRectOf(*rect);
+    return engine::Vector2{area.x + area.w / 2, area.y + area.h / 2};
+  }
+
+  static bool IsWithin(const engine::GameObject* hit, const engine::GameObject& object) {
+    for (; hit != nullptr; hit = hit->GetParent()) {
+      if (hit == &object) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Where a finger reaches the object: the centre of its rectangle, or, when something lies
+  // over the centre (a panel over a full-screen background), the first point of a grid over
+  // the rectangle where the object is the topmost target. The centre when nowhere is, so a
+  // press on a covered object lands on its cover, as a finger's would.
+  static std::optional<engine::Vector2> PressPoint(const engine::GameObject& object) {
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(object.transform());
+    const engine::Canvas* canvas = engine::Canvas::Of(&object);
+    if (rect == nullptr || canvas == nullptr) {
+      return std::nullopt;
+    }
+    const engine::RectF area = canvas->ScreenRectOf(*rect);
+    const engine::Vector2 centre{area.x + area.w / 2, area.y + area.h / 2};
+    const engine::EventSystem* events = engine::EventSystem::current();
+    if (events == nullptr) {
+      return centre;
+    }
+    const auto on_top = [&](engine::Vector2 at) {
+      const std::vector<engine::RaycastResult> hits = events->RaycastAll(at);
+      return !hits.empty() && IsWithin(hits.front().gameObject, object);
+    };
+    if (on_top(centre)) {
+      return centre;
+    }
+    constexpr int kGrid = 9;
+    for (int row = 0; row < kGrid; ++row) {
+      for (int column = 0; column < kGrid; ++column) {
+        const engine::Vector2 at{area.x + area.w * (static_cast<float>(column) + 0.5f) / kGrid,
+                                 area.y + area.h * (static_cast<float>(row) + 0.5f) / kGrid};
+        if (on_top(at)) {
+          return at;
+        }
+      }
+    }
+    return centre;
+  }
+
+  std::optional<Stop> PressUi(const std::string& path) {
+    const engine::GameObject* object = FindUiObject(path);
+    if (object == nullptr) {
+      out_ << "none " << path << '\n';  // not showing: a state of the game, not a fault of the script
+      return std::nullopt;
+    }
+    const std::optional<engine::Vector2> at = PressPoint(*object);
+    if (!at) {
+      return Stop{2, "press: " + Quoted(path) + " is not on a screen canvas"};
+    }
+    host_.inject({engine::PointerEvent::Kind::Down, 0, *at, false});
+    Frame();
+    host_.inject({engine::PointerEvent::Kind::Up, 0, *at, false});
+    return SettleScreens();
+  }
+
+  std::optional<Stop> DragSlider(const std::string& path, double value) {
+    const engine::GameObject* object = FindUiObject(path);
+    const engine::Slider* slider = object != nullptr ? object->GetComponent<engine::Slider>() : nullptr;
+    if (slider == nullptr) {
+      return Stop{2, "slider: no active slider at " + Quoted(path)};
+    }
+    const engine::RectTransform* handle = slider->handleRect.Get();
+    const engine::RectTransform* track = handle != nullptr ? handle->ParentRect() : nullptr;
+    const engine::Canvas* canvas = engine::Canvas::Of(object);
+    if (track == nullptr || canvas == nullptr ||
+        slider->direction != engine::Slider::Direction::LeftToRight) {
+      return Stop{
+          2, "slider: " + Quoted(path) + " is not a left-to-right slider with a handle on a screen canvas"};
+    }
+    if (value < slider->minValue || value > slider->maxValue) {
+      return Stop{2, fmt::format("slider: {} is outside {}'s range, {:g} to {:g}", value, Quoted(path),
+                                 slider->minValue, slider->maxValue)};
+    }
+    const auto t = static_cast<float>((value - slider->minValue) / (slider->maxValue - slider->minValue));
+    // Corners: lower left, upper left, upper right, lower right.
+    const std::array<engine::Vector3, 4> corners = track->GetWorldCorners();
+    const engine::Vector3 target =
+        corners[0] + (corners[3] - corners[0]) * t + (corners[1] - corners[0]) * 0.5f;
+    const engine::Vector2 end = canvas->WorldToScreen(target);
+    const std::optional<engine::Vector2> start = ScreenCentre(*handle->gameObject());
+    host_.inject({engine::PointerEvent::Kind::Down, 0, *start, false});
+    Frame();
+    for (int step = 1; step <= kDragSteps; ++step) {
+      const float along = static_cast<float>(step) / kDragSteps;
+      host_.inject({engine::PointerEvent::Kind::Move, 0, *start + (end - *start) * along, false});
+      Frame();
+    }
+    host_.inject({engine::PointerEvent::Kind::Up, 0, end, false});
+    return SettleScreens();
+  }
+
+  std::optional<Stop> Texts(const std::string& path) {
+    const engine::GameObject* object = FindUiObject(path);
+    if (object == nullptr) {
+      return Stop{2, "texts: no active object at " + Quoted(path)};
+    }
+    for (const engine::RichTextLabel* label : object->GetComponentsInChildren<engine::RichTextLabel>(false)) {
+      std::string text = label->GetText();
+      std::ranges::replace(text, '\n', ' ');
+      out_ << text << '\n';
+    }
+    return std::nullopt;
+  }
+
+  void SceneLine() {
+    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    if (scene == nullptr) {
+      out_ << "no scene\n";
+      return;
+    }
+    out_ << scene->GetBuildIndex() << ' ' << scene->GetName() << '\n';
+  }
+
+  // The outermost shown panels at and under `object`: a panel's own parts are not listed.
+  static void ShownPanels(const engine::GameObject& object, std::vector<std::string>& names) {
+    if (!object.activeInHierarchy()) {
+      return;
+    }
+    if (const auto* panel = object.GetComponent<BasePanel>()) {
+      if (panel->IsShown()) {
+        names.emplace_back(BareName(object.GetName()));
+      }
+      return;
+    }
+    for (const auto& child : object.Children()) {
+      ShownPanels(*child, names);
+    }
+  }
+
+  // Screen canvases of the scenes other than the UI manager's own.
+  static void SceneCanvasPanels(const engine::GameObject& object, const engine::GameObject* manager_canvas,
+                                std::vector<std::string>& names) {
+    if (&object == manager_canvas || !object.activeInHierarchy()) {
+      return;
+    }
+    if (const auto* canvas = object.GetComponent<engine::Canvas>();
+        canvas != nullptr && canvas->IsScreenSpace()) {
+      ShownPanels(object, names);
+      return;
+    }
+    for (const auto& child : object.Children()) {
+      SceneCanvasPanels(*child, manager_canvas, names);
+    }
+  }
+
+  void PanelLines() {
+    UIManager* ui = UIManager::GetInstance();
+    const engine::GameObject* manager_canvas = ui->canvas ? ui->canvas->gameObject() : nullptr;
+    constexpr std::pair<const char*, E_UI_Layer> kLayers[] = {{"Bot", E_UI_Layer::Bot},
+                                                              {"Mid", E_UI_Layer::Mid},
+                                                              {"Top", E_UI_Layer::Top},
+                                                              {"System", E_UI_Layer::System}};
+    for (const auto& [label, layer] : kLayers) {
+      std::vector<std::string> names;
+      if (layer == E_UI_Layer::Bot) {
+        for (engine::Scene* scene : engine::World::Get().GetLoadedScenes()) {
+          for (const engine::GameObject* root : scene->GetRootGameObjects()) {
+            SceneCanvasPanels(*root, manager_canvas, names);
+          }
+        }
+      }
+      if (const engine::Transform* father = ui->GetLayerFather(layer)) {
+        ShownPanels(*father->gameObject(), names);
+      }
+      out_ << label << ':';
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        out_ << (i == 0 ? " " : ", ") << names[i];
+      }
+      out_ << '\n';
+    }
+  }
+
   std::optional<Stop> Screenshot(const std::string& path) {
     if (!host_.screenshot) {
       return Stop{1, "screenshot: this run cannot render (no offscreen renderer)"};
@@ -555,9 +842,16 @@ class Runner {
 bool ScriptedPlatform::PumpEvents(std::vector<engine::PointerEvent>& events) {
   std::vector<engine::PointerEvent> ignored;  // the machine's own pointer is not the script's
   const bool running = inner_.PumpEvents(ignored);
+  std::vector<engine::Key> keys;  // nor its keyboard
+  inner_.TakeKeyPresses(keys);
   events.insert(events.end(), pending_.begin(), pending_.end());
   pending_.clear();
-  return running;
+  return running && !closed_;
+}
+
+void ScriptedPlatform::TakeKeyPresses(std::vector<engine::Key>& keys) {
+  keys.insert(keys.end(), pending_keys_.begin(), pending_keys_.end());
+  pending_keys_.clear();
 }
 
 int RunBattleScript(std::istream& script, std::ostream& out, std::ostream& err, const PlayHost& host) {
@@ -589,6 +883,9 @@ int RunBattleScript(std::istream& script, std::ostream& out, std::ostream& err, 
       return stop->status;
     }
     out.flush();
+    if (Runner::Quitting()) {
+      break;
+    }
   }
   return 0;
 }
@@ -618,6 +915,9 @@ int RunPlayFile(const std::string& file, engine::FrameLoop& loop, engine::Platfo
     scripted.Present();
   };
   host.inject = [&](const engine::PointerEvent& event) { scripted.Inject(event); };
+  host.press_key = [&](engine::Key key) { scripted.InjectKey(key); };
+  host.set_focus = [&](bool focused) { scripted.SetFocus(focused); };
+  host.close_window = [&] { scripted.Close(); };
   if (save_frame) {
     // The pixels are read before the frame is shown, as --screenshot does.
     host.screenshot = [&](const std::string& path, std::string& error) {

@@ -18,9 +18,23 @@
 //             a prop nothing more
 //   fire      FirePower= FireLevel=
 //   gameover  once a battle was started, "yes" when it has ended (the player died), else "no"
-//   press NAME  a tap on the middle of the live UI element named NAME (a panel's button);
-//             "none NAME" when no such element is showing
+//
 //   powers    the player's record: GemStonePower= BoomPower= BoomRangePower=
+//
+// The screens (these work with or without a battle):
+//   press PATH        taps the UI object at PATH (its object's name, then child names:
+//                     "StartView/Buttons/开始游戏", or a name alone: "EquipButton"; a copy's
+//                     "(Clone)" may be left out) where it is uppermost, then runs until
+//                     loads and the board are done; "none PATH" when no such object is showing
+//   slider PATH VALUE drags the slider at PATH from its handle to VALUE
+//   back              the back key (Escape on a desktop)
+//   focus lost|gained the window loses or gets back the focus
+//   scene             the active scene: "INDEX NAME"
+//   panels            the shown panels, one line per layer, in drawing order: "Bot: A, B", then
+//                     Mid, Top, System (a screen canvas of a scene counts as Bot)
+//   texts PATH        the text of every active label at and under PATH, one a line, in order
+//   quit              closes the window as its close button does; the script ends there
+// A script also ends where the game quits by itself (the title's quit button).
 
 #include <cstdint>
 #include <functional>
@@ -53,6 +67,13 @@ enum class PlayVerb {
   Gameover,
   Screenshot,
   Press,
+  Slider,
+  Back,
+  Focus,
+  Scene,
+  Panels,
+  Quit,
+  Texts,
   Powers,
 };
 
@@ -62,8 +83,10 @@ struct PlayCommand {
   std::vector<std::int32_t> numbers;
   // hold and advance: how long, in seconds.
   double seconds = 0;
-  // screenshot: where the PNG goes; press: the element's name.
+  // screenshot: where the PNG goes; press and slider: the UI object; focus: "lost" or "gained".
   std::string path;
+  // slider: the value to drag to.
+  double value = 0;
 
   friend bool operator==(const PlayCommand&, const PlayCommand&) = default;
 };
@@ -91,6 +114,10 @@ inline constexpr std::size_t kLongestPlayLine = 4096;
 struct PlayHost {
   std::function<void(float seconds)> run_frame;
   std::function<void(const engine::PointerEvent& event)> inject;
+  // A key press for the next frame; the window's focus; the window's close button.
+  std::function<void(engine::Key key)> press_key;
+  std::function<void(bool focused)> set_focus;
+  std::function<void()> close_window;
   // False (with `error`) when the frame cannot be written; null when nothing can render.
   std::function<bool(const std::string& path, std::string& error)> screenshot;
 };
@@ -103,6 +130,8 @@ class ScriptedPlatform final : public engine::Platform {
 
   [[nodiscard]] engine::Vector2 GetScreenSize() const override { return inner_.GetScreenSize(); }
   bool PumpEvents(std::vector<engine::PointerEvent>& events) override;
+  void TakeKeyPresses(std::vector<engine::Key>& keys) override;
+  [[nodiscard]] bool HasFocus() const override { return focused_; }
   [[nodiscard]] double NowSeconds() const override { return now_; }
   void Present() override { inner_.Present(); }
   [[nodiscard]] bool IsHeadless() const override { return true; }
@@ -110,11 +139,18 @@ class ScriptedPlatform final : public engine::Platform {
 
   void AdvanceClock(double seconds) { now_ += seconds; }
   void Inject(const engine::PointerEvent& event) { pending_.push_back(event); }
+  void InjectKey(engine::Key key) { pending_keys_.push_back(key); }
+  void SetFocus(bool focused) { focused_ = focused; }
+  // The next PumpEvents reports that the user asked to quit.
+  void Close() { closed_ = true; }
 
  private:
   engine::Platform& inner_;
   double now_ = 0;
   std::vector<engine::PointerEvent> pending_;
+  std::vector<engine::Key> pending_keys_;
+  bool focused_ = true;
+  bool closed_ = false;
 };
 
 // Runs the script to its end. Returns 0, or 2 after a `line N: ...` on `err` for a bad line.

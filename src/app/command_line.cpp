@@ -152,11 +152,8 @@ std::vector<RunEnd> HeadlessRunEnds(const Options& options) {
 // Options that parse one by one but cannot run together.
 bool CheckCombination(Options& options, std::string& error) {
   if (options.play) {
-    // The script says when the run ends and when to take a picture.
-    if (!options.headless) {
-      error = "--play runs without a window: add --headless";
-      return false;
-    }
+    // The script says when the run ends and when to take a picture; with a window it drives
+    // the window the player would see.
     if (options.frames || options.screenshot) {
       error = std::string("--play cannot be used with ") + (options.frames ? "--frames" : "--screenshot") +
               " (the script ends the run; its screenshot command takes pictures)";
@@ -272,8 +269,8 @@ std::string HelpText(const std::string& program) {
          "  --frames N           stop after N frames\n"
          "  --screenshot PATH    write a PNG of the last frame (offscreen with --headless; one frame\n"
          "                       unless --frames says more)\n"
-         "  --play FILE          with --headless: run the battle script FILE (- for standard input),\n"
-         "                       one command a line, answers on standard output\n"
+         "  --play FILE          run the script FILE (- for standard input), one command a line,\n"
+         "                       answers on standard output; in a window unless --headless\n"
          "  --scene NAME         start in a scene of Scenes/BuildSettings.json, by name in any case\n"
          "                       (demo) or by build index (3)\n"
          "  --window WxH         open the window at this size in points (default: the largest\n"

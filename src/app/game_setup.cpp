@@ -21,6 +21,7 @@
 #include "game/ui/prompt/prompt_components.h"
 #include "game/ui/scene_load_view.h"
 #include "game/ui/ui_components.h"
+#include "game/ui/views/views_components.h"
 
 using namespace torchfall;
 
@@ -48,6 +49,7 @@ std::shared_ptr<const engine::ComponentRegistry> BuildComponentRegistry(const Ex
   torchfall::RegisterServicesDemoComponents(*registry);
   torchfall::RegisterNodeViewComponents(*registry);
   torchfall::RegisterAudioComponents(*registry);
+  torchfall::RegisterViewsComponents(*registry);
   torchfall::RegisterEventTriggerExComponents(*registry);
   if (extra) {
     extra(*registry);

@@ -11,7 +11,7 @@
 
 #include "engine/assets/scene_loader.h"
 #include "game/demo/battle_start.h"
-#include "game/demo/engine_demo.h"
+#include "game/ui/views/start_view.h"
 
 namespace app {
 namespace {
@@ -121,8 +121,12 @@ std::optional<int> ResolveSceneChoice(const std::filesystem::path& asset_root, c
 }
 
 bool StartFirstScene(int build_index) {
-  // The battle needs the tables and the game manager the boot scene makes, and a started battle.
-  if (build_index == torchfall::TitleStartPanel::kBattleScene) {
+  // The title and the battle need the tables and the game manager the boot scene makes; the
+  // battle also a started battle.
+  if (build_index == 1) {
+    return torchfall::StartTitleScene();
+  }
+  if (build_index == torchfall::StartView::kBattleScene) {
     return torchfall::StartBattleScene();
   }
   return engine::SceneManager::LoadScene(build_index) != nullptr;

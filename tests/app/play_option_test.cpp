@@ -22,7 +22,7 @@ TEST(PlayOption, EndsAHeadlessRunAndRefusesWhatFightsTheScript) {
       {"headless with a script", {"--headless", "--seed", "1", "--play", "a.play"}, ""},
       {"standard input", {"--headless", "--play", "-"}, ""},
       {"the = form", {"--headless", "--play=a.play"}, ""},
-      {"a script needs no window", {"--play", "a.play"}, "--play runs without a window: add --headless"},
+      {"a script drives a window too", {"--play", "a.play"}, ""},
       {"frames as well",
        {"--headless", "--play", "a.play", "--frames", "3"},
        "--play cannot be used with --frames (the script ends the run; its screenshot command takes "

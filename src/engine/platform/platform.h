@@ -50,6 +50,9 @@ class Platform {
   virtual void TakeKeyPresses(std::vector<Key>& keys) { (void)keys; }
   // Hands over the wheel turns gathered by the last PumpEvents.
   virtual void TakeWheelEvents(std::vector<WheelEvent>& events) { (void)events; }
+  // Whether the window has the keyboard focus (true where there is no window); as of the last
+  // PumpEvents.
+  [[nodiscard]] virtual bool HasFocus() const { return true; }
   // Seconds on a monotonic clock.
   [[nodiscard]] virtual double NowSeconds() const = 0;
   // Shows the rendered frame (and waits for vsync where there is one).
@@ -78,6 +81,7 @@ class PlatformService final : public WorldService {
   // Wheel turns of the current frame, in arrival order.
   [[nodiscard]] const std::vector<WheelEvent>& FrameWheelEvents() const { return frame_wheel_; }
   [[nodiscard]] bool QuitRequested() const { return quit_requested_; }
+  [[nodiscard]] bool HasFocus() const { return platform_ == nullptr || platform_->HasFocus(); }
 
   void OnPhase(FramePhase phase) override {
     if (phase == FramePhase::Events) {

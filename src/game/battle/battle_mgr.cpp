@@ -6,7 +6,17 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/tween/tweens.h"
+#include "game/core/mono_mgr.h"
+#include "game/core/res_mgr.h"
+#include "game/core/scene_load_manager.h"
 #include "game/nodes/node_ai.h"
+#include "game/ui/entry/entry_ex.h"
+#include "game/ui/entry/rich_text_extension.h"
+#include "game/ui/info/line_panels.h"
+#include "game/ui/info/ret_entry_parent.h"
+#include "game/ui/ui_manager.h"
+#include "game/ui/views/popup_views.h"
 
 namespace torchfall {
 
@@ -115,15 +125,89 @@ void BattleMgr::OnBattleEnd() {
     return;
   }
   ended_ = true;
-  // The game-over view with its statistics comes with the views; until then the numbers go to
-  // the log so a finished run can still be read.
   engine::Log::Info(
       fmt::format("游戏结束：完成关卡数 {} 总回合数 {} 击杀数 {} 打开宝箱数 {} 熔炼武器数 {} 合成次数 {} "
                   "使用道具次数 {} 最终得分 {}",
                   m_BattleData.LevelCount, m_BattleData.RoundCount, m_BattleData.KillCount,
                   m_BattleData.BoxOpenCount, m_BattleData.EatWeaponCount, m_BattleData.SynthesisCount,
                   m_BattleData.UsepropCount, m_BattleData.Score));
+  UIManager* ui = UIManager::GetInstance();
+  if (auto* over = ui->ShowPanel<GameOverUI>(GameOverUI::kResource, E_UI_Layer::Mid)) {
+    over->ShowMe();
+    if (RetEntryParent* stats = NewRectSeeView(m_Player.Get()); stats != nullptr && over->l_MidParent) {
+      stats->transform()->SetParent(over->l_MidParent.Get(), false);
+      stats->transform()->SetLocalPosition({0, 0, 0});
+      stats->transform()->SetLocalScale({2, 2, 2});
+    }
+    if (over->GameOverButton) {
+      const engine::Ref<engine::Button> button = over->GameOverButton;
+      over->GameOverButton->onClick.AddListener([button] {
+        if (button) {
+          button->SetInteractable(false);  // one load, however fast the second tap comes
+        }
+        // The load outlives the battle and the view, so it runs on the update hub's kept object.
+        MonoMgr::GetInstance()->StartCoroutine(SceneLoadManager::LoadAsyncScene(1));
+        UIManager::GetInstance()->HidePanel(GameOverUI::kResource, 5);
+      });
+    }
+    over->OnShowHideActAdd();
+    over->ShowMe();
+  }
   engine::Destroy(gameObject());
+}
+
+RetEntryParent* BattleMgr::NewRectSeeView(NodeAi* m_NodeAi) const {
+  auto* view = ResMgr::GetInstance()->LoadIns<RetEntryParent>("RetEntryParent");
+  const NodeText* prototype = ResMgr::GetInstance()->Load<NodeText>("NodeText");
+  if (view == nullptr || prototype == nullptr) {
+    engine::Log::Error(R"(BattleMgr: the statistics need the resources "RetEntryParent" and "NodeText")");
+    if (view != nullptr) {
+      engine::Destroy(view->gameObject());
+    }
+    return nullptr;
+  }
+  view->OnStart();
+  view->transform()->SetLocalScale({2, 2, 2});
+  view->OnClearChilds();
+  const BattleData& data = m_BattleData;
+  const std::pair<const char*, std::int32_t> lines[] = {
+      {"完成关卡数： ", data.LevelCount},     {"总回合数： ", data.RoundCount},
+      {"击杀数： ", data.KillCount},          {"打开宝箱数： ", data.BoxOpenCount},
+      {"熔炼武器数： ", data.EatWeaponCount}, {"合成次数： ", data.SynthesisCount},
+      {"使用道具次数： ", data.UsepropCount}, {"最终得分！： ", data.Score},
+  };
+  for (const auto& [label, value] : lines) {
+    NodeText* line = engine::Instantiate(*prototype);
+    line->OnStart();
+    const std::string digits = std::to_string(value);
+    if (line->m_text) {
+      line->m_text->SetText(
+          label +
+          RichTextExtension::RichText(digits, RichEnum::颜色, engine::Color{0, 0, 1, 1}).value_or(digits));
+      Quor_bel::EntryEx::AutoSizeY(line->m_text.Get());
+    }
+    line->OnRefresh();
+    view->AddEntry(line->transform());
+  }
+  view->OnRefresh();
+  const int half_columns = (MapMgr ? MapMgr->MapSizeX : 7) / 2;
+  const bool left_half = m_NodeAi != nullptr && m_NodeAi->CurrentNodePos.X < half_columns;
+  const float screen_width = 1080;  // the reference canvas every screen panel is laid out on
+  const engine::RectTransform* background = view->BgImage ? view->BgImage->rectTransform() : nullptr;
+  const float background_height = background != nullptr ? background->GetSize().y : 0;
+  view->transform()->SetLocalPosition(
+      {left_half ? screen_width / 2 - 300 : -(screen_width / 2) + 300, -background_height / 2 - 300, 0});
+  const engine::Ref<RetEntryParent> held(view);
+  auto settle = engine::tween::Virtual(0, 1, 0.01f, [](float /*unused*/) {});
+  settle->SetLink(view);
+  settle->OnComplete([held] {
+    if (held) {
+      held->OnRefresh();
+    }
+  });
+  Quor_bel::EntryEx::SetScreenPos(dynamic_cast<engine::RectTransform*>(view->transform()), 2);
+  view->ShowMe();
+  return view;
 }
 
 void BattleMgr::OnDestroy() {

@@ -50,9 +50,14 @@ class BattleMgr : public engine::Component, public BattleHost {
   // Ends one round: the round count, OnRoundNext (the fire's burn first, then every script's
   // round handler), and a boss still waiting for room tried again.
   void NextRound() override;
-  // Game over: the battle root goes at the end of the frame, so the action that killed the
-  // player still finishes on live objects.
+  // Game over: the game-over view with this battle's statistics, whose button goes back to the
+  // title; the battle root goes at the end of the frame, so the action that killed the player
+  // still finishes on live objects.
   void OnBattleEnd();
+  // The statistics panel: eight lines (levels, rounds, kills, chests, smelted weapons, merges,
+  // props used, score), placed on the side of the screen away from `m_NodeAi`. Null when the
+  // panel's resources are missing.
+  class RetEntryParent* NewRectSeeView(NodeAi* m_NodeAi) const;
 
   [[nodiscard]] DropObjMgr* GetDropObjMgr() const { return m_DropObjMgr.Get(); }
   [[nodiscard]] Player* GetPlayer() const { return m_Player.Get(); }

@@ -4,20 +4,32 @@
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "game/battle/game_mgr.h"
-#include "game/demo/engine_demo.h"
 #include "game/tables/binary_data_awake.h"
+#include "game/ui/views/back_key.h"
+#include "game/ui/views/start_view.h"
 
 namespace torchfall {
 
-bool StartBattleScene() {
-  if (GameMgr::GetInstance() == nullptr) {
-    // The boot scene's kept object, short of the loading that would take us to the title.
-    engine::GameObject* kept = engine::GameObject::Create("SceneLoadManager");
-    engine::DontDestroyOnLoad(kept);
-    kept->AddComponent<BinaryDataAwake>();  // reads the tables now, writes them back at quit
-    kept->AddComponent<GameMgr>();
+void StartGameServices() {
+  if (GameMgr::GetInstance() != nullptr) {
+    return;
   }
-  if (engine::SceneManager::LoadScene(TitleStartPanel::kBattleScene) == nullptr) {
+  // The boot scene's kept object, short of the loading that would take us to the title.
+  engine::GameObject* kept = engine::GameObject::Create("SceneLoadManager");
+  engine::DontDestroyOnLoad(kept);
+  kept->AddComponent<BinaryDataAwake>();
+  kept->AddComponent<GameMgr>();
+  kept->AddComponent<BackKeyViews>();
+}
+
+bool StartTitleScene() {
+  StartGameServices();
+  return engine::SceneManager::LoadScene(1) != nullptr;
+}
+
+bool StartBattleScene() {
+  StartGameServices();
+  if (engine::SceneManager::LoadScene(StartView::kBattleScene) == nullptr) {
     return false;
   }
   GameMgr* game = GameMgr::GetInstance();

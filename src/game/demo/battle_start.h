@@ -1,12 +1,19 @@
 #pragma once
-// A battle straight from the command line (torchfall --scene battle) or a test: what the boot
-// scene and the title's start button would have done, in one call.
+// The title or a battle straight from the command line (torchfall --scene title|battle) or a
+// test: what the boot scene (and the title's start button) would have done, in one call.
 
 namespace torchfall {
 
-// Loads the tables and makes the game manager when the run has none yet (kept across scene
-// loads, as the boot scene keeps its own), loads the battle scene at once and starts a battle.
-// False, after an error line, when the scene or the battle cannot start.
+// Makes what the boot scene keeps across loads when the run has none yet: the tables (read
+// now, written back at quit), the game manager and the back-key handling.
+void StartGameServices();
+
+// The game services, then the title scene at once, without the loading panel. False, after
+// an error line, when the scene cannot load.
+bool StartTitleScene();
+
+// The game services, the battle scene at once and a started battle. False, after an error
+// line, when the scene or the battle cannot start.
 bool StartBattleScene();
 
 }  // namespace torchfall

@@ -120,29 +120,7 @@ void FloatingTitle::Start() {
   }
 }
 
-void TitleStartPanel::OnClick(const std::string& btnName) {
-  // A second click while the load runs would start a second battle.
-  if (btnName != "StartButton" || starting_) {
-    return;
-  }
-  starting_ = true;
-  // The routine must outlive the title, so it runs on the update hub's kept object.
-  MonoMgr::GetInstance()->StartCoroutine(SceneLoadManager::LoadAsyncScene(kBattleScene, [] {
-    if (GameMgr* game = GameMgr::GetInstance()) {
-      game->GameStart();
-    } else {
-      engine::Log::Error("TitleStartPanel: no GameMgr in the run; the battle cannot start");
-    }
-  }));
-}
-
-void TitleStart::Start() {
-  UIManager::GetInstance()->ShowPanel<TitleStartPanel>("Demo/TitleStart", E_UI_Layer::Bot);
-}
-
 void RegisterDemoComponents(engine::ComponentRegistry& registry) {
-  registry.Add<TitleStartPanel>();
-  registry.Add<TitleStart>();
   registry.Add<FloatingTitle>();
   registry.Add<EngineDemo>();
   registry.Add<DemoControlsPanel>();

@@ -54,7 +54,7 @@ class DemoControlsPanel : public BasePanel {
   int clicks_ = 0;
 };
 
-// Until the title view exists: the title drifts and glows like a torch, through tweens.
+// The title's name drifts and glows like a torch, through tweens.
 class FloatingTitle : public engine::Component {
   ENGINE_COMPONENT(FloatingTitle)
 
@@ -68,34 +68,6 @@ class FloatingTitle : public engine::Component {
     v(engine::Field("rise", &FloatingTitle::rise));
     v(engine::Field("period", &FloatingTitle::period));
   }
-
- protected:
-  void Start() override;
-};
-
-// Until the title view exists: the placeholder title's start button ("StartButton"), which
-// loads the battle scene behind the loading panel and starts a battle once it is there.
-class TitleStartPanel : public BasePanel {
-  ENGINE_COMPONENT(TitleStartPanel)
-
- public:
-  TitleStartPanel() = default;
-  // The battle scene's build index.
-  static constexpr int kBattleScene = 2;
-
- protected:
-  void OnClick(const std::string& btnName) override;
-
- private:
-  bool starting_ = false;
-};
-
-// Opens the start button's panel when the placeholder title starts.
-class TitleStart : public engine::Component {
-  ENGINE_COMPONENT(TitleStart)
-
- public:
-  TitleStart() = default;
 
  protected:
   void Start() override;

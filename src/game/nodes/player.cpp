@@ -15,6 +15,7 @@
 #include "game/triggers/interface_expand.h"
 #include "game/ui/hud/ui_damage_manager.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/views/popup_views.h"
 
 namespace torchfall {
 
@@ -48,8 +49,7 @@ void Player::WireExitButton() {
   down->OnExitButton->OnSelected.Clear();
   down->OnExitButton->OnSelected.Add([] {
     DebugMgr::GetInstance()->Debug("点击按钮");
-    // The pause view's own buttons are wired by the view itself when it lands.
-    UIManager::GetInstance()->ShowPanel<BasePanel>("PauseView", E_UI_Layer::Top);
+    PauseViewUI::Open();
   });
 }
 

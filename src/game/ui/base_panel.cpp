@@ -84,12 +84,14 @@ void BasePanel::OnHideTweenAct() {
 }
 
 void BasePanel::ShowMe() {
+  shown_ = true;
   if (TweenShowAct) {
     TweenShowAct->Restart();
   }
 }
 
 void BasePanel::HideMe() {
+  shown_ = false;
   if (TweenHideAct) {
     TweenHideAct->Restart();
   }

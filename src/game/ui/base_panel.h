@@ -52,6 +52,8 @@ class BasePanel : public engine::Component {
   virtual void OnShowTweenAct();
   virtual void OnHideTweenAct();
   virtual void OnRefresh();
+  // False from a HideMe until the next ShowMe: the panel may still be on screen while it hides.
+  [[nodiscard]] bool IsShown() const { return shown_; }
 
   // The first registered control of kind T on objects named `controlName`, or null.
   template <class T>
@@ -78,6 +80,7 @@ class BasePanel : public engine::Component {
  private:
   template <class T>
   void FindChildrenControl();
+  bool shown_ = true;
 };
 
 }  // namespace torchfall

@@ -121,10 +121,10 @@ TEST(AudioScenes, BootReadsTheStoredVolumesAndEachSceneHasItsMusic) {
     ASSERT_TRUE(WriteFileAtomically(dir / "Setting" / "AudioSetting.txt", *stored, nullptr));
 
     ASSERT_NE(engine::SceneManager::LoadScene("Boot"), nullptr);
-    for (int frame = 0; frame < 600 && !engine::GameObject::Find("TitleStart"); ++frame) {
+    for (int frame = 0; frame < 600 && !engine::GameObject::Find("TitleMusic"); ++frame) {
       scene.loop.RunFrame(1.0f / 60);
     }
-    ASSERT_NE(engine::GameObject::Find("TitleStart"), nullptr) << "the title never came";
+    ASSERT_NE(engine::GameObject::Find("TitleMusic"), nullptr) << "the title never came";
     scene.loop.RunFrame(1.0f / 60);
     AudioManager* manager = AudioManager::GetInstance();
     ASSERT_NE(manager, nullptr);

@@ -64,6 +64,9 @@
 #include "game/ui/prompt/layout_widgets.h"
 #include "game/ui/prompt/ui_prompt.h"
 #include "game/ui/scene_load_view.h"
+#include "game/ui/views/back_key.h"
+#include "game/ui/views/popup_views.h"
+#include "game/ui/views/start_view.h"
 
 using namespace torchfall;
 
@@ -341,17 +344,18 @@ using EveryComponent = Types<
     engine::ScrollRect, engine::EventTrigger, engine::EventSystem, engine::BoxCollider2D,
     engine::CircleCollider2D, engine::TouchSelectable, torchfall::BasePanel, torchfall::SceneLoadView,
     torchfall::SceneLoadManager, torchfall::SceneloadStartLoad, torchfall::Abload, torchfall::BinaryDataAwake,
-    torchfall::FloatingTitle, torchfall::EngineDemo, torchfall::DemoControlsPanel, torchfall::TitleStartPanel,
-    torchfall::TitleStart, torchfall::InterfaceMgr, torchfall::SoldierAi, torchfall::WeaponAi,
-    torchfall::WeaponBase, torchfall::PropAi, torchfall::PropBase, torchfall::EnemyBaseUi,
-    torchfall::WeaponBaseUi, torchfall::PropBaseUi, torchfall::WeaponNodeAi, torchfall::GameMgr,
-    torchfall::BattleMgr, torchfall::MapManager, torchfall::EnemyManager, torchfall::TweenQueueMgr,
-    torchfall::DropObjMgr, torchfall::LevelMgr, torchfall::FireManager, torchfall::RetEntryParent,
-    torchfall::NodeText, torchfall::NodeImageText, torchfall::NodeTextTwo, torchfall::NodeEntry,
-    torchfall::TimeDropRoundMgr, torchfall::TimeQueueDemo, torchfall::EventTreeDemo, torchfall::BattleUI,
-    torchfall::BattleDownUI, torchfall::AttributeUi, torchfall::HpSliderBase, torchfall::PlayerHpSlider,
-    torchfall::HpSlider, torchfall::UIDamageManager, torchfall::UIPrompt, torchfall::Promptobj,
-    torchfall::PromptTextobj, torchfall::PromptImageTextobj, torchfall::UIPromptOne,
+    torchfall::FloatingTitle, torchfall::EngineDemo, torchfall::DemoControlsPanel, torchfall::StartView,
+    torchfall::SettingView, torchfall::TIpsView, torchfall::PauseViewUI, torchfall::GameOverUI,
+    torchfall::WeaponChangeUI, torchfall::QuitAskView, torchfall::BackKeyViews, torchfall::InterfaceMgr,
+    torchfall::SoldierAi, torchfall::WeaponAi, torchfall::WeaponBase, torchfall::PropAi, torchfall::PropBase,
+    torchfall::EnemyBaseUi, torchfall::WeaponBaseUi, torchfall::PropBaseUi, torchfall::WeaponNodeAi,
+    torchfall::GameMgr, torchfall::BattleMgr, torchfall::MapManager, torchfall::EnemyManager,
+    torchfall::TweenQueueMgr, torchfall::DropObjMgr, torchfall::LevelMgr, torchfall::FireManager,
+    torchfall::RetEntryParent, torchfall::NodeText, torchfall::NodeImageText, torchfall::NodeTextTwo,
+    torchfall::NodeEntry, torchfall::TimeDropRoundMgr, torchfall::TimeQueueDemo, torchfall::EventTreeDemo,
+    torchfall::BattleUI, torchfall::BattleDownUI, torchfall::AttributeUi, torchfall::HpSliderBase,
+    torchfall::PlayerHpSlider, torchfall::HpSlider, torchfall::UIDamageManager, torchfall::UIPrompt,
+    torchfall::Promptobj, torchfall::PromptTextobj, torchfall::PromptImageTextobj, torchfall::UIPromptOne,
     torchfall::NodeAddChildBase, torchfall::UIProCutText, torchfall::UIProGridGroup, torchfall::UIProObjView,
     torchfall::UIProObjViewNode, torchfall::UIProScrollRect, torchfall::UpDataAutoSize, torchfall::PromptDemo,
     torchfall::ScrollRectEventAdd, torchfall::AudioManager, torchfall::AudioBGMPlayer, torchfall::AudioPlay>;

@@ -257,9 +257,9 @@ bool SdlPlatform::PumpEvents(std::vector<PointerEvent>& events) {
                                  : key == SDLK_ESCAPE    ? Key::Escape
                                                          : Key::Other);
         }
-        if (key == SDLK_ESCAPE) {
-          keep_running = false;
-        } else if (key == SDLK_BACKSPACE) {
+        // Escape is the back key the game answers (pause, or ask before quitting); the
+        // window's close button quits.
+        if (key == SDLK_BACKSPACE) {
           text_events_.push_back({TextEvent::Kind::Backspace, {}});
         } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) == 0) {
           text_events_.push_back({TextEvent::Kind::Submit, {}});
@@ -269,6 +269,13 @@ bool SdlPlatform::PumpEvents(std::vector<PointerEvent>& events) {
         }
         break;
       }
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          focused_ = false;
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          focused_ = true;
+        }
+        break;
       case SDL_MOUSEWHEEL: {
         if (event.wheel.which == SDL_TOUCH_MOUSEID) {
           break;

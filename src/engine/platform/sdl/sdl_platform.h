@@ -73,6 +73,7 @@ class SdlPlatform final : public Platform {
   void TakeTextEvents(std::vector<TextEvent>& events) override;
   void TakeWheelEvents(std::vector<WheelEvent>& events) override;
   void TakeKeyPresses(std::vector<Key>& keys) override;
+  [[nodiscard]] bool HasFocus() const override { return focused_; }
   [[nodiscard]] double NowSeconds() const override;
   // Shows the frame; offscreen, a frame left unpainted because nobody read it shows nothing.
   void Present() override;
@@ -112,6 +113,7 @@ class SdlPlatform final : public Platform {
   std::vector<WheelEvent> wheel_events_;
   std::vector<Key> key_presses_;
   bool offscreen_ = false;
+  bool focused_ = true;
   std::vector<class SdlRenderBackend*> backends_;
   int aspect_w_ = 9;
   int aspect_h_ = 16;

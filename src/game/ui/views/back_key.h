@@ -1,0 +1,48 @@
+#pragma once
+// The back key (Escape on a desktop) and the window's focus, answered by the views: in battle
+// the back key opens the pause view (and closes it again); on the title it closes an open
+// settings or tips page, else asks before quitting. A window that loses its focus mid-battle
+// pauses the battle. Carried by the boot scene's kept object, so it lives for the whole run.
+
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+#include "engine/ui/selectable.h"
+#include "game/ui/views/view_panel.h"
+
+namespace torchfall {
+
+// "退出游戏？" with "确定Button" (quit) and "取消Button" (stay).
+class QuitAskView : public ViewPanel {
+  ENGINE_COMPONENT(QuitAskView)
+
+ public:
+  QuitAskView() = default;
+  static constexpr const char* kResource = "UI/Views/QuitAskView";
+
+  engine::Ref<engine::Button> QuitButton;
+  engine::Ref<engine::Button> StayButton;
+
+  void OnStart() override;
+  // Shows the question on the system layer; the view, or null.
+  static QuitAskView* Open();
+};
+
+class BackKeyViews : public engine::Component {
+  ENGINE_COMPONENT(BackKeyViews)
+
+ public:
+  BackKeyViews() = default;
+
+  // What one press of the back key does now (also what the runner's `back` does).
+  static void OnBack();
+  // The window lost its focus: a battle in play pauses.
+  static void OnFocusLost();
+
+ protected:
+  void Update() override;
+
+ private:
+  bool focused_ = true;
+};
+
+}  // namespace torchfall

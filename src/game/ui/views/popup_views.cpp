@@ -1,0 +1,80 @@
+#include "game/ui/views/popup_views.h"
+
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "engine/scene/game_object.h"
+#include "game/battle/game_mgr.h"
+#include "game/ui/ui_manager.h"
+
+namespace torchfall {
+namespace {
+
+// The component of kind T on the child at `path` of `panel`, or null with an error line that
+// names the view and the child, so a resource that lost a part says which.
+template <class T>
+T* ChildPart(const BasePanel& panel, std::string_view path) {
+  engine::Transform* child = panel.transform()->Find(path);
+  T* part = nullptr;
+  if (child != nullptr) {
+    if constexpr (std::is_same_v<T, engine::Transform>) {
+      part = child;
+    } else {
+      part = child->gameObject()->GetComponent<T>();
+    }
+  }
+  if (part == nullptr) {
+    engine::Log::Error(std::string(panel.TypeName()) + ": the child \"" + std::string(path) +
+                       "\" is missing or has no " +
+                       std::string(child == nullptr ? "object" : "part of the needed kind"));
+  }
+  return part;
+}
+
+}  // namespace
+
+void PauseViewUI::OnStart() {
+  ViewPanel::OnStart();
+  ExitButton = ChildPart<engine::Button>(*this, "取消Button");
+  UseButton = ChildPart<engine::Button>(*this, "返回Button");
+}
+
+PauseViewUI* PauseViewUI::Open() {
+  auto* view = UIManager::GetInstance()->ShowPanel<PauseViewUI>(kResource, E_UI_Layer::Top);
+  if (view == nullptr) {
+    return nullptr;
+  }
+  if (view->ExitButton) {
+    view->ExitButton->onClick.RemoveAllListeners();
+    view->ExitButton->onClick.AddListener([] { UIManager::GetInstance()->HidePanel(kResource, 0.5f); });
+  }
+  if (view->UseButton) {
+    view->UseButton->onClick.RemoveAllListeners();
+    view->UseButton->onClick.AddListener([] {
+      UIManager::GetInstance()->HidePanel(kResource, 0.5f);
+      if (GameMgr* game = GameMgr::GetInstance()) {
+        game->GameOver();
+      }
+    });
+  }
+  return view;
+}
+
+void GameOverUI::OnStart() {
+  ViewPanel::OnStart();
+  l_MidParent = ChildPart<engine::Transform>(*this, "MidParent");
+  GameOverButton = ChildPart<engine::Button>(*this, "GameOverButton");
+}
+
+void WeaponChangeUI::OnStart() {
+  ViewPanel::OnStart();
+  WeaponChangeUIBg = ChildPart<engine::EventTrigger>(*this, "WeaponChangeUIBG");
+  selfWeaponTran = ChildPart<engine::Transform>(*this, "SelfWeapon");
+  MidWeaponTran = ChildPart<engine::Transform>(*this, "MidWeapon");
+  NewWeaponTran = ChildPart<engine::Transform>(*this, "NewWeapon");
+  EquipButton = ChildPart<engine::Button>(*this, "EquipButton");
+  UseButton = ChildPart<engine::Button>(*this, "UseButton");
+  AttributeChangeText = ChildPart<engine::RichTextLabel>(*this, "UseButton/AttributChangeText");
+}
+
+}  // namespace torchfall

@@ -1,0 +1,69 @@
+#pragma once
+// The pop-ups other parts of the game show through UIManager and wire themselves: the pause
+// view ("PauseView"), the game-over view ("GameOverView") and the weapon comparison
+// (WeaponChangeUI). Each finds its parts by child name in OnStart, after the base start.
+
+#include "engine/scene/object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/event_trigger.h"
+#include "engine/ui/rich_text_label.h"
+#include "engine/ui/selectable.h"
+#include "game/ui/views/view_panel.h"
+
+namespace torchfall {
+
+class PauseViewUI : public ViewPanel {
+  ENGINE_COMPONENT(PauseViewUI)
+
+ public:
+  PauseViewUI() = default;
+  static constexpr const char* kResource = "UI/Views/PauseView";
+  // Child "取消Button": back to the battle.
+  engine::Ref<engine::Button> ExitButton;
+  // Child "返回Button": give the battle up (game over).
+  engine::Ref<engine::Button> UseButton;
+
+  void OnStart() override;
+  // Shows the view on the top layer, each button with exactly one listener however often it
+  // opens: back to the battle, or hide and end the battle (game over). The view, or null.
+  static PauseViewUI* Open();
+};
+
+class GameOverUI : public ViewPanel {
+  ENGINE_COMPONENT(GameOverUI)
+
+ public:
+  GameOverUI() = default;
+  static constexpr const char* kResource = "UI/Views/GameOverView";
+  // Child "MidParent": where the statistics panel goes.
+  engine::Ref<engine::Transform> l_MidParent;
+  // Child "GameOverButton": back to the title.
+  engine::Ref<engine::Button> GameOverButton;
+
+  void OnStart() override;
+};
+
+class WeaponChangeUI : public ViewPanel {
+  ENGINE_COMPONENT(WeaponChangeUI)
+
+ public:
+  WeaponChangeUI() = default;
+  // The resource, which is also the panel's name for ShowPanel and HidePanel.
+  static constexpr const char* kResource = "UI/Views/WeaponChangeUI";
+  // Child "WeaponChangeUIBG": a tap on the background closes the view.
+  engine::Ref<engine::EventTrigger> WeaponChangeUIBg;
+  // Children "SelfWeapon", "MidWeapon", "NewWeapon": hosts of the weapons' info panels (the
+  // worn one; the tapped one alone, or beside the worn one).
+  engine::Ref<engine::Transform> selfWeaponTran;
+  engine::Ref<engine::Transform> MidWeaponTran;
+  engine::Ref<engine::Transform> NewWeaponTran;
+  // Children "EquipButton" and "UseButton" (smelt), and the smelt's effect text
+  // "UseButton/AttributChangeText".
+  engine::Ref<engine::Button> EquipButton;
+  engine::Ref<engine::Button> UseButton;
+  engine::Ref<engine::RichTextLabel> AttributeChangeText;
+
+  void OnStart() override;
+};
+
+}  // namespace torchfall

@@ -1,0 +1,209 @@
+#include "game/ui/views/start_view.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/time/time.h"
+#include "game/battle/game_mgr.h"
+#include "game/core/mono_mgr.h"
+#include "game/core/scene_load_manager.h"
+#include "game/tables/binary_data_mgr.h"
+#include "game/ui/ui_manager.h"
+
+namespace torchfall {
+namespace {
+
+engine::Button* ButtonAt(const BasePanel& panel, std::string_view path) {
+  engine::Transform* child = panel.transform()->Find(path);
+  engine::Button* button = child != nullptr ? child->gameObject()->GetComponent<engine::Button>() : nullptr;
+  if (button == nullptr) {
+    engine::Log::Error(fmt::format("{}: no button on the child \"{}\"", panel.TypeName(), path));
+  }
+  return button;
+}
+
+void ActivateIfInactive(const BasePanel* panel) {
+  if (panel != nullptr && !panel->gameObject()->activeSelf()) {
+    panel->gameObject()->SetActive(true);
+  }
+}
+
+}  // namespace
+
+void TIpsView::OnStart() {
+  ViewPanel::OnStart();
+  ExitButton = ButtonAt(*this, "BgClick");
+}
+
+void SettingView::OnStart() {
+  if (std::optional<AudioSetting> stored = BinaryDataMgr::GetInstance()->BinLoadTable<AudioSetting>()) {
+    AudioSettingData = *stored;
+  }
+  ViewPanel::OnStart();
+  BGExitButton = ButtonAt(*this, "BgClick");
+  if (listening_) {
+    return;  // a second start would store every movement twice
+  }
+  listening_ = true;
+  BindSlider(AllVolumeSlider.Get(), AllVolumeText.Get(), &AudioSetting::GloBalAudio);
+  BindSlider(BGVolumeSlider.Get(), BGVolumeText.Get(), &AudioSetting::BGMAudio);
+  BindSlider(EffectVolumeSlider.Get(), EffectVolumeText.Get(), &AudioSetting::EffectAudio);
+}
+
+void SettingView::BindSlider(engine::Slider* slider, engine::RichTextLabel* text, VolumeField field) {
+  if (slider == nullptr) {
+    engine::Log::Error("SettingView: a volume slider is not assigned in the resource");
+    return;
+  }
+  const engine::Ref<SettingView> self(this);
+  const engine::Ref<engine::RichTextLabel> label(text);
+  const engine::Ref<engine::Slider> moved(slider);
+  slider->onValueChanged.AddListener([self, label, moved, field](float value) {
+    if (!self) {
+      return;
+    }
+    // A volume moves in hundredths, so what is stored is what the text shows.
+    const float shown = std::round(value * 100.0f) / 100.0f;
+    if (moved && shown != value) {
+      moved->SetValueWithoutNotify(shown);
+    }
+    self->OnVolumeChanged(label.Get(), field, shown);
+  });
+  const float stored = AudioSettingData.*field;
+  if (slider->GetValue() != stored) {
+    slider->SetValue(stored);  // the listener shows it (and stores what it already holds)
+  }
+  if (text != nullptr) {
+    text->SetText(fmt::format("{:.2f}", slider->GetValue()));
+  }
+}
+
+void SettingView::OnVolumeChanged(engine::RichTextLabel* text, VolumeField field, float value) {
+  if (text != nullptr) {
+    text->SetText(fmt::format("{:.2f}", value));
+  }
+  AudioSettingData.*field = value;
+  BinaryDataMgr::GetInstance()->BinSaveTable<AudioSetting>(AudioSettingData);
+  RefreshPlayingVolumes();
+}
+
+void SettingView::RefreshPlayingVolumes() {}
+
+void StartView::OnStart() {
+  if (started_) {
+    return;
+  }
+  started_ = true;
+  // The UI manager brings the event system that delivers taps to the title, also when the
+  // title is the first scene of a run and no loading panel has made the manager yet.
+  UIManager::GetInstance();
+  ViewPanel::OnStart();
+  StartButton = ButtonAt(*this, "Buttons/开始游戏");
+  SettingButton = ButtonAt(*this, "Buttons/设置");
+  QuitButton = ButtonAt(*this, "Buttons/退出游戏");
+  const engine::Ref<StartView> self(this);
+  const auto call = [self](void (StartView::*handler)()) {
+    return [self, handler] {
+      if (self) {
+        (self.Get()->*handler)();
+      }
+    };
+  };
+  if (SettingPanel) {
+    SettingPanel->OnStart();
+    SettingPanel->gameObject()->SetActive(false);
+    if (SettingButton) {
+      SettingButton->onClick.AddListener(call(&StartView::OnSetting));
+    }
+    if (SettingPanel->BGExitButton) {
+      SettingPanel->BGExitButton->onClick.AddListener(call(&StartView::OnExitSetting));
+    }
+  }
+  if (StartButton) {
+    StartButton->onClick.AddListener(call(&StartView::OnStartGame));
+  }
+  if (QuitButton) {
+    QuitButton->onClick.AddListener(call(&StartView::OnQuitGame));
+  }
+  if (TipButton && TipView) {
+    TipView->gameObject()->SetActive(false);
+    TipView->OnStart();
+    TipButton->onClick.AddListener(call(&StartView::OnTip));
+    if (TipView->ExitButton) {
+      TipView->ExitButton->onClick.AddListener(call(&StartView::OnExitTip));
+    }
+  }
+  ShowMe();
+}
+
+void StartView::ShowMe() {
+  ViewPanel::ShowMe();
+  SetButtonsInteractable(true);
+}
+
+void StartView::HideMe() {
+  ViewPanel::HideMe();
+  SetButtonsInteractable(false);
+}
+
+void StartView::SetButtonsInteractable(bool interactable) const {
+  for (const engine::Ref<engine::Button>& button : {StartButton, SettingButton, QuitButton}) {
+    if (button) {
+      button->SetInteractable(interactable);
+    }
+  }
+}
+
+void StartView::OnStartGame() {
+  HideMe();
+  // The routine outlives the title, so it runs on the update hub's kept object.
+  MonoMgr::GetInstance()->StartCoroutine(SceneLoadManager::LoadAsyncScene(kBattleScene, [] {
+    if (GameMgr* game = GameMgr::GetInstance()) {
+      game->GameStart();
+    } else {
+      engine::Log::Error("StartView: no GameMgr in the run; the battle cannot start");
+    }
+  }));
+}
+
+void StartView::OnSetting() {
+  HideMe();
+  if (SettingPanel) {
+    SettingPanel->ShowMe();
+    ActivateIfInactive(SettingPanel.Get());
+  }
+}
+
+void StartView::OnTip() {
+  HideMe();
+  if (TipView) {
+    TipView->ShowMe();
+    ActivateIfInactive(TipView.Get());
+  }
+}
+
+void StartView::OnExitSetting() {
+  ShowMe();
+  if (SettingPanel) {
+    SettingPanel->HideMe();
+  }
+}
+
+void StartView::OnExitTip() {
+  ShowMe();
+  if (TipView) {
+    TipView->HideMe();
+  }
+}
+
+void StartView::OnQuitGame() {
+  HideMe();
+  engine::Application::Quit();
+}
+
+}  // namespace torchfall

@@ -1,0 +1,112 @@
+#pragma once
+// The title: StartView with its buttons (start, settings, tips, quit), the settings panel
+// SettingView (three volume sliders bound to the stored AudioSetting) and the tips page
+// TIpsView. While the settings or the tips are open the title's buttons take no taps.
+
+#include "engine/scene/fields.h"
+#include "engine/scene/object.h"
+#include "engine/ui/rich_text_label.h"
+#include "engine/ui/selectable.h"
+#include "game/tables/audio_setting.h"
+#include "game/ui/views/view_panel.h"
+
+namespace torchfall {
+
+class TIpsView : public ViewPanel {
+  ENGINE_COMPONENT(TIpsView)
+
+ public:
+  TIpsView() = default;
+  // Child "BgClick": a tap anywhere on the page closes it.
+  engine::Ref<engine::Button> ExitButton;
+
+  void OnStart() override;
+};
+
+class SettingView : public ViewPanel {
+  ENGINE_COMPONENT(SettingView)
+
+ public:
+  SettingView() = default;
+
+  template <class V>
+  static void VisitFields(V& v) {
+    ViewPanel::VisitFields(v);
+    v(engine::Field("AllVolumeSlider", &SettingView::AllVolumeSlider));
+    v(engine::Field("BGVolumeSlider", &SettingView::BGVolumeSlider));
+    v(engine::Field("EffectVolumeSlider", &SettingView::EffectVolumeSlider));
+    v(engine::Field("AllVolumeText", &SettingView::AllVolumeText));
+    v(engine::Field("BGVolumeText", &SettingView::BGVolumeText));
+    v(engine::Field("EffectVolumeText", &SettingView::EffectVolumeText));
+  }
+
+  // Child "BgClick": a tap beside the sliders closes the panel.
+  engine::Ref<engine::Button> BGExitButton;
+  engine::Ref<engine::Slider> AllVolumeSlider;
+  engine::Ref<engine::Slider> BGVolumeSlider;
+  engine::Ref<engine::Slider> EffectVolumeSlider;
+  engine::Ref<engine::RichTextLabel> AllVolumeText;
+  engine::Ref<engine::RichTextLabel> BGVolumeText;
+  engine::Ref<engine::RichTextLabel> EffectVolumeText;
+  AudioSetting AudioSettingData;
+
+  // Reads the stored volumes and shows them; every later slider movement stores them at once.
+  void OnStart() override;
+
+ private:
+  using VolumeField = float AudioSetting::*;
+  void BindSlider(engine::Slider* slider, engine::RichTextLabel* text, VolumeField field);
+  void OnVolumeChanged(engine::RichTextLabel* text, VolumeField field, float value);
+  // What is sounding now takes the stored volumes.
+  static void RefreshPlayingVolumes();
+  bool listening_ = false;
+};
+
+class StartView : public ViewPanel {
+  ENGINE_COMPONENT(StartView)
+
+ public:
+  StartView() = default;
+  // The battle scene's build index.
+  static constexpr int kBattleScene = 2;
+  // The resource the title scene shows on the bottom layer, also the panel's name.
+  static constexpr const char* kResource = "UI/Views/StartView";
+
+  template <class V>
+  static void VisitFields(V& v) {
+    ViewPanel::VisitFields(v);
+    v(engine::Field("TipButton", &StartView::TipButton));
+    v(engine::Field("TipView", &StartView::TipView));
+    v(engine::Field("SettingPanel", &StartView::SettingPanel));
+  }
+
+  // Children "Buttons/开始游戏", "Buttons/设置", "Buttons/退出游戏".
+  engine::Ref<engine::Button> StartButton;
+  engine::Ref<engine::Button> SettingButton;
+  engine::Ref<engine::Button> QuitButton;
+  // Assigned in the resource; a title without them has no such button wired.
+  engine::Ref<engine::Button> TipButton;
+  engine::Ref<TIpsView> TipView;
+  engine::Ref<SettingView> SettingPanel;
+
+  // Runs once, whether the UI manager or the view's own first activation gets there first.
+  void OnStart() override;
+  void ShowMe() override;
+  void HideMe() override;
+
+  void OnStartGame();
+  void OnSetting();
+  void OnTip();
+  void OnExitTip();
+  void OnExitSetting();
+  void OnQuitGame();
+
+ protected:
+  void Start() override { OnStart(); }
+
+ private:
+  void SetButtonsInteractable(bool interactable) const;
+  bool started_ = false;
+};
+
+}  // namespace torchfall

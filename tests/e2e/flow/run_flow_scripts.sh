@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Runs every .play of this folder from the title through the screens and compares what it
+# printed with the files beside it: X.out (standard output, exactly), X.err (the lines of
+# standard error that start with "line "), X.status (the exit status, 0 when absent). A script
+# may name its seed in a first line "# seed N" (else 1). Then checks what the runs left in the
+# data folder: the quit wrote the tables, and the settings hold the volume the slider stored.
+set -u
+bin=$1
+here=$2
+tables_tool=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+fail() {
+  echo "FAIL $*"
+  failures=$((failures + 1))
+}
+
+for script in "$here"/*.play; do
+  name=$(basename "$script" .play)
+  seed=1
+  if [[ $(head -n1 "$script") =~ ^#\ seed\ ([0-9]+)$ ]]; then
+    seed=${BASH_REMATCH[1]}
+  fi
+  data=$work/$name.data
+  "$bin" --headless --seed "$seed" --data-dir "$data" --play "$script" >"$work/$name.stdout" 2>"$work/$name.stderr"
+  status=$?
+  expected_status=0
+  [[ -f $here/$name.status ]] && expected_status=$(cat "$here/$name.status")
+  if [[ $status != "$expected_status" ]]; then
+    fail "$name: exit status $status, expected $expected_status"
+    grep -v "脚本变量名不存在" "$work/$name.stderr" | head -n 5 | sed 's/^/  stderr: /'
+  fi
+  if ! diff -u "$here/$name.out" "$work/$name.stdout" >"$work/$name.diff"; then
+    fail "$name: standard output differs from $name.out"
+    head -n 40 "$work/$name.diff"
+  fi
+  grep '^line ' "$work/$name.stderr" >"$work/$name.lines" || true
+  expected_lines=/dev/null
+  [[ -f $here/$name.err ]] && expected_lines=$here/$name.err
+  if ! diff -u "$expected_lines" "$work/$name.lines"; then
+    fail "$name: the line errors on standard error differ"
+  fi
+done
+
+# The title's quit button wrote every table back.
+for table in EnemyData LevelData; do
+  [[ -s $work/full-run.data/Data/$table.txt ]] || fail "full-run: the quit left no Data/$table.txt"
+done
+# The slider stored its volume at once, and the quit kept it.
+stored=$("$tables_tool" settings-read "$work/settings.data/Setting/AudioSetting.txt" 2>&1)
+[[ $stored == "GloBalAudio=1 BGMAudio=1 EffectAudio=0.3" ]] || fail "settings: stored $stored"
+
+if ((failures > 0)); then
+  echo "$failures flow check(s) failed"
+  exit 1
+fi
+echo "every run through the screens printed and stored what was expected"

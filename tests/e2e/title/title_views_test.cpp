@@ -1,0 +1,226 @@
+// The title scene and the pop-ups on the headless platform, every tap and drag through the
+// pointer: the pages that lock the title's buttons, the volume sliders that store at once, the
+// quit button, the back key, and the pause view's buttons however often it opens.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/game_setup.h"
+#include "engine/assets/paths.h"
+#include "engine/assets/scene_loader.h"
+#include "engine/input/input.h"
+#include "engine/platform/headless/headless_platform.h"
+#include "engine/platform/sdl/sdl_image.h"
+#include "engine/scene/game_object.h"
+#include "engine/time/frame_loop.h"
+#include "engine/time/time.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rich_text_label.h"
+#include "engine/ui/selectable.h"
+#include "game/demo/battle_start.h"
+#include "game/tables/binary_data_mgr.h"
+#include "game/tables/builtin_bytes.h"
+#include "game/ui/ui_manager.h"
+#include "game/ui/views/back_key.h"
+#include "game/ui/views/popup_views.h"
+#include "game/ui/views/start_view.h"
+
+using namespace torchfall;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TitleViews : public ::testing::Test {
+ protected:
+  TitleViews() {
+    world.Service<engine::PlatformService>().Attach(&platform);
+    engine::Paths::SetAssetRoot(TORCHFALL_BUILT_ASSETS);
+    SetBuiltinAssetRoot(TORCHFALL_BUILT_ASSETS);
+    fs::remove_all(data_);
+    BinaryDataMgr::SetPersistentDataPath(data_);
+    engine::Input::Service();
+    EXPECT_TRUE(StartTitleScene());
+    loop.Advance(0.5f);
+    title = engine::GameObject::Find("StartView")->GetComponent<StartView>();
+  }
+  ~TitleViews() override {
+    engine::Application::ClearQuitRequest();
+    fs::remove_all(data_);
+  }
+
+  static engine::GameObject* Object(const std::string& path) {
+    const std::size_t slash = path.find('/');
+    engine::GameObject* root = engine::GameObject::Find(path.substr(0, slash));
+    if (root == nullptr) {  // a panel the UI manager made
+      root = engine::GameObject::Find(path.substr(0, slash) + "(Clone)");
+    }
+    if (root == nullptr || slash == std::string::npos) {
+      return root;
+    }
+    return root->FindChild(path.substr(slash + 1));
+  }
+
+  // A point of the object's rectangle, (0.5, 0.5) its centre, in screen pixels.
+  static engine::Vector2 ScreenPoint(const std::string& path, engine::Vector2 at = {0.5f, 0.5f}) {
+    engine::GameObject* object = Object(path);
+    EXPECT_NE(object, nullptr) << path;
+    const auto* rect = dynamic_cast<engine::RectTransform*>(object->transform());
+    const auto corners = rect->GetWorldCorners();  // lower left, upper left, upper right, lower right
+    const engine::Vector3 point =
+        corners[0] + (corners[3] - corners[0]) * at.x + (corners[1] - corners[0]) * at.y;
+    return engine::Canvas::Of(object)->WorldToScreen(point);
+  }
+
+  void Tap(engine::Vector2 screen) {
+    platform.InjectDown(screen);
+    loop.RunFrame(1.0f / 60);
+    platform.InjectUp(screen);
+    loop.Advance(0.6f);  // past the pages' fades
+  }
+
+  void Drag(engine::Vector2 from, engine::Vector2 to) {
+    platform.InjectDown(from);
+    loop.RunFrame(1.0f / 60);
+    for (int step = 1; step <= 8; ++step) {
+      platform.InjectMove(from + (to - from) * (static_cast<float>(step) / 8));
+      loop.RunFrame(1.0f / 60);
+    }
+    platform.InjectUp(to);
+    loop.Advance(0.2f);
+  }
+
+  [[nodiscard]] std::vector<bool> TitleButtonsInteractable() const {
+    return {title->StartButton->GetInteractable(), title->SettingButton->GetInteractable(),
+            title->QuitButton->GetInteractable()};
+  }
+
+  fs::path data_ = fs::temp_directory_path() / ("torchfall-title-" + std::to_string(::getpid()));
+  engine::Installation<engine::ImageDecoder> decoder{engine::sdl::MakeImageDecoder()};
+  const app::GameInstallation game;
+  engine::World world;
+  engine::FrameLoop loop{world};
+  engine::HeadlessPlatform platform;
+  StartView* title = nullptr;
+};
+
+TEST_F(TitleViews, APageLocksTheTitleButtonsUntilItsBackgroundIsTapped) {
+  struct Case {
+    const char* name;
+    const char* open;        // the title's button
+    const char* page;        // the page it opens
+    engine::Vector2 beside;  // where on the page's background a tap lands beside its content
+  };
+  const std::vector<Case> cases = {
+      {"settings", "StartView/Buttons/设置", "SettingView", {0.5f, 0.95f}},
+      {"tips", "StartView/Buttons/游戏说明", "TIpsView", {0.5f, 0.5f}},
+  };
+  const std::vector<bool> all_on{true, true, true};
+  const std::vector<bool> all_off{false, false, false};
+  ASSERT_EQ(TitleButtonsInteractable(), all_on);
+  for (const Case& c : cases) {
+    Tap(ScreenPoint(c.open));
+    auto* page = Object(c.page)->GetComponent<BasePanel>();
+    EXPECT_TRUE(page->gameObject()->activeSelf()) << c.name;
+    EXPECT_TRUE(page->IsShown()) << c.name;
+    EXPECT_EQ(TitleButtonsInteractable(), all_off) << c.name << ": open";
+    EXPECT_FALSE(title->IsShown()) << c.name;
+
+    Tap(ScreenPoint(std::string(c.page) + "/BgClick", c.beside));
+    EXPECT_EQ(TitleButtonsInteractable(), all_on) << c.name << ": closed";
+    EXPECT_TRUE(title->IsShown()) << c.name;
+    EXPECT_FALSE(page->IsShown()) << c.name;
+    EXPECT_TRUE(page->gameObject()->activeSelf()) << c.name << ": a closed page stays active";
+  }
+}
+
+TEST_F(TitleViews, ASliderShowsTwoDecimalsAndStoresTheVolumeAtOnce) {
+  struct Case {
+    const char* row;
+    float AudioSetting::*field;
+    float value;
+    const char* shown;
+  };
+  const std::vector<Case> cases = {
+      {"EffectVolume", &AudioSetting::EffectAudio, 0.3f, "0.30"},
+      {"BGVolume", &AudioSetting::BGMAudio, 0.75f, "0.75"},
+      {"AllVolume", &AudioSetting::GloBalAudio, 0.05f, "0.05"},
+  };
+  Tap(ScreenPoint("StartView/Buttons/设置"));
+  auto* settings = Object("SettingView")->GetComponent<SettingView>();
+  for (const Case& c : cases) {
+    const std::string row = std::string("SettingView/Panel/") + c.row;
+    EXPECT_EQ(Object(row + "/Value")->GetComponent<engine::RichTextLabel>()->GetText(), "1.00")
+        << c.row << ": the stored default, before the drag";
+    // From the handle (at 1) to the value's place on the track, as a finger would.
+    Drag(ScreenPoint(row + "/Slider/Handle Area/Handle"),
+         ScreenPoint(row + "/Slider/Handle Area", {c.value, 0.5f}));
+    EXPECT_EQ(Object(row + "/Value")->GetComponent<engine::RichTextLabel>()->GetText(), c.shown) << c.row;
+    EXPECT_EQ(settings->AudioSettingData.*c.field, c.value) << c.row;
+    const std::optional<AudioSetting> stored = BinaryDataMgr::GetInstance()->BinLoadTable<AudioSetting>();
+    ASSERT_TRUE(stored.has_value()) << c.row;
+    EXPECT_EQ((*stored).*c.field, c.value) << c.row << ": written at once";
+  }
+}
+
+TEST_F(TitleViews, QuitHidesTheTitleAndEndsTheApplication) {
+  Tap(ScreenPoint("StartView/Buttons/退出游戏"));
+  EXPECT_TRUE(engine::Application::IsQuitRequested());
+  EXPECT_FALSE(title->IsShown());
+  EXPECT_EQ(TitleButtonsInteractable(), (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(TitleViews, TheBackKeyClosesAPageElseAsksBeforeQuitting) {
+  Tap(ScreenPoint("StartView/Buttons/设置"));
+  auto* settings = Object("SettingView")->GetComponent<SettingView>();
+  const auto back = [&] {
+    platform.InjectKey(engine::Key::Escape);
+    loop.Advance(0.6f);
+  };
+  const auto asking = [] {
+    const auto* ask = UIManager::GetInstance()->GetPanel<QuitAskView>(QuitAskView::kResource);
+    return ask != nullptr && ask->IsShown();
+  };
+  back();
+  EXPECT_FALSE(settings->IsShown()) << "the first back closes the settings";
+  EXPECT_TRUE(title->IsShown());
+  EXPECT_FALSE(asking());
+  back();
+  EXPECT_TRUE(asking()) << "the next asks";
+  back();
+  EXPECT_FALSE(asking()) << "and the next takes the question back";
+  EXPECT_FALSE(engine::Application::IsQuitRequested());
+  back();
+  Tap(ScreenPoint("QuitAskView/确定Button"));
+  EXPECT_TRUE(engine::Application::IsQuitRequested());
+}
+
+TEST_F(TitleViews, ThePauseViewsButtonsKeepOneListenerHoweverOftenItOpens) {
+  struct Case {
+    const char* name;
+    bool close_between;
+  };
+  const std::vector<Case> cases = {{"opened again while open", false}, {"closed and opened again", true}};
+  for (const Case& c : cases) {
+    for (int opening = 0; opening < 4; ++opening) {
+      PauseViewUI* view = PauseViewUI::Open();
+      ASSERT_NE(view, nullptr) << c.name;
+      ASSERT_TRUE(view->ExitButton && view->UseButton) << c.name;
+      EXPECT_EQ(view->ExitButton->onClick.Count(), 1u) << c.name << ", opening " << opening;
+      EXPECT_EQ(view->UseButton->onClick.Count(), 1u) << c.name << ", opening " << opening;
+      if (c.close_between) {
+        UIManager::GetInstance()->HidePanel(PauseViewUI::kResource, 0.5f);
+        loop.Advance(0.6f);
+      }
+    }
+    UIManager::GetInstance()->HidePanel(PauseViewUI::kResource, 0);
+    loop.Advance(0.1f);
+  }
+}
+
+}  // namespace
