@@ -23,6 +23,9 @@ struct AudioRun {
   AudioManager::AudioisPlay pools;
   std::map<engine::ClipPtr, double> start_times;
   std::vector<engine::ClipPtr> playing;
+  // The music's fade: 1 at its volume, 0 silent; it moves towards 0 while the music is held.
+  float music_gain = 1;
+  bool music_held = false;
 };
 
 AudioRun& Run() { return engine::RunState::Local<AudioRun>(); }
@@ -44,6 +47,23 @@ void AudioManager::Awake() {
 }
 
 void AudioManager::Start() { Prepare(); }
+
+void AudioManager::Update() {
+  AudioRun& run = Run();
+  const float target = run.music_held ? 0.0f : 1.0f;
+  // Only the run's manager fades, so a second manager cannot double the pace.
+  if (run.music_gain == target || GetInstance() != this) {
+    return;
+  }
+  const float step = engine::Time::deltaTime() / kMusicFadeSeconds;
+  run.music_gain = target > run.music_gain ? std::min(target, run.music_gain + step)
+                                           : std::max(target, run.music_gain - step);
+  if (engine::AudioSource* music = run.music.audioSource.Get()) {
+    music->SetVolume(run.music.m_Audio * MusicVolume() * run.music_gain);
+  }
+}
+
+void AudioManager::HoldMusic(bool held) { Run().music_held = held; }
 
 void AudioManager::LoadSettingAtStart() {
   setting_loaded_ = true;
@@ -129,7 +149,7 @@ void AudioManager::AudioPlay(const engine::ClipPtr& clip, AudioState State, floa
   if (State == AudioState::BGM) {
     engine::AudioSource* music = run.music.audioSource.Get();
     music->SetClip(clip);
-    music->SetVolume(MusicVolume() * AudioSourceValue);
+    music->SetVolume(MusicVolume() * AudioSourceValue * run.music_gain);
     run.music.m_Audio = AudioSourceValue;
     music->Play();
     return;
@@ -181,7 +201,7 @@ void AudioManager::PlayEffect(const engine::ClipPtr& clip) {
 void AudioManager::ApplyVolumes() const {
   AudioRun& run = Run();
   if (engine::AudioSource* music = run.music.audioSource.Get()) {
-    music->SetVolume(run.music.m_Audio * MusicVolume());
+    music->SetVolume(run.music.m_Audio * MusicVolume() * run.music_gain);
   }
   for (const auto& [clip, actives] : run.pools.Actives) {
     for (const engine::Ref<engine::AudioSource>& source : actives) {
@@ -213,6 +233,14 @@ void AudioManager::PlaySound(std::string_view path) {
   engine::ClipPtr clip = ResMgr::GetInstance()->Load<engine::AudioClip>(path);
   if (!clip) {
     engine::Log::Warning("AudioManager: no sound clip at \"" + std::string(path) + "\"");
+  }
+  manager->AudioPlay(clip, AudioState::特效, 1);
+}
+
+void AudioManager::PlaySound(const engine::ClipPtr& clip) {
+  AudioManager* manager = GetInstance();
+  if (manager == nullptr || !clip) {
+    return;
   }
   manager->AudioPlay(clip, AudioState::特效, 1);
 }

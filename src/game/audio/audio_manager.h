@@ -86,10 +86,19 @@ class AudioManager : public SingletonMono<AudioManager> {
   // Nothing plays when the run has no manager (a scene started without the boot scene) or the
   // path holds no clip (the manager logs "传入音频为空值").
   static void PlaySound(std::string_view path);
+  // The same for a clip already loaded; a null clip plays nothing and says nothing.
+  static void PlaySound(const engine::ClipPtr& clip);
+
+  // Held, the music fades to silence over kMusicFadeSeconds and stays silent (its track plays
+  // on); released, it fades back to its volume. The window's focus holds it mid-battle.
+  static void HoldMusic(bool held);
+  static constexpr float kMusicFadeSeconds = 0.5f;
 
  protected:
   void Awake() override;
   void Start() override;
+  // Steps the music's fade.
+  void Update() override;
 
  private:
   // Reads the stored volumes at start-up; a file that cannot be read is moved aside and the

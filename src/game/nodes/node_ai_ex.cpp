@@ -6,6 +6,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/rect_transform.h"
+#include "game/audio/audio_manager.h"
 #include "game/core/res_mgr.h"
 #include "game/nodes/node_ai.h"
 #include "game/triggers/battle_host.h"
@@ -80,6 +81,7 @@ void NodeAiEx::InterEntry(NodeAi* m_NodeAi) {
     }
   });
   Quor_bel::EntryEx::SetScreenPos(dynamic_cast<engine::RectTransform*>(panel->transform()), 2);
+  AudioManager::PlaySound("Audio/按钮点击音");
 }
 
 void NodeAiEx::InterEntryExit(NodeAi* /*m_NodeAi*/) {

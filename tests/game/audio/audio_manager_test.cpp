@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -497,4 +498,44 @@ TEST_F(AudioManagerTest, TheMusicPlayerPicksTheNextTrackWhenOneHasPlayedThrough)
   Frames(60);
   EXPECT_EQ(engine::TweenRunner::Current().ActiveCount(), 0u) << "nothing is left to pick the next track";
   EXPECT_TRUE(music->IsPlaying());
+}
+
+TEST_F(AudioManagerTest, HeldMusicFadesOutAndBackWhileItsTrackPlaysOn) {
+  // Music at factor 0.5 and music volume 0.8: 0.4 in full. The fade takes half a second, 25
+  // frames; ten frames are two fifths of it.
+  struct Step {
+    std::string name;
+    std::function<void(AudioManager&)> act;
+    int frames;
+    float volume;
+  };
+  const engine::ClipPtr first = Clip("BattleA", 60);
+  const engine::ClipPtr second = Clip("BattleB", 60);
+  const std::vector<Step> steps = {
+      {"playing", [](AudioManager&) {}, 1, 0.4f},
+      {"held, two fifths into the fade", [](AudioManager&) { AudioManager::HoldMusic(true); }, 10, 0.24f},
+      {"held, past the fade", [](AudioManager&) {}, 20, 0},
+      {"a volume refresh while held stays silent",
+       [this](AudioManager& m) {
+         Store({1, 0.5f, 1});
+         m.AudioVolumeRefresh();
+       },
+       0, 0},
+      {"a new track while held starts silent",
+       [&second](AudioManager& m) { m.AudioPlay(second, State::BGM, 1); }, 1, 0},
+      {"released, two fifths into the fade", [](AudioManager&) { AudioManager::HoldMusic(false); }, 10, 0.2f},
+      {"released, past the fade: the new volume and the new track's factor", [](AudioManager&) {}, 20, 0.5f},
+      {"a refresh after the fade", [](AudioManager& m) { m.AudioVolumeRefresh(); }, 0, 0.5f},
+  };
+  Store({1, 0.8f, 1});
+  AudioManager* manager = Boot();
+  manager->AudioPlay(first, State::BGM, 0.5f);
+  engine::AudioSource* music = AudioManager::BGMAudioManager().audioSource.Get();
+  for (const Step& step : steps) {
+    step.act(*manager);
+    Frames(step.frames);
+    EXPECT_NEAR(music->GetVolume(), step.volume, 1e-5f) << step.name;
+    EXPECT_TRUE(music->IsPlaying()) << step.name << ": the track plays on";
+  }
+  EXPECT_EQ(music->GetClip(), second);
 }

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "engine/audio/audio_source.h"
 #include "engine/scene/game_object.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/rect_transform.h"
+#include "game/audio/audio_manager.h"
 #include "game/battle/battle_mgr.h"
 #include "game/battle/rules/stat_math.h"
 #include "game/core/res_mgr.h"
@@ -64,17 +64,8 @@ void QueueWait(float seconds) {
 }
 
 void PlayScriptSound(std::string_view path) {
-  engine::ClipPtr clip = ResMgr::GetInstance()->Load<engine::AudioClip>(path);
-  if (!clip) {
-    return;
-  }
-  // One source a sound, gone once the clip has ended.
-  engine::GameObject* player = engine::GameObject::Create("ScriptSound");
-  auto* source = player->AddComponent<engine::AudioSource>();
-  source->SetClip(clip);
-  source->SetVolume(1);
-  source->Play();
-  engine::Destroy(player, clip->GetLength() + 0.1f);
+  // Through the manager, so the stored volumes, the re-trigger guard and the cap apply.
+  AudioManager::PlaySound(path);
 }
 
 std::string DecimalText(float value) {

@@ -42,8 +42,8 @@ void LetMapFall();
 // later (the arrow's and the bomb's flight).
 void QueueWait(float seconds);
 
-// Plays the clip at `path` ("Audio/射箭音") once as a sound effect at full volume; nothing when
-// there is no such clip.
+// Plays the clip at `path` ("Audio/射箭音") once as a sound effect, factor 1, through the run's
+// AudioManager; nothing without a manager, and a path with no clip is logged.
 void PlayScriptSound(std::string_view path);
 
 // A number as an entry line writes it: whole values without a fraction ("15", "-3"), others

@@ -8,12 +8,12 @@
 #include <set>
 
 #include "engine/assets/asset_database.h"
-#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/run_state.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "game/audio/audio_manager.h"
 #include "game/battle/battle_mgr.h"
 #include "game/core/res_mgr.h"
 #include "game/nodes/node_ai.h"
@@ -76,16 +76,8 @@ void PlaySound(const std::string& path) {
 }
 
 void PlayClip(const engine::ClipPtr& clip) {
-  if (!clip) {
-    return;
-  }
-  // One object per sound, named after its clip, gone once the clip has played.
-  engine::GameObject* sound = engine::GameObject::Create(clip->GetName());
-  auto* source = sound->AddComponent<engine::AudioSource>();
-  source->SetClip(clip);
-  source->SetVolume(1);
-  source->Play();
-  engine::Destroy(sound, clip->GetLength() + 0.1f);
+  // Through the manager, so the stored volumes, the re-trigger guard and the cap apply.
+  AudioManager::PlaySound(clip);
 }
 
 void PlayEffectAt(const std::string& path, engine::Vector3 position) {

@@ -37,8 +37,9 @@ void RemoveNode(NodeAi* node);
 // The whole board falls, queued in the animation queue.
 void LetMapFall();
 
-// Plays the clip at the resource path once, as a sound effect at full value; a path with no
-// clip plays nothing and says so in the log once per path.
+// Plays the clip at the resource path once, as a sound effect at factor 1 through the run's
+// AudioManager (nothing without one); a path with no clip plays nothing and says so in the log
+// once per path.
 void PlaySound(const std::string& path);
 // Plays a clip once in the same way; nothing for a null clip.
 void PlayClip(const std::shared_ptr<const engine::AudioClip>& clip);

@@ -5,6 +5,7 @@
 #include "engine/platform/platform.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
+#include "game/audio/audio_manager.h"
 #include "game/battle/battle_mgr.h"
 #include "game/battle/game_mgr.h"
 #include "game/ui/ui_manager.h"
@@ -98,10 +99,16 @@ void BackKeyViews::OnBack() {
 }
 
 void BackKeyViews::OnFocusLost() {
-  if (BattleInPlay() != nullptr && ShownPanel<PauseViewUI>(PauseViewUI::kResource) == nullptr) {
+  if (BattleInPlay() == nullptr) {
+    return;
+  }
+  AudioManager::HoldMusic(true);
+  if (ShownPanel<PauseViewUI>(PauseViewUI::kResource) == nullptr) {
     PauseViewUI::Open();
   }
 }
+
+void BackKeyViews::OnFocusGained() { AudioManager::HoldMusic(false); }
 
 void BackKeyViews::Update() {
   if (engine::Input::GetKeyDown(engine::Key::Escape)) {
@@ -110,6 +117,8 @@ void BackKeyViews::Update() {
   const bool focused = engine::World::Get().Service<engine::PlatformService>().HasFocus();
   if (focused_ && !focused) {
     OnFocusLost();
+  } else if (!focused_ && focused) {
+    OnFocusGained();
   }
   focused_ = focused;
 }

@@ -2,7 +2,8 @@
 // The back key (Escape on a desktop) and the window's focus, answered by the views: in battle
 // the back key opens the pause view (and closes it again); on the title it closes an open
 // settings or tips page, else asks before quitting. A window that loses its focus mid-battle
-// pauses the battle. Carried by the boot scene's kept object, so it lives for the whole run.
+// pauses the battle and fades its music out until the focus is back. Carried by the boot scene's kept object,
+// so it lives for the whole run.
 
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
@@ -35,8 +36,10 @@ class BackKeyViews : public engine::Component {
 
   // What one press of the back key does now (also what the runner's `back` does).
   static void OnBack();
-  // The window lost its focus: a battle in play pauses.
+  // The window lost its focus: a battle in play pauses, and its music fades out.
   static void OnFocusLost();
+  // The focus is back: the music fades in again (the battle stays paused until the player says).
+  static void OnFocusGained();
 
  protected:
   void Update() override;

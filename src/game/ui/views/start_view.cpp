@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
+#include "game/audio/audio_manager.h"
 #include "game/battle/game_mgr.h"
 #include "game/core/mono_mgr.h"
 #include "game/core/scene_load_manager.h"
@@ -92,7 +93,12 @@ void SettingView::OnVolumeChanged(engine::RichTextLabel* text, VolumeField field
   RefreshPlayingVolumes();
 }
 
-void SettingView::RefreshPlayingVolumes() {}
+void SettingView::RefreshPlayingVolumes() {
+  // A title started without the boot scene has no manager, and nothing is sounding.
+  if (AudioManager* audio = AudioManager::GetInstance()) {
+    audio->AudioVolumeRefresh();
+  }
+}
 
 void StartView::OnStart() {
   if (started_) {
