@@ -109,6 +109,11 @@ inline constexpr std::size_t kLongestPlayLine = 4096;
 // Parses one line (its number counted from 1) without touching any game state.
 [[nodiscard]] PlayLine ParsePlayLine(std::string_view text, int line_number);
 
+// Reads the next line of a script into `text`, without its newline; false at the end. A line
+// is read only as far as one character past kLongestPlayLine, which ParsePlayLine refuses, so a
+// file that is not a script (one without newlines, /dev/zero) never fills memory or hangs.
+bool ReadPlayLine(std::istream& script, std::string& text);
+
 // What the runner needs of the program around it: a frame, a pointer event for the next one,
 // and a picture of the current frame.
 struct PlayHost {
