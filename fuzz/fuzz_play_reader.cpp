@@ -22,8 +22,8 @@ using namespace app;
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what, int line_number) {
-  std::fprintf(stderr, "line %d: %s\n", line_number, what.c_str());
+[[noreturn]] void Fail(const std::string& what, std::int64_t line_number) {
+  std::fprintf(stderr, "line %lld: %s\n", static_cast<long long>(line_number), what.c_str());
   std::abort();
 }
 
@@ -60,7 +60,7 @@ Shape ShapeOf(PlayVerb verb) {
   }
 }
 
-void CheckCommand(const PlayCommand& command, std::string_view text, int line_number) {
+void CheckCommand(const PlayCommand& command, std::string_view text, std::int64_t line_number) {
   const Shape shape = ShapeOf(command.verb);
   if (command.numbers.size() != shape.numbers) {
     Fail("the command has " + std::to_string(command.numbers.size()) + " numbers", line_number);
@@ -111,7 +111,7 @@ void CheckCommand(const PlayCommand& command, std::string_view text, int line_nu
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::istringstream script(std::string(reinterpret_cast<const char*>(data), size));
   std::string text;
-  int line_number = 0;
+  std::int64_t line_number = 0;
   while (ReadPlayLine(script, text)) {
     ++line_number;
     if (text.size() > kLongestPlayLine + 1) {

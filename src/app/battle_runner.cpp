@@ -132,7 +132,7 @@ bool ParseSeconds(std::string_view token, double& out) {
 
 }  // namespace
 
-PlayLine ParsePlayLine(std::string_view text, int line_number) {
+PlayLine ParsePlayLine(std::string_view text, std::int64_t line_number) {
   PlayLine line;
   const auto fail = [&](const std::string& message) {
     line.error = fmt::format("line {}: {}", line_number, message);
@@ -876,7 +876,7 @@ int RunBattleScript(std::istream& script, std::ostream& out, std::ostream& err, 
     return stop->status;
   }
   std::string text;
-  int line_number = 0;
+  std::int64_t line_number = 0;
   while (ReadPlayLine(script, text)) {
     ++line_number;
     const PlayLine line = ParsePlayLine(text, line_number);

@@ -108,6 +108,12 @@ TEST(BattleScriptReader, BadLinesSayWhichLineAndWhy) {
   }
 }
 
+// A script of blank lines passes 2^31 of them in a couple of gigabytes; the line still says
+// where it is.
+TEST(BattleScriptReader, ALineNumberPast2To31IsNamedAsItIs) {
+  EXPECT_EQ(ParsePlayLine("jump", 3'000'000'000).error, "line 3000000000: unknown command \"jump\"");
+}
+
 struct ScriptText {
   const char* name;
   std::string text;
