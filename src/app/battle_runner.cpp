@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <istream>
@@ -131,7 +132,7 @@ bool ParseSeconds(std::string_view token, double& out) {
 
 }  // namespace
 
-PlayLine ParsePlayLine(std::string_view text, int line_number) {
+PlayLine ParsePlayLine(std::string_view text, std::int64_t line_number) {
   PlayLine line;
   const auto fail = [&](const std::string& message) {
     line.error = fmt::format("line {}: {}", line_number, message);
@@ -200,6 +201,20 @@ PlayLine ParsePlayLine(std::string_view text, int line_number) {
   }
   line.command = std::move(command);
   return line;
+}
+
+bool ReadPlayLine(std::istream& script, std::string& text) {
+  text.clear();
+  bool read = false;
+  char c = 0;
+  while (text.size() <= kLongestPlayLine && script.get(c)) {
+    read = true;
+    if (c == '\n') {
+      return true;
+    }
+    text += c;
+  }
+  return read;
 }
 
 namespace {
@@ -861,8 +876,8 @@ int RunBattleScript(std::istream& script, std::ostream& out, std::ostream& err, 
     return stop->status;
   }
   std::string text;
-  int line_number = 0;
-  while (std::getline(script, text)) {
+  std::int64_t line_number = 0;
+  while (ReadPlayLine(script, text)) {
     ++line_number;
     const PlayLine line = ParsePlayLine(text, line_number);
     if (!line.error.empty()) {
@@ -884,8 +899,14 @@ int RunBattleScript(std::istream& script, std::ostream& out, std::ostream& err, 
     }
     out.flush();
     if (Runner::Quitting()) {
-      break;
+      return 0;
     }
+  }
+  if (script.bad()) {
+    // A read error part way would otherwise end the run as if the script were done.
+    out.flush();
+    err << "line " << line_number + 1 << ": the script cannot be read any further\n";
+    return 2;
   }
   return 0;
 }
@@ -894,6 +915,12 @@ int RunPlayFile(const std::string& file, engine::FrameLoop& loop, engine::Platfo
                 const std::function<bool(const std::string& path, std::string& error)>& save_frame) {
   std::ifstream opened;
   if (file != "-") {
+    // A folder opens as a file that reads nothing, which would run as an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+      std::cerr << "torchfall: cannot read the battle script " << file << ": it is a folder\n";
+      return 2;
+    }
     opened.open(file);
     if (!opened) {
       std::cerr << "torchfall: cannot read the battle script " << file << ": " << std::strerror(errno)

@@ -106,8 +106,14 @@ inline constexpr double kLongestPlaySeconds = 3600;
 // No command needs more; a longer line is a file that is not a script.
 inline constexpr std::size_t kLongestPlayLine = 4096;
 
-// Parses one line (its number counted from 1) without touching any game state.
-[[nodiscard]] PlayLine ParsePlayLine(std::string_view text, int line_number);
+// Parses one line (its number counted from 1; a file of blank lines can pass 2^31 of them)
+// without touching any game state.
+[[nodiscard]] PlayLine ParsePlayLine(std::string_view text, std::int64_t line_number);
+
+// Reads the next line of a script into `text`, without its newline; false at the end. A line
+// is read only as far as one character past kLongestPlayLine, which ParsePlayLine refuses, so a
+// file that is not a script (one without newlines, /dev/zero) never fills memory or hangs.
+bool ReadPlayLine(std::istream& script, std::string& text);
 
 // What the runner needs of the program around it: a frame, a pointer event for the next one,
 // and a picture of the current frame.

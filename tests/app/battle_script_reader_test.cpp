@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,67 @@ TEST(BattleScriptReader, BadLinesSayWhichLineAndWhy) {
     EXPECT_FALSE(line.command.has_value()) << c.name;
     EXPECT_EQ(line.error, c.error) << c.name;
   }
+}
+
+// A script of blank lines passes 2^31 of them in a couple of gigabytes; the line still says
+// where it is.
+TEST(BattleScriptReader, ALineNumberPast2To31IsNamedAsItIs) {
+  EXPECT_EQ(ParsePlayLine("jump", 3'000'000'000).error, "line 3000000000: unknown command \"jump\"");
+}
+
+struct ScriptText {
+  const char* name;
+  std::string text;
+  std::vector<std::string> lines;
+};
+
+TEST(BattleScriptReader, ReadsAScriptLineByLine) {
+  const std::string longest(kLongestPlayLine, 'x');
+  const std::vector<ScriptText> cases = {
+      {"nothing", "", {}},
+      {"a last line without newline", "start\nboard", {"start", "board"}},
+      {"a last newline adds no line", "start\n", {"start"}},
+      {"blank lines count", "\n\nstart\n", {"", "", "start"}},
+      {"a carriage return stays for the parser", "start\r\n", {"start\r"}},
+      {"the longest line", longest + "\nboard", {longest, "board"}},
+      // The rest of a line too long is never read: the parser refuses it and the script ends.
+      {"a line too long", longest + "yz\nboard", {longest + "y", "z", "board"}},
+  };
+  for (const ScriptText& c : cases) {
+    std::istringstream in(c.text);
+    std::vector<std::string> lines;
+    std::string text;
+    while (ReadPlayLine(in, text)) {
+      lines.push_back(text);
+    }
+    EXPECT_EQ(lines, c.lines) << c.name;
+  }
+}
+
+// Characters without end and without a newline, as /dev/zero gives.
+class EndlessText : public std::streambuf {
+ public:
+  std::size_t handed_out = 0;
+
+ protected:
+  int_type underflow() override {
+    setg(buffer_, buffer_, buffer_ + sizeof buffer_);
+    handed_out += sizeof buffer_;
+    return traits_type::to_int_type(buffer_[0]);
+  }
+
+ private:
+  char buffer_[256] = {};
+};
+
+TEST(BattleScriptReader, AFileWithoutNewlinesIsReadOnlyAsFarAsTheLongestLine) {
+  EndlessText endless;
+  std::istream in(&endless);
+  std::string text;
+  ASSERT_TRUE(ReadPlayLine(in, text));
+  EXPECT_EQ(text.size(), kLongestPlayLine + 1);
+  EXPECT_LE(endless.handed_out, kLongestPlayLine + 512);
+  EXPECT_EQ(ParsePlayLine(text, 1).error, "line 1: longer than 4096 characters");
 }
 
 }  // namespace

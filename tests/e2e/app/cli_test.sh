@@ -57,6 +57,8 @@ cases=(
   "seed not a number|2|--seed needs a whole number|--headless --frames 1 --seed x"
   "headless without an end|2|--headless needs --frames N|--headless"
   "headless scene without an end|2|--headless needs --frames N|--headless --scene demo"
+  "battle script missing|2|cannot read the battle script $work/none.play|--headless --play $work/none.play"
+  "battle script a folder|2|cannot read the battle script $work: it is a folder|--headless --play $work"
   "screenshot of zero frames|2|--screenshot needs at least one frame|--headless --frames 0 --screenshot $work/none.png"
   "scene by name in any case|0||--headless --scene DeMo --frames 2"
   "scene by build index|0||--headless --scene 3 --frames 2"
