@@ -11,12 +11,8 @@ built_assets=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Resources the game has not authored yet are stood in for (the bare nodes of the battle
-# scripts, a weapon panel with the parts the weapon tap looks for); an authored one always wins.
-assets=$work/assets
-cp -r "$built_assets" "$assets"
-cp -rn "$here/../battle/stand-in-nodes/." "$assets/"
-cp -rn "$here/stand-in/." "$assets/"
+# The game's own resources, as built: the node views and the weapon panel the tables name.
+assets=$built_assets
 
 failures=0
 fail() {

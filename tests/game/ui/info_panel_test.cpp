@@ -339,6 +339,56 @@ TEST_F(InfoPanelTest, PressingTwiceShowsOnlyTheSecondSetOfLines) {
   EXPECT_EQ(Panel()->EntryParent->gameObject()->Children().size(), lines.size());
 }
 
+// The description wraps into lines of even length, never a lone last character, and its lines
+// sit one under another at about their own height.
+TEST_F(InfoPanelTest, ADescriptionWrapsEvenlyAndItsLinesStayClose) {
+  struct Case {
+    const char* name;
+    const char* text;  // ideographs and full-width marks only: three bytes a character
+    int lines;
+  };
+  const std::vector<Case> cases = {
+      {"one line", "软绵绵的小怪。", 1},
+      {"just over one line", "在黑暗中乱飞，攻击力不低但很脆弱。", 2},
+      {"just over two lines", "沉重的双刃战斧，每一击都让敌人的护甲碎裂，连坚硬的岩石也会被劈开。", 3},
+  };
+  for (const Case& c : cases) {
+    SoldierAi* enemy = MakeEnemy();
+    enemy->l_Soldierbase->m_Data.Introduce = c.text;
+    NodeAiEx::InterEntry(enemy);
+    loop.Advance(0.2f);
+    ASSERT_NE(Panel(), nullptr) << c.name;
+    ASSERT_FALSE(Panel()->m_Childs.empty()) << c.name;
+    const std::vector<engine::RichTextLabel*> texts =
+        Panel()->m_Childs.back()->gameObject()->GetComponentsInChildren<engine::RichTextLabel>(true);
+    ASSERT_EQ(texts.size(), 1U) << c.name;
+    engine::RichTextLabel* label = texts.front();
+    ASSERT_NE(label, nullptr) << c.name << ": the description is the last line";
+    ASSERT_EQ(label->GetText(), c.text) << c.name;
+    const float width = label->rectTransform()->GetSize().x;
+    const float height = label->GetRenderedHeight();
+    EXPECT_LE(width, 240.01f) << c.name << ": no wider than the template";
+    EXPECT_GT(height, label->GetFontSize() * (static_cast<float>(c.lines) - 0.5f)) << c.name;
+    EXPECT_LT(height, label->GetFontSize() * 1.5f * static_cast<float>(c.lines))
+        << c.name << ": lines one under another, not spread apart";
+
+    // The same text without its last two characters, at the same width: as many lines.
+    engine::GameObject* object = engine::GameObject::Create("Shorter");
+    auto* rect = object->ReplaceTransform<engine::RectTransform>();
+    rect->SetParent(label->rectTransform()->GetParent(), false);
+    rect->SetSizeDelta({width, 10});
+    auto* shorter = object->AddComponent<engine::RichTextLabel>();
+    shorter->SetFontSize(label->GetFontSize());
+    shorter->SetLineSpacing(label->GetLineSpacing());
+    shorter->SetEnableWordWrapping(true);
+    const std::string text = c.text;
+    shorter->SetText(text.substr(0, text.size() - 6));
+    EXPECT_FLOAT_EQ(shorter->GetRenderedHeight(), height)
+        << c.name << ": the last line holds more than the last two characters";
+    engine::Destroy(object);
+  }
+}
+
 TEST_F(InfoPanelTest, TheReleaseFadesThePanelAndSpaceReplaysItsShow) {
   NodeAiEx::InterEntry(MakeEnemy());
   RetEntryParent* panel = Panel();

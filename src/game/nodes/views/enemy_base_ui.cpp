@@ -3,6 +3,7 @@
 #include "engine/input/touch_selectable.h"
 #include "engine/render/animator.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 
 namespace torchfall {
 
@@ -44,6 +45,23 @@ void EnemyBaseUi::AssignComponents() {
   for (const ViewText& part : {StarText, AtkText, DefText, HpText, NameText}) {
     AddFadePart(part);
   }
+}
+
+void EnemyBaseUi::LateUpdate() {
+  engine::Transform* self = transform();
+  // Only the death: a dying node has left the board and nothing else moves it, while a live one
+  // is moved by the board's tweens, which a shift kept across frames would fight.
+  if (!CenterPoint || self == nullptr || !l_Animator || l_Animator->GetCurrentStateName() != "Death") {
+    return;
+  }
+  const engine::Vector3 middle = CenterPoint->GetLocalPosition();
+  const engine::Vector3 scale = self->GetLocalScale();
+  const engine::Vector3 shift{(1 - scale.x) * middle.x, (1 - scale.y) * middle.y, 0};
+  if (shift == centring_) {
+    return;
+  }
+  self->SetLocalPosition(self->GetLocalPosition() - centring_ + shift);
+  centring_ = shift;
 }
 
 }  // namespace torchfall

@@ -4,6 +4,7 @@
 // and icon, defence, HP, name, star, the dark-state outline); its animator plays "Hit" and
 // "Death" from the node resource.
 
+#include "engine/core/math.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
 #include "game/nodes/views/view_fade.h"
@@ -61,8 +62,16 @@ class EnemyBaseUi : public BasePanel, public ViewFade {
   // The outline's change under way; a new refresh replaces it.
   engine::TweenPtr OutlineTween;
 
+ protected:
+  // The animator scales the node about its anchor cell, where a boss's shape is not centred:
+  // its death would shrink toward that corner. The dying node is shifted so the middle of its
+  // shape stays where it is, whatever the scale.
+  void LateUpdate() override;
+
  private:
   bool started_ = false;
+  // The shift applied for the scale so far, taken back before the next one.
+  engine::Vector3 centring_{};
 };
 
 }  // namespace torchfall

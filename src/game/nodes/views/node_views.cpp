@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/input/collider2d.h"
 #include "engine/render/animator.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
@@ -329,6 +330,10 @@ void ShowWeaponView(WeaponAi& weapon) {
   view->l_QuiltStar.SetColor(quality);
   ShowIcon(view->QualityFrame, QualityArt("QualityFrame", data.Quality));
   view->l_StarLevelText.SetText(std::to_string(data.LevelLv));
+  // A weapon of no level wears no level badge, as an enemy of no star wears no star.
+  const bool levelled = data.LevelLv != 0;
+  view->l_StarLevel.SetShown(levelled);
+  view->l_StarLevelText.SetShown(levelled);
   LayoutItem(*view, BoxOf(weapon));
 }
 
@@ -355,6 +360,13 @@ void PlayViewHit(NodeAi& node) {
 void PlayViewDeath(NodeAi& node, const std::string& effectPath) {
   if (engine::Animator* animator = AnimatorOf(node)) {
     animator->SetBool("Death", true);
+  }
+  // What fades is no longer on the board: a finger, a drag's drop point included, goes through it
+  // to whatever has fallen into its cell.
+  if (engine::GameObject* self = node.gameObject()) {
+    for (engine::Collider2D* collider : self->GetComponentsInChildren<engine::Collider2D>(true)) {
+      collider->SetEnabled(false);
+    }
   }
   if (effectPath.empty()) {
     return;
@@ -397,6 +409,10 @@ void ShowWeaponSlot(WeaponNodeAi& slot, const WeaponData& weapon) {
     slot.m_WeaponLevelSprite.SetColor(plate);
   }
   slot.m_WeaponNameText.SetText(std::to_string(weapon.LevelLv));
+  // A worn weapon of no level shows no level plate; the next one worn may have one.
+  const bool levelled = weapon.LevelLv != 0;
+  slot.m_WeaponLevelSprite.SetShown(levelled);
+  slot.m_WeaponNameText.SetShown(levelled);
 }
 
 }  // namespace torchfall

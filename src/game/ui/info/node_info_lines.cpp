@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/rich_text_label.h"
 #include "game/core/res_mgr.h"
 #include "game/nodes/node_type_ext.h"
 #include "game/nodes/prop_ai.h"
@@ -80,6 +82,38 @@ void AddStats(std::vector<OnInsClassEntry>& lines, std::int32_t atk, std::int32_
 void AddDescription(std::vector<OnInsClassEntry>& lines, const std::string& introduce) {
   NodeInfoLines::AddSplit(lines, 10000);
   NodeInfoLines::AddEntryText(lines, 10001, introduce);
+}
+
+// A wrapped text narrowed as far as it goes without taking another line, so its lines come
+// out of even length: the greedy wrap at the template's width leaves a lone last character
+// ("...很脆" above "弱。") whenever a text just overflows one line.
+void BalanceLines(engine::RichTextLabel& label) {
+  engine::RectTransform* rect = label.rectTransform();
+  if (rect == nullptr || !label.GetEnableWordWrapping() || label.GetText().empty()) {
+    return;
+  }
+  const float widest = rect->GetSize().x;
+  const float height = label.GetRenderedHeight();
+  if (!(widest > 0) || label.GetPreferredWidth() <= widest) {
+    return;  // one line already
+  }
+  const auto height_at = [&](float width) {
+    rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, width);
+    return label.GetRenderedHeight();
+  };
+  // The narrowest width within a twentieth of a character that keeps the line count.
+  float fits = widest;
+  float too_narrow = 0;
+  const float step = std::max(label.GetFontSize(), 1.0f) / 20;
+  for (int round = 0; round < 32 && fits - too_narrow > step; ++round) {
+    const float middle = (fits + too_narrow) / 2;
+    if (height_at(middle) <= height + 0.01f) {
+      fits = middle;
+    } else {
+      too_narrow = middle;
+    }
+  }
+  height_at(fits);
 }
 
 }  // namespace
@@ -164,13 +198,25 @@ NodeText* NodeInfoLines::AddText(std::vector<OnInsClassEntry>& lines, std::int32
 
 void NodeInfoLines::AddEntryText(std::vector<OnInsClassEntry>& lines, std::int32_t order,
                                  const std::string& text) {
-  auto* label = ResMgr::GetInstance()->LoadIns<engine::RichTextLabel>("EntryText");
+  // The line is a holder as wide as the panel's other lines with the text inside it, so the
+  // text can be narrower than the panel when that wraps it more evenly.
+  engine::GameObject* line = ResMgr::GetInstance()->LoadIns<engine::GameObject>("EntryText");
+  if (line == nullptr) {
+    return;
+  }
+  engine::GameObject* holder_text = line->FindChild("Text");
+  auto* label = holder_text != nullptr ? holder_text->GetComponent<engine::RichTextLabel>() : nullptr;
   if (label == nullptr) {
+    engine::Log::Error(R"(the line template "EntryText" has no child "Text" with a rich-text label)");
+    engine::Destroy(line);
     return;
   }
   label->SetText(text);
+  BalanceLines(*label);
   Quor_bel::EntryEx::AutoSize(label);
-  Append(lines, order, label);
+  if (auto* rect = dynamic_cast<engine::RectTransform*>(line->transform())) {
+    lines.emplace_back(order, rect);
+  }
 }
 
 void NodeInfoLines::AddEnemyLines(const SoldierAi& enemy, std::vector<OnInsClassEntry>& lines) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "app/game_setup.h"
 #include "engine/assets/paths.h"
+#include "engine/input/collider2d.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl/sdl_image.h"
@@ -240,6 +242,32 @@ TEST_F(NodeViews, WeaponsAndPropsShowTheirColourNameAndLevel) {
   EXPECT_EQ(w.l_StarLevelText.GetText(), "2");
 }
 
+TEST_F(NodeViews, OnlyAWeaponWithALevelWearsTheLevelBadge) {
+  struct Case {
+    const char* name;
+    std::int32_t level;
+    bool badge;
+  };
+  const std::vector<Case> cases = {
+      {"level 0, as every weapon of the first levels", 0, false},
+      {"level 1", 1, true},
+      {"level 12", 12, true},
+  };
+  for (const Case& c : cases) {
+    WeaponData sword;
+    sword.WeaponName = "铁剑";
+    sword.LevelLv = c.level;
+    auto* weapon = Spawn<WeaponAi>("Node/WeaponNode", sword);
+    ASSERT_NE(weapon, nullptr) << c.name;
+    const WeaponBaseUi& view = *weapon->GetComponent<WeaponBaseUi>();
+    EXPECT_EQ(view.l_StarLevel.IsShown(), c.badge) << c.name << ": the badge";
+    EXPECT_EQ(view.l_StarLevelText.IsShown(), c.badge) << c.name << ": its figure";
+    if (c.badge) {
+      EXPECT_EQ(view.l_StarLevelText.GetText(), std::to_string(c.level)) << c.name;
+    }
+  }
+}
+
 TEST_F(NodeViews, ABlowPlaysHitAndADeathFadesWithABurstBesideTheNode) {
   struct Case {
     const char* name;
@@ -271,6 +299,81 @@ TEST_F(NodeViews, ABlowPlaysHitAndADeathFadesWithABurstBesideTheNode) {
       loop.Advance(0.3f);
       EXPECT_LT(view.GetColor().a, 0.9f) << c.name << ": the dying enemy fades";
     }
+  }
+}
+
+TEST_F(NodeViews, ADyingNodeShrinksTowardTheMiddleOfItsShape) {
+  NodeDataContainer shapes;
+  NodeData square;
+  square.NodeId = 4;
+  square.NodePos = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  shapes.dataDic.Add(4, square);
+  struct Case {
+    const char* name;
+    NodeType type;
+    std::int32_t shape;
+  };
+  const std::vector<Case> cases = {
+      {"an enemy of one cell", NodeType::Enemy, 0},
+      {"a boss of four cells", NodeType::Boss, 4},
+  };
+  for (const Case& c : cases) {
+    EnemyData row = Enemy();
+    row.Node_Type = c.type;
+    row.NodeID = c.shape;
+    auto* enemy = ResMgr::GetInstance()->LoadIns<SoldierAi>("Node/EnemyNode");
+    ASSERT_NE(enemy, nullptr) << c.name;
+    enemy->OnAwake(&shapes, row);
+    enemy->transform()->SetPosition({-1.5f, 2, 0});
+    const EnemyBaseUi& view = *enemy->GetComponent<EnemyBaseUi>();
+    ASSERT_TRUE(view.CenterPoint) << c.name;
+    const engine::Vector3 middle = view.CenterPoint->GetPosition();
+    AtkAttributeData blow;
+    blow.Atk = 1000;
+    (void)enemy->AtkCompute(blow, {}, false);
+    for (const float seconds : {0.1f, 0.2f, 0.1f}) {
+      loop.Advance(seconds);
+      ASSERT_TRUE(view.CenterPoint) << c.name;
+      const engine::Vector3 now = view.CenterPoint->GetPosition();
+      EXPECT_NEAR(now.x, middle.x, 1e-3) << c.name << " after " << seconds << " s more";
+      EXPECT_NEAR(now.y, middle.y, 1e-3) << c.name << " after " << seconds << " s more";
+    }
+    EXPECT_LT(enemy->transform()->GetLocalScale().x, 0.8f) << c.name << ": it has shrunk";
+  }
+}
+
+TEST_F(NodeViews, NothingOfADyingNodeCatchesAFingerOrADrop) {
+  PropData potion;
+  potion.Name = "小治疗药水";
+  PropData bomb;
+  bomb.Name = "炸弹";
+  struct Case {
+    const char* name;
+    std::function<NodeAi*()> spawn;
+  };
+  const std::vector<Case> cases = {
+      {"a potion", [&] { return Spawn<PropAi>("Node/PropNode", potion); }},
+      {"a bomb", [&] { return Spawn<PropAi>("Node/PropNode", bomb); }},
+      {"a weapon", [&] { return Spawn<WeaponAi>("Node/WeaponNode", WeaponData{}); }},
+      {"an enemy", [&] { return Spawn<SoldierAi>("Node/EnemyNode", Enemy()); }},
+  };
+  const auto caught = [](const NodeAi& node, engine::Vector2 at) {
+    return std::ranges::any_of(engine::Physics2D::OverlapPointAll(at), [&node](engine::Collider2D* collider) {
+      return collider->gameObject()->transform()->IsChildOf(node.transform());
+    });
+  };
+  float column = 0;
+  for (const Case& c : cases) {
+    NodeAi* node = c.spawn();
+    ASSERT_NE(node, nullptr) << c.name;
+    node->transform()->SetPosition({column, 0, 0});
+    const engine::Vector2 at{column, 0};
+    column += 3;
+    ASSERT_TRUE(caught(*node, at)) << c.name << ": a live node is under the finger";
+    node->DestorySelf();
+    EXPECT_FALSE(caught(*node, at)) << c.name << ": at once";
+    loop.Advance(0.2f);
+    EXPECT_FALSE(caught(*node, at)) << c.name << ": while it fades";
   }
 }
 

@@ -501,7 +501,12 @@ TEST_F(HudTest, EachSlotShowsItsWornWeaponByPictureQualityShapeAndLevel) {
         << c.name;
     EXPECT_EQ(slot.m_WeaponImage.GetSprite(), art(c.frame)) << c.name;
     EXPECT_EQ(slot.m_WeaponImage.GetColor().a, 1) << c.name << ": the rim shows";
-    EXPECT_GT(slot.m_WeaponLevelSprite.GetColor().a, 0.5f) << c.name << ": the level's plate shows";
+    // The level's plate and figure show for a weapon with a level; one of level 0 shows neither.
+    EXPECT_EQ(slot.m_WeaponLevelSprite.IsShown(), c.level != 0) << c.name << ": the level's plate";
+    EXPECT_EQ(slot.m_WeaponNameText.IsShown(), c.level != 0) << c.name << ": the level's figure";
+    if (c.level != 0) {
+      EXPECT_GT(slot.m_WeaponLevelSprite.GetColor().a, 0.5f) << c.name << ": the level's plate shows";
+    }
     EXPECT_EQ(slot.m_WeaponNameText.GetText(), std::to_string(c.level)) << c.name;
   }
   // A slot the bar does not have leaves the others as they were.

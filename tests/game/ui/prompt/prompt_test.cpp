@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "engine/render/animator.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_service.h"
 #include "game/core/res_mgr.h"
 #include "game/ui/prompt/prompt_fixture.h"
 #include "game/ui/prompt/ui_prompt.h"
@@ -67,9 +71,29 @@ TEST_F(PromptTest, TheManagerIsOnePanelOutsideTheLayersWithBothCanvases) {
   ASSERT_TRUE(screen && in_world);
   EXPECT_TRUE(screen->IsScreenSpace());
   EXPECT_FALSE(in_world->IsScreenSpace());
-  EXPECT_GT(screen->sortingOrder,
-            UIManager::GetInstance()->canvas->GetComponent<engine::Canvas>()->sortingOrder)
-      << "prompts draw over the panels";
+}
+
+// A prompt is a passing word over the board: a panel opened while one shows (the weapon panel,
+// the pause view, the information panel, the loading panel) covers it, on whichever layer.
+TEST_F(PromptTest, PromptsPaintOverTheSceneAndUnderThePanelLayers) {
+  ASSERT_TRUE(manager->ScreenCanvas);
+  Frame();
+  const engine::Canvas* prompts = manager->ScreenCanvas->GetComponent<engine::Canvas>();
+  const engine::Canvas* panels = UIManager::GetInstance()->canvas->GetComponent<engine::Canvas>();
+  // The title and the battle HUD are scene canvases, authored one below the default order.
+  engine::GameObject* scene = engine::GameObject::Create("SceneCanvas");
+  scene->ReplaceTransform<engine::RectTransform>();
+  auto* hud = scene->AddComponent<engine::Canvas>();
+  hud->sortingOrder = -1;
+  const std::vector<engine::Canvas*> order =
+      engine::World::Get().FindService<engine::UiService>()->CanvasesInPaintOrder();
+  const auto place = [&order](const engine::Canvas* canvas) {
+    return std::find(order.begin(), order.end(), canvas) - order.begin();
+  };
+  ASSERT_LT(place(panels), static_cast<std::ptrdiff_t>(order.size()));
+  ASSERT_LT(place(prompts), static_cast<std::ptrdiff_t>(order.size()));
+  EXPECT_LT(place(hud), place(prompts)) << "a prompt shows over the battle and the title";
+  EXPECT_LT(place(prompts), place(panels)) << "every panel layer covers a prompt";
 }
 
 // Each prompt as the test saw it: when it first showed and when it was gone.
