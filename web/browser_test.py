@@ -33,7 +33,6 @@ SEED = 7
 # 540 x 960 screenshots).
 TITLE_START = (270 / 540, 552 / 960)
 TITLE_SETTINGS = (270 / 540, 645 / 960)
-BATTLE_START = (270 / 540, 610 / 960)
 MASTER_VOLUME_HANDLE = (390 / 540, 375 / 960)
 MASTER_VOLUME_LOW = (240 / 540, 375 / 960)
 OUTSIDE_PANEL = (270 / 540, 860 / 960)
@@ -180,14 +179,20 @@ class Page:
             vw, vh = w, w * 16 / 9
         return (w - vw) / 2, (h - vh) / 2, vw, vh
 
+    def wait_frames(self, count, timeout=120):
+        """Waits until `count` more frames are shown: the game's time runs by frames, and a slow
+        software-rendered page shows fewer of them a second."""
+        target = self.evaluate("window.torchfall.frames") + count
+        return self.wait_for(f"window.torchfall.frames >= {target}", timeout) is not None
+
     def at(self, where):
         x, y, w, h = self.view()
         return {"x": x + where[0] * w, "y": y + where[1] * h}
 
-    def tap(self, where, hold=0.08):
+    def tap(self, where):
         point = self.at(where)
         self.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]})
-        time.sleep(hold)
+        self.wait_frames(2)  # down and up in frames of their own, as a finger would be
         self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def drag(self, start, end, steps=12):
@@ -197,7 +202,7 @@ class Page:
             t = i / steps
             point = {"x": a["x"] + (b["x"] - a["x"]) * t, "y": a["y"] + (b["y"] - a["y"]) * t}
             self.call("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [point]})
-            time.sleep(0.03)
+            self.wait_frames(1)
         self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def screenshot(self, path):
@@ -316,7 +321,7 @@ def play_at_size(chromium, url, out, results, width, height, density, reference,
         if not results.check(f"{label}: the first frame is shown", first is not None, "none within 120 s"):
             return
         results.figure(f"{label}: first frame {first:.0f} ms after the page began loading")
-        time.sleep(3)  # the title's loading bar and fade
+        page.wait_frames(180)  # the title's loading bar and fade
         before = page.evaluate("window.torchfall.frames")
         time.sleep(1)
         after = page.evaluate("window.torchfall.frames")
@@ -326,7 +331,7 @@ def play_at_size(chromium, url, out, results, width, height, density, reference,
 
         if check_saves:
             page.tap(TITLE_SETTINGS)
-            time.sleep(1.5)
+            page.wait_frames(60)
             saves_before = page.evaluate("window.torchfall.saves")
             page.drag(MASTER_VOLUME_HANDLE, MASTER_VOLUME_LOW)
             synced = page.wait_for(f"window.torchfall.saves > {saves_before}", 10)
@@ -339,20 +344,22 @@ def play_at_size(chromium, url, out, results, width, height, density, reference,
                 " } }; walk('/data'); return out; })()")
             results.check(f"{label}: the volume is stored in the data folder", bool(stored), json.dumps(stored))
             page.tap(OUTSIDE_PANEL)
-            time.sleep(1)
+            page.wait_frames(30)
+            page.wait_for("window.torchfall.saves > 0 && !window.torchfall.syncing", 10)
+            page.evaluate("window.before_reload = true")
             page.call("Page.reload")
-            page.wait_for("window.torchfall && window.torchfall.frames > 0", 120)
+            page.wait_for("!window.before_reload && window.torchfall && window.torchfall.frames > 0", 120)
             again = page.evaluate(
                 "(() => { const out = {}; for (const path of " + json.dumps(list(stored)) + ") {"
                 " try { out[path] = Array.from(Module.FS.readFile(path)).join(','); } catch (e) {} }"
                 " return out; })()")
             results.check(f"{label}: the stored volume survives a reload", bool(stored) and again == stored,
                           f"before {json.dumps(stored)}, after {json.dumps(again)}")
-            time.sleep(3)
+            page.wait_frames(180)
 
         page.tap(TITLE_START)
-        # The battle loads behind its bar, then shows its start button over the board.
-        time.sleep(5)
+        # The battle loads behind its bar, then the level's banner passes over the board.
+        page.wait_frames(300)
         board = page.screenshot(os.path.join(out, f"web-battle-{label}.png"))
         x, y, w, h = page.view()
         view = tuple(v * density for v in (x, y, w, h))
@@ -366,14 +373,13 @@ def play_at_size(chromium, url, out, results, width, height, density, reference,
         else:
             results.check(f"{label}: the canvas shows the board as the native game does", False,
                           f"no native picture at {reference} (web/reference/README.md says how to make it)")
-        page.tap(BATTLE_START)
-        time.sleep(1.5)
+        page.wait_frames(90)  # the banner's way out
         shown = page.evaluate("window.torchfall.frames")
         fights_before = page.screenshot(os.path.join(out, f"web-battle-before-fights-{label}.png"))
         for row in BOARD_ROWS:
             for column in BOARD_COLUMNS[::2]:
                 page.tap((column, row))
-                time.sleep(0.8)
+                page.wait_frames(60)
         fought = page.screenshot(os.path.join(out, f"web-battle-fights-{label}.png"))
         changed = difference(blocks(fights_before, view), blocks(fought, view))
         results.check(f"{label}: tapping the board changes it (fights)", changed > 0.5, f"difference {changed:.2f}")
