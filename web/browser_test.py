@@ -192,7 +192,9 @@ class Page:
     def tap(self, where):
         point = self.at(where)
         self.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]})
-        self.wait_frames(2)  # down and up in frames of their own, as a finger would be
+        # Down and up in frames of their own, as a finger's are, but one frame apart: a press held
+        # a quarter of a second is no tap, and a software-rendered frame can take a sixth.
+        self.wait_frames(1)
         self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def drag(self, start, end, steps=12):
