@@ -4,8 +4,6 @@
 // that knows the difference.
 
 #include <functional>
-#include <memory>
-#include <utility>
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/emscripten.h>
@@ -17,9 +15,9 @@ namespace engine {
 // DriveFrames returns, and it returns true. In a browser it returns false at once and the
 // calls come later, from the browser: `frame` and everything it reaches must then live on the
 // heap (a stack frame the caller leaves is reused), and it is kept for the life of the page.
-inline bool DriveFrames(std::function<bool()> frame) {
+inline bool DriveFrames(const std::function<bool()>& frame) {
 #if defined(__EMSCRIPTEN__)
-  auto* kept = new std::function<bool()>(std::move(frame));  // NOLINT(cppcoreguidelines-owning-memory)
+  auto* kept = new std::function<bool()>(frame);  // NOLINT(cppcoreguidelines-owning-memory)
   emscripten_set_main_loop_arg(
       [](void* data) {
         auto& next = *static_cast<std::function<bool()>*>(data);
