@@ -1,12 +1,15 @@
 #include "app/session.h"
 
 #include <chrono>
+#include <coroutine>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/battle_runner.h"
@@ -19,6 +22,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
+#include "engine/platform/frame_driver.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl/sdl_audio.h"
@@ -39,8 +43,60 @@ namespace app {
 namespace {
 
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+#if defined(__EMSCRIPTEN__)
+constexpr bool kInBrowserPage = true;
+#else
+constexpr bool kInBrowserPage = false;
+#endif
+
+// A session run a frame at a time: Resume runs it up to the end of its next shown frame (or
+// to its end) and answers whether there is more; Status is its exit status once ended.
+class SessionFrames {
+ public:
+  struct promise_type {
+    int status = 0;
+    std::exception_ptr failure;
+    SessionFrames get_return_object() {
+      return SessionFrames(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_value(int value) { status = value; }
+    void unhandled_exception() { failure = std::current_exception(); }
+  };
+  using FrameShown = std::suspend_always;
+
+  explicit SessionFrames(std::coroutine_handle<promise_type> handle) : handle_(handle) {}
+  SessionFrames(SessionFrames&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+  SessionFrames(const SessionFrames&) = delete;
+  SessionFrames& operator=(const SessionFrames&) = delete;
+  SessionFrames& operator=(SessionFrames&&) = delete;
+  ~SessionFrames() {
+    if (handle_) {
+      handle_.destroy();
+    }
+  }
+
+  bool Resume() {
+    if (handle_.done()) {
+      return false;
+    }
+    handle_.resume();
+    if (handle_.promise().failure) {
+      std::rethrow_exception(std::exchange(handle_.promise().failure, nullptr));
+    }
+    return !handle_.done();
+  }
+  [[nodiscard]] int Status() const { return handle_.promise().status; }
+
+ private:
+  std::coroutine_handle<promise_type> handle_;
+};
 
 bool HasDisplay() {
+  if (kInBrowserPage) {
+    return true;  // a browser page: its canvas is the window
+  }
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (driver != nullptr && *driver != '\0') {
     return true;  // the user chose a driver; let SDL say whether it works
@@ -92,9 +148,9 @@ bool TitleIsInteractive() {
          UIManager::GetInstance()->GetPanel<BasePanel>("SceneLoadView") == nullptr;
 }
 
-}  // namespace
-
-int RunSession(const Options& options, const std::string& program) {
+// The session as a coroutine: every local it holds lives in its heap frame, so it can be
+// suspended after each frame and resumed by whoever drives the frames (frame_driver.h).
+SessionFrames RunSessionFrames(Options options, std::string program) {
   const StartupLog startup_log;
   const engine::sdl::AudioShutdownGuard audio_shutdown;  // first made, last gone
   engine::Log::SetStderrLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
@@ -107,7 +163,7 @@ int RunSession(const Options& options, const std::string& program) {
   if (const std::string problem = CheckAssetRoot(engine::Paths::AssetRoot(), options.assets_dir.has_value());
       !problem.empty()) {
     std::fprintf(stderr, "torchfall: %s\n", problem.c_str());
-    return kUsageError;
+    co_return kUsageError;
   }
   int first_scene = 0;
   if (!options.scene.empty()) {
@@ -115,7 +171,7 @@ int RunSession(const Options& options, const std::string& program) {
     const std::optional<int> index = ResolveSceneChoice(engine::Paths::AssetRoot(), options.scene, error);
     if (!index) {
       std::fprintf(stderr, "torchfall: %s\n", error.c_str());
-      return kUsageError;
+      co_return kUsageError;
     }
     first_scene = *index;
   }
@@ -126,7 +182,7 @@ int RunSession(const Options& options, const std::string& program) {
   std::shared_ptr<engine::FontProvider> font = engine::OpenChineseFont(font_error);
   if (!font) {
     std::fprintf(stderr, "torchfall: %s\n", font_error.c_str());
-    return kRunFailed;
+    co_return kRunFailed;
   }
   const engine::Installation<engine::FontProvider> font_installed(std::move(font));
   const GameInstallation game;
@@ -138,7 +194,8 @@ int RunSession(const Options& options, const std::string& program) {
     headless = std::make_unique<engine::HeadlessPlatform>();
   } else {
     if (!options.headless && !HasDisplay()) {
-      return ReportNoDisplay(options, program, "no display found (DISPLAY and WAYLAND_DISPLAY are not set)");
+      co_return ReportNoDisplay(options, program,
+                                "no display found (DISPLAY and WAYLAND_DISPLAY are not set)");
     }
     engine::SdlPlatformOptions sdl_options;
     sdl_options.offscreen = options.headless;
@@ -151,9 +208,9 @@ int RunSession(const Options& options, const std::string& program) {
     if (!sdl) {
       if (options.headless) {
         std::fprintf(stderr, "torchfall: cannot render offscreen: %s\n", error.c_str());
-        return kRunFailed;
+        co_return kRunFailed;
       }
-      return ReportNoDisplay(options, program, NoDisplayReason(error));
+      co_return ReportNoDisplay(options, program, NoDisplayReason(error));
     }
   }
   engine::Platform& platform = headless ? static_cast<engine::Platform&>(*headless) : *sdl;
@@ -183,7 +240,7 @@ int RunSession(const Options& options, const std::string& program) {
     backend->SetPaintOnlyReadFrames(paint_every == nullptr || std::string_view(paint_every) != "on");
   }
   if (!StartFirstScene(first_scene)) {
-    return kRunFailed;
+    co_return kRunFailed;
   }
 
   if (options.play) {
@@ -193,7 +250,7 @@ int RunSession(const Options& options, const std::string& program) {
           return sdl->SaveScreenshot(path);
         });
     loop.Quit();
-    return status != 0 ? status : BinaryDataMgr::GetInstance()->QuitSaveFailed() ? kRunFailed : 0;
+    co_return status != 0 ? status : BinaryDataMgr::GetInstance()->QuitSaveFailed() ? kRunFailed : 0;
   }
 
   long frame = 0;
@@ -202,7 +259,8 @@ int RunSession(const Options& options, const std::string& program) {
   // driver (and memory with it). TORCHFALL_FRAME_PACING=off lifts the cap, for tests that need
   // many windowed frames quickly.
   const char* pacing_setting = std::getenv("TORCHFALL_FRAME_PACING");
-  const bool paced = !options.headless && backend != nullptr &&
+  // In a browser the page's animation frames pace it (frame_driver.h).
+  const bool paced = !kInBrowserPage && !options.headless && backend != nullptr &&
                      (pacing_setting == nullptr || std::string_view(pacing_setting) != "off");
   engine::FramePacer pacer;
   double last = platform.NowSeconds();
@@ -222,7 +280,7 @@ int RunSession(const Options& options, const std::string& program) {
     ++frame;
     const bool last_frame = options.frames && frame >= *options.frames;
     if (last_frame && options.screenshot && sdl && !sdl->SaveScreenshot(*options.screenshot)) {
-      return kRunFailed;
+      co_return kRunFailed;
     }
     const double present_start = platform.NowSeconds();
     platform.Present();
@@ -244,11 +302,21 @@ int RunSession(const Options& options, const std::string& program) {
         std::this_thread::sleep_for(std::chrono::duration<double>(wait));
       }
     }
+    co_await SessionFrames::FrameShown{};
   }
   startup_log.Note("quit-begin", frame);
   loop.Quit();
   // The tables are saved as the app quits; a save that failed has said why in the log.
-  return BinaryDataMgr::GetInstance()->QuitSaveFailed() ? kRunFailed : 0;
+  co_return BinaryDataMgr::GetInstance()->QuitSaveFailed() ? kRunFailed : 0;
+}
+
+}  // namespace
+
+int RunSession(const Options& options, const std::string& program) {
+  auto session = std::make_shared<SessionFrames>(RunSessionFrames(options, program));
+  const bool ended = engine::DriveFrames([session] { return session->Resume(); });
+  // In a browser the session goes on after this returns; its status is the page's to show.
+  return ended ? session->Status() : 0;
 }
 
 }  // namespace app

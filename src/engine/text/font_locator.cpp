@@ -1,8 +1,29 @@
 #include "engine/text/font_locator.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <filesystem>
+#include <system_error>
+#else
 #include <fontconfig/fontconfig.h>
+#endif
 
 namespace engine {
+
+#if defined(__EMSCRIPTEN__)
+// A browser page has no fontconfig and no system fonts: the page preloads the font, cut down
+// to the characters the game's texts use, at this path (cmake/web/WebProgram.cmake).
+bool FindChineseFont(FontLocation& found, std::string& error) {
+  constexpr const char* kPreloadedFont = "/fonts/wqy-microhei.ttf";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(kPreloadedFont, ec)) {
+    error = std::string("no font for Chinese text: the page did not preload ") + kPreloadedFont;
+    return false;
+  }
+  found.path = kPreloadedFont;
+  found.index = 0;
+  return true;
+}
+#else
 
 bool FindChineseFont(FontLocation& found, std::string& error) {
   const std::string missing =
@@ -41,5 +62,6 @@ bool FindChineseFont(FontLocation& found, std::string& error) {
   }
   return ok;
 }
+#endif
 
 }  // namespace engine

@@ -52,6 +52,16 @@ const Mixer* LoadMixer(std::string& error) {
   static Mixer mixer;
   static std::string failure;
   static const bool loaded = [] {
+#if defined(__EMSCRIPTEN__)
+    // A browser build has no shared libraries: the mixer is linked in.
+    mixer = {&Mix_Init,        &Mix_Quit,
+             &Mix_OpenAudio,   &Mix_CloseAudio,
+             &Mix_QuerySpec,   &Mix_AllocateChannels,
+             &Mix_LoadWAV_RW,  &Mix_FreeChunk,
+             &Mix_GetChunk,    &Mix_PlayChannelTimed,
+             &Mix_HaltChannel, &Mix_Volume};
+    return true;
+#else
     void* library = nullptr;
     for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"}) {
       library = dlopen(name, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
@@ -83,6 +93,7 @@ const Mixer* LoadMixer(std::string& error) {
       return false;
     }
     return true;
+#endif
   }();
   if (!loaded) {
     error = failure;

@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <png.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/html5.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
@@ -30,6 +34,14 @@
 
 namespace engine {
 namespace {
+
+#if defined(__EMSCRIPTEN__)
+// A browser keeps Esc for itself (it leaves fullscreen) and a page has nothing to quit to: it
+// is no back key there, so it never asks to end the session. The pause button is on screen.
+constexpr Key kEscapeKey = Key::Other;
+#else
+constexpr Key kEscapeKey = Key::Escape;
+#endif
 
 #if defined(TORCHFALL_LEAK_CHECKED)
 // Sanitizer builds only. SDL loads drivers (the GL driver above all) while the window opens
@@ -149,6 +161,27 @@ bool SdlPlatform::OpenWindow(const SdlPlatformOptions& options, std::string& err
     }
     return true;
   }
+#if defined(__EMSCRIPTEN__)
+  // In a page the canvas is the window. The page's style makes it fill the screen; SDL follows
+  // its size (and the screen's pixel density) from then on, the view letterboxed inside.
+  double css_w = 0;
+  double css_h = 0;
+  if (emscripten_get_element_css_size("#canvas", &css_w, &css_h) != EMSCRIPTEN_RESULT_SUCCESS || css_w < 1 ||
+      css_h < 1) {
+    css_w = options.width > 0 ? options.width : 540;
+    css_h = options.height > 0 ? options.height : 960;
+  }
+  window_ = SDL_CreateWindow(options.title.c_str(), 0, 0, static_cast<int>(css_w), static_cast<int>(css_h),
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) {
+    error = SDL_GetError();
+    return false;
+  }
+  Log::Info("canvas " + std::to_string(static_cast<int>(css_w)) + "x" +
+            std::to_string(static_cast<int>(css_h)) + " at pixel density " +
+            std::to_string(emscripten_get_device_pixel_ratio()));
+  return true;
+#else
   SDL_Rect usable{0, 0, 540, 960};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0) {
     Log::Warning(std::string("no display size known (") + SDL_GetError() +
@@ -188,6 +221,7 @@ bool SdlPlatform::OpenWindow(const SdlPlatformOptions& options, std::string& err
             std::to_string(borders.top) + "/" + std::to_string(borders.right) + "/" +
             std::to_string(borders.bottom));
   return true;
+#endif
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -254,7 +288,7 @@ bool SdlPlatform::PumpEvents(std::vector<PointerEvent>& events) {
           key_presses_.push_back(key == SDLK_SPACE       ? Key::Space
                                  : key == SDLK_RETURN    ? Key::Return
                                  : key == SDLK_BACKSPACE ? Key::Backspace
-                                 : key == SDLK_ESCAPE    ? Key::Escape
+                                 : key == SDLK_ESCAPE    ? kEscapeKey
                                                          : Key::Other);
         }
         // Escape is the back key the game answers (pause, or ask before quitting); the
