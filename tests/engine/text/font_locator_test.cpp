@@ -135,7 +135,7 @@ TEST(FontLocatorBuildTest, TheBuiltResourcesCarryAFontThatDrawsChinese) {
   FontLocation found;
   std::string error;
   ASSERT_TRUE(FindChineseFont(
-      Paths::AssetRoot(),
+      Paths::AssetRoot() / kBundledChineseFont,
       [](FontLocation&, std::string& why) {
         why = "not asked for";
         return false;
