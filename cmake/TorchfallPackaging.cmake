@@ -115,8 +115,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n Enemies, bosses, weapons and props fall down seven columns; a fire burns\n down each round and lights the lower rows. There is no victory, only the\n score you reach. Includes the table tool torchfall-tables.")
+# The first line of the package's description is the summary; this is the text under it.
+set(CPACK_PACKAGE_DESCRIPTION
+    "Enemies, bosses, weapons and props fall down seven columns; a fire burns down each round and lights the lower rows. There is no victory, only the score you reach. Includes the table tool torchfall-tables.")
 # The libraries the programs link come from dpkg-shlibdeps; SDL_mixer and libzip are opened
 # only when first needed (dlopen), so shlibdeps cannot see them and they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
