@@ -55,8 +55,12 @@ fi
 # The installed game, started from elsewhere, draws the title with the font beside it.
 shot="$work/title.png"
 status=0
-(cd /tmp && "$prefix/bin/torchfall" --headless --verbose --frames 200 --screenshot "$shot" \
-  --data-dir "$work/data") >"$work/stdout" 2>"$work/stderr" || status=$?
+# fontconfig is given a setup that knows no fonts, as on a machine without them: the text must
+# still come from the font beside the game.
+printf '<?xml version="1.0"?><fontconfig><cachedir>%s</cachedir></fontconfig>\n' "$work/fc-cache" \
+  >"$work/fonts.conf"
+(cd /tmp && FONTCONFIG_FILE="$work/fonts.conf" "$prefix/bin/torchfall" --headless --verbose --frames 200 \
+  --screenshot "$shot" --data-dir "$work/data") >"$work/stdout" 2>"$work/stderr" || status=$?
 if [ "$status" != 0 ]; then
   fail "the installed game exited with $status"
   tail -20 "$work/stderr"
