@@ -21,7 +21,7 @@ namespace {
 TEST(SdlFontTest, TheChineseFontIsFoundAndDrawsChineseCharacters) {
   FontLocation location;
   std::string error;
-  ASSERT_TRUE(FindChineseFont(location, error)) << error;
+  ASSERT_TRUE(FindSystemChineseFont(location, error)) << error;
   auto fonts = SdlFontProvider::Open(location, error);
   ASSERT_TRUE(fonts) << error;
   FontFace* face = fonts->Face({40, false, false});
@@ -49,7 +49,7 @@ TEST(SdlFontTest, TheChineseFontIsFoundAndDrawsChineseCharacters) {
 TEST(SdlFontTest, EverySizeComesFromTheOneReadOfTheFile) {
   FontLocation location;
   std::string error;
-  ASSERT_TRUE(FindChineseFont(location, error)) << error;
+  ASSERT_TRUE(FindSystemChineseFont(location, error)) << error;
   // A private copy of the font, gone once the provider is open: later sizes must not need it.
   const auto dir = std::filesystem::temp_directory_path() / ("font_once_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
@@ -79,7 +79,7 @@ TEST(SdlFontTest, TheFontFileIsReadNotMappedIntoTheProcess) {
   // game, which was its largest cost in memory at the title.
   FontLocation location;
   std::string error;
-  ASSERT_TRUE(FindChineseFont(location, error)) << error;
+  ASSERT_TRUE(FindSystemChineseFont(location, error)) << error;
   const auto dir = std::filesystem::temp_directory_path() / ("font_read_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const auto copy = dir / std::filesystem::path(location.path).filename();
@@ -114,7 +114,7 @@ TEST(SdlFontTest, AFileThatIsNoFontIsAClearError) {
   std::filesystem::create_directories(dir / "a folder.ttc");
   FontLocation location;
   std::string error;
-  ASSERT_TRUE(FindChineseFont(location, error)) << error;
+  ASSERT_TRUE(FindSystemChineseFont(location, error)) << error;
   std::string head(4096, '\0');
   std::ifstream(location.path, std::ios::binary).read(head.data(), static_cast<std::streamsize>(head.size()));
   struct Case {
@@ -145,7 +145,7 @@ TEST(SdlFontTest, SizesSharingOneFontMeasureAndDrawAsIfOpenedAlone) {
   // and glyphs, whatever size was used last.
   FontLocation location;
   std::string error;
-  ASSERT_TRUE(FindChineseFont(location, error)) << error;
+  ASSERT_TRUE(FindSystemChineseFont(location, error)) << error;
   auto shared = SdlFontProvider::Open(location, error);
   ASSERT_TRUE(shared) << error;
   struct Case {
@@ -223,7 +223,7 @@ TEST(FontLocatorTest, WithoutAChineseFontTheMessageNamesThePackage) {
   ::setenv("FONTCONFIG_FILE", conf.c_str(), 1);
   FontLocation location;
   std::string error;
-  const bool found = FindChineseFont(location, error);
+  const bool found = FindSystemChineseFont(location, error);
   if (previous != nullptr) {
     ::setenv("FONTCONFIG_FILE", saved.c_str(), 1);
   } else {

@@ -10,6 +10,9 @@
 #include <limits>
 #include <unordered_map>
 
+#include "engine/assets/paths.h"
+#include "engine/core/log.h"
+
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -359,9 +362,10 @@ FontFace* SdlFontProvider::Face(const FontStyle& style) {
 
 std::shared_ptr<FontProvider> OpenChineseFont(std::string& error) {
   FontLocation location;
-  if (!FindChineseFont(location, error)) {
+  if (!FindChineseFont(Paths::AssetRoot(), location, error)) {
     return nullptr;
   }
+  Log::Info("font: " + location.path);
   return SdlFontProvider::Open(location, error);
 }
 

@@ -51,9 +51,9 @@ class SdlFontProvider final : public FontProvider {
   std::vector<std::pair<FontStyle, std::unique_ptr<FontFace>>> faces_;
 };
 
-// Finds the Chinese font through fontconfig and opens it; installed (Installation<FontProvider>)
-// it is every text's default. Null with `error` naming the package to install when there is
-// none: the game stops then.
+// Finds the Chinese font (the resources' copy under Paths::AssetRoot(), else fontconfig) and
+// opens it; installed (Installation<FontProvider>) it is every text's default. Null with
+// `error` naming what was looked for when there is none: the game stops then.
 std::shared_ptr<FontProvider> OpenChineseFont(std::string& error);
 
 }  // namespace engine
