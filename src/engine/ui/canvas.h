@@ -85,6 +85,11 @@ class Canvas final : public Component {
   int drawer_order_ = 0;
 };
 
+// Screen pixels per canvas unit of a screen canvas laid out for `reference` on `screen`: matched
+// as `match_width_or_height` says, times the player's UI scale. Matched on width, a screen
+// taller than the reference gives a taller canvas.
+float CanvasScaleFor(Vector2 screen, Vector2 reference, float match_width_or_height, float ui_scale);
+
 // Fades a subtree and switches its interaction off without touching each element.
 class CanvasGroup final : public Component {
   ENGINE_COMPONENT(CanvasGroup)
