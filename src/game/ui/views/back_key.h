@@ -1,7 +1,8 @@
 #pragma once
 // The back key (Escape on a desktop) and the window's focus, answered by the views: in battle
 // the back key opens the pause view (and closes it again); on the title it closes an open
-// settings or tips page, else asks before quitting. A window that loses its focus mid-battle
+// settings or tips page, else asks before quitting. Enter presses the topmost view's primary
+// button. A window that loses its focus mid-battle
 // pauses the battle. Carried by the boot scene's kept object, so it lives for the whole run.
 
 #include "engine/scene/component.h"
@@ -23,6 +24,8 @@ class QuitAskView : public ViewPanel {
   engine::Ref<engine::Button> StayButton;
 
   void OnStart() override;
+  // Enter answers the question: quit.
+  [[nodiscard]] engine::Button* PrimaryButton() const override { return QuitButton.Get(); }
   // Shows the question on the system layer; the view, or null.
   static QuitAskView* Open();
 };
@@ -35,6 +38,10 @@ class BackKeyViews : public engine::Component {
 
   // What one press of the back key does now (also what the runner's `back` does).
   static void OnBack();
+  // What one press of Enter does now: presses the primary button of the topmost view shown
+  // (the pop-up layers from the top down, then the title's open page, then the title). The
+  // button pressed, or null when none takes it.
+  static engine::Button* OnConfirm();
   // The window lost its focus: a battle in play pauses.
   static void OnFocusLost();
 
