@@ -62,9 +62,12 @@ float CanvasScaleFor(Vector2 screen, Vector2 reference, float match_width_or_hei
   // Blending in log space keeps a half-and-half match fair to both axes.
   const float by_width = std::log2(screen.x / reference.x);
   const float by_height = std::log2(screen.y / reference.y);
-  // Matched on width, a screen taller than the reference keeps the reference width and gives
-  // the canvas the extra height, for the layout's anchors to share out.
-  const float scale = std::exp2(Lerp(by_width, by_height, Clamp01(match_width_or_height)));
+  // A screen taller than the reference is matched on its width, whatever the canvas asks: the
+  // canvas keeps the reference width and takes the extra height, for the layout's anchors to
+  // share out (a blend would shrink the width and cut the sides off).
+  const bool taller = screen.y * reference.x > reference.y * screen.x;
+  const float scale =
+      taller ? std::exp2(by_width) : std::exp2(Lerp(by_width, by_height, Clamp01(match_width_or_height)));
   return scale * (ui_scale > 0 ? ui_scale : 1);
 }
 

@@ -19,24 +19,39 @@ struct SizingCase {
   std::string name;
   Vector2 screen;
   float ui_scale;
+  float match;      // the canvas's matchWidthOrHeight
   Vector2 canvas;   // canvas units the screen canvas spans
   float half_view;  // world units above the camera for an orthographic size of 8.6
 };
 
 const std::vector<SizingCase>& SizingCases() {
   static const std::vector<SizingCase> cases = {
-      {"the reference 1080 x 1920", {1080, 1920}, 1, {1080, 1920}, 8.6f},
-      {"the reference at half size", {540, 960}, 1, {1080, 1920}, 8.6f},
-      {"a 20:9 phone, 1080 x 2400", {1080, 2400}, 1, {1080, 2400}, 8.6f * 2400 / 1920},
+      {"the reference 1080 x 1920", {1080, 1920}, 1, 0, {1080, 1920}, 8.6f},
+      {"the reference at half size", {540, 960}, 1, 0.5f, {1080, 1920}, 8.6f},
+      {"a 20:9 phone, 1080 x 2400", {1080, 2400}, 1, 0, {1080, 2400}, 8.6f * 2400 / 1920},
+      {"a 20:9 phone, a half match still keeps the width",
+       {1080, 2400},
+       1,
+       0.5f,
+       {1080, 2400},
+       8.6f * 2400 / 1920},
+      {"a 20:9 phone, a height match still keeps the width",
+       {1080, 2400},
+       1,
+       1,
+       {1080, 2400},
+       8.6f * 2400 / 1920},
       {"a 19.5:9 phone, 1170 x 2532",
        {1170, 2532},
        1,
+       0.5f,
        {1080, 2532 * 1080.0f / 1170},
        8.6f * (2532.0f / 1170) / (16.0f / 9)},
-      {"a wide window keeps the width match", {1920, 1080}, 1, {1080, 607.5f}, 8.6f},
-      {"a square window", {1000, 1000}, 1, {1080, 1080}, 8.6f},
-      {"large UI on the reference", {1080, 1920}, 1.1f, {1080 / 1.1f, 1920 / 1.1f}, 8.6f},
-      {"small UI on a 20:9 phone", {1080, 2400}, 0.9f, {1200, 2400 / 0.9f}, 8.6f * 2400 / 1920},
+      {"a wide window keeps the width match", {1920, 1080}, 1, 0, {1080, 607.5f}, 8.6f},
+      {"a wide window keeps the height match", {1920, 1080}, 1, 1, {3413.33f, 1920}, 8.6f},
+      {"a square window keeps the half match", {1000, 1000}, 1, 0.5f, {1440, 1440}, 8.6f},
+      {"large UI on the reference", {1080, 1920}, 1.1f, 0, {1080 / 1.1f, 1920 / 1.1f}, 8.6f},
+      {"small UI on a 20:9 phone", {1080, 2400}, 0.9f, 0.5f, {1200, 2400 / 0.9f}, 8.6f * 2400 / 1920},
   };
   return cases;
 }
@@ -52,6 +67,7 @@ TEST_F(CanvasSizing, TheCanvasGrowsWithATallScreenAndTheCameraKeepsTheBoardWidth
   for (const SizingCase& c : SizingCases()) {
     platform_.SetScreenSize(c.screen);
     Ui::Service().SetUiScale(c.ui_scale);
+    canvas_->matchWidthOrHeight = c.match;
     Frame();
     const RectF area = canvas_->GetRectTransform()->GetRect();
     const Vector2 size{area.w, area.h};
@@ -68,7 +84,9 @@ TEST_F(CanvasSizing, TheCanvasGrowsWithATallScreenAndTheCameraKeepsTheBoardWidth
 }
 
 TEST_F(CanvasSizing, AnchoredElementsKeepTheirEdgeOnATallScreen) {
-  // A bottom bar, a top bar and a centred board-sized panel, as the battle lays them out.
+  // A bottom bar, a top bar and a centred board-sized panel, as the battle lays them out, on a
+  // canvas matched half on width and half on height as the game's are.
+  canvas_->matchWidthOrHeight = 0.5f;
   RectTransform* bottom = MakeRect("Hud", {0, 150}, {1080, 300});
   bottom->SetAnchorMin({0.5f, 0});
   bottom->SetAnchorMax({0.5f, 0});
