@@ -13,6 +13,7 @@
 // range is brought into range (or back to its default) with a log line naming the file and the
 // key, and the other keys still count.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -43,7 +44,7 @@ struct PlayerSettings {
 inline constexpr StoredWindowSize kSmallestStoredWindow{90, 160};
 inline constexpr int kLargestStoredWindowSide = 16384;
 // A settings file longer than this is not ours.
-inline constexpr std::size_t kLargestPlayerSettingsFile = 64u * 1024u;
+inline constexpr std::size_t kLargestPlayerSettingsFile = std::size_t{64} * 1024;
 
 // Canvas units per screen pixel are divided by this: a larger UI shows fewer canvas units.
 float UiScaleFactor(UiScale scale);
