@@ -106,7 +106,7 @@ void ReadChoice(const nlohmann::json& root, const char* key, const std::string& 
       }
     }
   }
-  Warn(fmt::format("{}: \"{}\" is {}, not one of {}; using \"{}\"", file_name, key, found->dump(),
+  Warn(fmt::format(R"({}: "{}" is {}, not one of {}; using "{}")", file_name, key, found->dump(),
                    Choices(names), NameOf(names, out)));
 }
 

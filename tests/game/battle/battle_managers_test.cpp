@@ -160,10 +160,10 @@ TEST_F(BattleManagers, EveryAnimationSpeedRunsTheQueuedCallbacksInOrder) {
     TweenQueueMgr::GetQueueData().ActionSpeed = torchfall::ActionSpeedOf(c.speed);
     std::vector<std::string> ran;
     torchfall::TweenQueueMgr& queue = *battle->TweenMgr;
-    const auto queue_step = [&](const std::string& name, std::function<void()> at_end) {
+    const auto queue_step = [&](const std::string& name, const std::function<void()>& at_end) {
       engine::SequencePtr step = engine::tween::NewSequence();
       step->SetAutoKill(false);
-      step->AppendCallback([&ran, name] { ran.push_back(name + " start"); });
+      step->AppendCallback([&ran, name] { ran.emplace_back(name + " start"); });
       step->AppendInterval(0.3f);
       step->AppendCallback([&ran, name, at_end] {
         ran.push_back(name + " end");
@@ -178,7 +178,7 @@ TEST_F(BattleManagers, EveryAnimationSpeedRunsTheQueuedCallbacksInOrder) {
     queue_step("2", [&] {
       engine::SequencePtr last = engine::tween::NewSequence();
       last->SetAutoKill(false);
-      last->AppendCallback([&ran] { ran.push_back("4"); });
+      last->AppendCallback([&ran] { ran.emplace_back("4"); });
       queue.AddAnimation(last, 1);
     });
     queue_step("3", nullptr);

@@ -92,14 +92,14 @@ TEST_F(PlayerSettingsFile, AnUnusableFileGivesTheDefaultsAndIsKeptAside) {
   };
   const std::vector<Case> cases = {
       {"empty", "", "not JSON"},
-      {"cut short", "{\"uiScale\": \"lar", "not JSON"},
+      {"cut short", R"({"uiScale": "lar)", "not JSON"},
       {"binary", std::string("\x00\xff\xfe{", 4), "not JSON"},
       {"an array", "[1, 2, 3]", "not an object"},
       {"a bare number", "2147483648", "not an object"},
       {"nested thousands deep", std::string(5000, '[') + std::string(5000, ']'), "nested more than"},
-      {"deep inside a string is fine but not outside", "{\"a\": \"[[[[[[[[[[\", \"b\": [[[[[[[[[[]]]]]]]]]]}",
+      {"deep inside a string is fine but not outside", R"({"a": "[[[[[[[[[[", "b": [[[[[[[[[[]]]]]]]]]]})",
        "nested more than"},
-      {"huge", "{\"pad\": \"" + std::string(100000, 'x') + "\"}", "more than a settings file holds"},
+      {"huge", R"({"pad": ")" + std::string(100000, 'x') + R"("})", "more than a settings file holds"},
   };
   for (const Case& c : cases) {
     engine::Paths::UseFreshTemporaryPersistentPath();
@@ -135,7 +135,7 @@ TEST_F(PlayerSettingsFile, AWrongValueIsMendedWithALineAndTheRestKept) {
       {"an unknown UI scale",
        R"({"uiScale": "huge", "animationSpeed": "2x"})",
        {UiScale::Normal, AnimationSpeed::Double, std::nullopt, false},
-       "\"uiScale\" is \"huge\""},
+       R"("uiScale" is "huge")"},
       {"a speed that is a number",
        R"({"uiScale": "small", "animationSpeed": 3})",
        {UiScale::Small, AnimationSpeed::Normal, std::nullopt, false},
@@ -155,7 +155,7 @@ TEST_F(PlayerSettingsFile, AWrongValueIsMendedWithALineAndTheRestKept) {
       {"a window side that is text",
        R"({"window": {"width": "wide", "height": 1000}, "uiScale": "large"})",
        {UiScale::Large, AnimationSpeed::Normal, std::nullopt, false},
-       "\"window.width\" is \"wide\""},
+       R"("window.width" is "wide")"},
       {"a window side missing", R"({"window": {"height": 1000}})", {}, "\"window.width\" is missing"},
       {"a window that is a list",
        R"({"window": [600, 1000], "uiScale": "small"})",
@@ -164,7 +164,7 @@ TEST_F(PlayerSettingsFile, AWrongValueIsMendedWithALineAndTheRestKept) {
       {"fullscreen as text",
        R"({"fullscreen": "yes", "window": {"width": 600, "height": 1000}})",
        {UiScale::Normal, AnimationSpeed::Normal, window, false},
-       "\"fullscreen\" is \"yes\""},
+       R"("fullscreen" is "yes")"},
   };
   for (const Case& c : cases) {
     engine::Paths::UseFreshTemporaryPersistentPath();

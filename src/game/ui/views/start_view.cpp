@@ -78,7 +78,7 @@ void SettingView::OnStart() {
   BindSlider(EffectVolumeSlider.Get(), EffectVolumeText.Get(), &AudioSetting::EffectAudio);
 }
 
-void SettingView::ShowPlayerSettings() {
+void SettingView::ShowPlayerSettings() const {
   const PlayerSettings& settings = CurrentPlayerSettings();
   if (UiScaleText) {
     UiScaleText->SetText(std::string(UiScaleLabel(settings.uiScale)));

@@ -74,7 +74,7 @@ class SettingView : public ViewPanel {
   void OnClick(const std::string& btnName) override;
 
  private:
-  void ShowPlayerSettings();
+  void ShowPlayerSettings() const;
   using VolumeField = float AudioSetting::*;
   void BindSlider(engine::Slider* slider, engine::RichTextLabel* text, VolumeField field);
   void OnVolumeChanged(engine::RichTextLabel* text, VolumeField field, float value);
