@@ -76,6 +76,7 @@ const VerbForm kVerbs[] = {
     {"press", PlayVerb::Press, "p", "press PATH"},
     {"slider", PlayVerb::Slider, "pv", "slider PATH VALUE"},
     {"back", PlayVerb::Back, "", "back"},
+    {"enter", PlayVerb::Enter, "", "enter"},
     {"focus", PlayVerb::Focus, "f", "focus lost|gained"},
     {"scene", PlayVerb::Scene, "", "scene"},
     {"panels", PlayVerb::Panels, "", "panels"},
@@ -260,6 +261,9 @@ class Runner {
         return DragSlider(command.path, command.value);
       case V::Back:
         host_.press_key(engine::Key::Escape);
+        return SettleScreens();
+      case V::Enter:
+        host_.press_key(engine::Key::Return);
         return SettleScreens();
       case V::Focus:
         host_.set_focus(command.path == "gained");

@@ -28,6 +28,7 @@
 //                     loads and the board are done; "none PATH" when no such object is showing
 //   slider PATH VALUE drags the slider at PATH from its handle to VALUE
 //   back              the back key (Escape on a desktop)
+//   enter             the Enter key: the topmost view's primary button
 //   focus lost|gained the window loses or gets back the focus
 //   scene             the active scene: "INDEX NAME"
 //   panels            the shown panels, one line per layer, in drawing order: "Bot: A, B", then
@@ -69,6 +70,7 @@ enum class PlayVerb {
   Press,
   Slider,
   Back,
+  Enter,
   Focus,
   Scene,
   Panels,

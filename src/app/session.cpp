@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <coroutine>
 #include <cstdio>
@@ -33,6 +34,7 @@
 #include "engine/scene/world.h"
 #include "engine/time/frame_loop.h"
 #include "engine/time/time.h"
+#include "game/settings/player_settings.h"
 #include "game/tables/binary_data_mgr.h"
 #include "game/tables/builtin_bytes.h"
 #include "game/ui/ui_manager.h"
@@ -187,6 +189,8 @@ SessionFrames RunSessionFrames(Options options, std::string program) {
   const engine::Installation<engine::FontProvider> font_installed(std::move(font));
   const GameInstallation game;
 
+  // Read before the window opens, which takes its size from them; the run's world gets them.
+  const PlayerSettings player_settings = ReadPlayerSettings(PlayerSettingsPath());
   std::unique_ptr<engine::HeadlessPlatform> headless;
   std::unique_ptr<engine::SdlPlatform> sdl;
   // A battle script may ask for a screenshot at any line, so it renders offscreen.
@@ -202,6 +206,13 @@ SessionFrames RunSessionFrames(Options options, std::string program) {
     if (options.window) {
       sdl_options.width = options.window->width;
       sdl_options.height = options.window->height;
+    } else if (!options.headless) {
+      // A window opens as the player left it, unless the command line says otherwise.
+      if (player_settings.window) {
+        sdl_options.width = player_settings.window->width;
+        sdl_options.height = player_settings.window->height;
+      }
+      sdl_options.fullscreen = player_settings.fullscreen;
     }
     std::string error;
     sdl = engine::SdlPlatform::Create(sdl_options, error);
@@ -239,6 +250,23 @@ SessionFrames RunSessionFrames(Options options, std::string program) {
     const char* paint_every = std::getenv("TORCHFALL_PAINT_EVERY_FRAME");
     backend->SetPaintOnlyReadFrames(paint_every == nullptr || std::string_view(paint_every) != "on");
   }
+  UsePlayerSettings(player_settings);
+  ApplyCurrentPlayerSettings();
+  // The window's size and fullscreen state are kept for the next run as the game ends.
+  const auto remember_window = [&sdl, &options] {
+    if (!sdl || options.headless) {
+      return;
+    }
+    PlayerSettings& settings = CurrentPlayerSettings();
+    settings.fullscreen = sdl->IsFullscreen();
+    if (!settings.fullscreen) {
+      const engine::PixelSize size = sdl->WindowSize();
+      settings.window =
+          StoredWindowSize{std::clamp(size.w, kSmallestStoredWindow.width, kLargestStoredWindowSide),
+                           std::clamp(size.h, kSmallestStoredWindow.height, kLargestStoredWindowSide)};
+    }
+    SaveCurrentPlayerSettings();
+  };
   if (!StartFirstScene(first_scene)) {
     co_return kRunFailed;
   }
@@ -249,6 +277,7 @@ SessionFrames RunSessionFrames(Options options, std::string program) {
           error = "cannot write " + path + " (the log says why)";
           return sdl->SaveScreenshot(path);
         });
+    remember_window();
     loop.Quit();
     co_return status != 0 ? status : BinaryDataMgr::GetInstance()->QuitSaveFailed() ? kRunFailed : 0;
   }
@@ -305,6 +334,7 @@ SessionFrames RunSessionFrames(Options options, std::string program) {
     co_await SessionFrames::FrameShown{};
   }
   startup_log.Note("quit-begin", frame);
+  remember_window();
   loop.Quit();
   // The tables are saved as the app quits; a save that failed has said why in the log.
   co_return BinaryDataMgr::GetInstance()->QuitSaveFailed() ? kRunFailed : 0;

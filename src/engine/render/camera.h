@@ -1,7 +1,8 @@
 #pragma once
 // The orthographic camera: its transform's position is the centre of the view, and
-// `orthographicSize` is half the view height in world units; the width follows the view's
-// aspect. Screen points are pixels of the letterboxed view, origin bottom left.
+// `orthographicSize` is half the view height in world units on a 9:16 portrait view; the width
+// follows the view's aspect. A taller view keeps the 9:16 view's width and shows more height. Screen points
+// are pixels of the letterboxed view, origin bottom left.
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
@@ -28,6 +29,10 @@ class Camera final : public Component {
   [[nodiscard]] Vector3 WorldToScreenPoint(Vector3 world) const;
   // Screen pixels to world; the result's z is the camera's z plus the given z.
   [[nodiscard]] Vector3 ScreenToWorldPoint(Vector3 screen) const;
+  // Half the height the view shows, in world units (the orthographic size, or more on a view
+  // taller than 9:16).
+  [[nodiscard]] float ViewHalfHeight() const;
+  static float ViewHalfHeightFor(float orthographic_size, Vector2 view);
   // Screen pixels per world unit.
   [[nodiscard]] float PixelsPerUnit() const;
   [[nodiscard]] Vector2 ViewSize() const;
@@ -44,6 +49,8 @@ class Camera final : public Component {
   void OnDisable() override;
 
  private:
+  static constexpr float kReferenceWidth = 1080;
+  static constexpr float kReferenceHeight = 1920;
   float orthographic_size_ = 5;
   Color background_{0.1f, 0.1f, 0.12f, 1};
   bool is_main_ = true;

@@ -52,10 +52,23 @@ float Canvas::ScaleFactor() const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) {
     return 1;
   }
+  return CanvasScaleFor(screen, referenceResolution, matchWidthOrHeight, Ui::Service().GetUiScale());
+}
+
+float CanvasScaleFor(Vector2 screen, Vector2 reference, float match_width_or_height, float ui_scale) {
+  if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) {
+    return 1;
+  }
   // Blending in log space keeps a half-and-half match fair to both axes.
-  const float by_width = std::log2(screen.x / referenceResolution.x);
-  const float by_height = std::log2(screen.y / referenceResolution.y);
-  return std::exp2(Lerp(by_width, by_height, Clamp01(matchWidthOrHeight)));
+  const float by_width = std::log2(screen.x / reference.x);
+  const float by_height = std::log2(screen.y / reference.y);
+  // A screen taller than the reference is matched on its width, whatever the canvas asks: the
+  // canvas keeps the reference width and takes the extra height, for the layout's anchors to
+  // share out (a blend would shrink the width and cut the sides off).
+  const bool taller = screen.y * reference.x > reference.y * screen.x;
+  const float scale =
+      taller ? std::exp2(by_width) : std::exp2(Lerp(by_width, by_height, Clamp01(match_width_or_height)));
+  return scale * (ui_scale > 0 ? ui_scale : 1);
 }
 
 // NOLINTNEXTLINE(readability-make-member-function-const): it resizes this canvas's own rect

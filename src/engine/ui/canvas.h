@@ -1,7 +1,8 @@
 #pragma once
 // A canvas: the root of a tree of UI elements. On the screen (with or without a camera) its
 // rectangle is the 1080 x 1920 portrait reference scaled to the screen, matched on width by
-// default, so "screen width" in layout is always the reference width. In the world it is a
+// default (and always on a screen taller than 9:16, where the canvas grows in height), so
+// "screen width" in layout is the reference width. In the world it is a
 // rectangle placed like any object and seen through a camera.
 //
 // A screen canvas does not move with the camera: its elements' world positions are canvas
@@ -84,6 +85,11 @@ class Canvas final : public Component {
   bool drawer_screen_ = true;
   int drawer_order_ = 0;
 };
+
+// Screen pixels per canvas unit of a screen canvas laid out for `reference` on `screen`: matched
+// as `match_width_or_height` says on a screen as wide as the reference or wider, on the width
+// on a taller one (so the canvas grows in height), times the player's UI scale.
+float CanvasScaleFor(Vector2 screen, Vector2 reference, float match_width_or_height, float ui_scale);
 
 // Fades a subtree and switches its interaction off without touching each element.
 class CanvasGroup final : public Component {

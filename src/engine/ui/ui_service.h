@@ -42,6 +42,10 @@ class UiService final : public WorldService, public UiPointerBridge {
   using GraphicVisitor = std::function<void(Graphic& graphic, const RectF* clip, float alpha, bool blocks)>;
   void VisitGraphics(const Canvas& canvas, const GraphicVisitor& visit) const;
 
+  // The player's UI scale: screen canvases show their elements this much larger (1 as laid out).
+  void SetUiScale(float scale) { ui_scale_ = scale > 0 ? scale : 1; }
+  [[nodiscard]] float GetUiScale() const { return ui_scale_; }
+
   bool IsOverUi(Vector2 screen) override;
   void OnPointer(const PointerEvent& event, const Finger* finger) override;
   Hit HitUiObject(const GameObject& object, Vector2 screen) override;
@@ -49,6 +53,7 @@ class UiService final : public WorldService, public UiPointerBridge {
  private:
   std::vector<Canvas*> canvases_;
   EventSystem* event_system_ = nullptr;
+  float ui_scale_ = 1;
 };
 
 namespace Ui {

@@ -1,7 +1,8 @@
 #pragma once
 // The battle's animation queue: node falls and script effects queued here play strictly one
 // after another, each starting when the one before it ends. The board's data never waits for
-// them; only what the player sees does.
+// them; only what the player sees does. The player's animation speed scales the moves
+// (TweenQueueData.ActionSpeed); at the instant speed every animation ends as it is queued.
 
 #include <cstddef>
 
@@ -29,9 +30,16 @@ class TweenQueueMgr : public engine::Component {
   [[nodiscard]] std::size_t Waiting() const { return queue_.Waiting(); }
 
  private:
+  // Starts `tween`; at the instant speed (ActionSpeed 0) it and everything queued behind it
+  // end at once, each one's callbacks in order.
   void Play(const engine::TweenPtr& tween);
+  void StartAnimation(const engine::TweenPtr& tween);
+  void OnAnimationEnded();
+  void FinishInstantly(engine::TweenPtr tween);
 
   AnimationQueue<engine::TweenPtr> queue_;
+  bool finishing_ = false;
+  bool ended_while_finishing_ = false;
 };
 
 }  // namespace torchfall

@@ -52,6 +52,23 @@ done
 stored=$("$tables_tool" settings-read "$work/settings.data/Setting/AudioSetting.txt" 2>&1)
 [[ $stored == "GloBalAudio=1 BGMAudio=1 EffectAudio=0.3" ]] || fail "settings: stored $stored"
 
+# The same seed deals the same board, another seed another one.
+board_of() {
+  "$bin" --headless --seed "$1" --data-dir "$work/seed-$1-$2.data" --play "$here/seed-replay.play" 2>/dev/null |
+    sed -n '1,/^本局种子/p' | grep -v '^本局种子'
+}
+[[ $(board_of 4242 again) == $(board_of 4242 first) ]] || fail "seed-replay: seed 4242 dealt two boards"
+[[ $(board_of 4243 other) != $(board_of 4242 first) ]] || fail "seed-replay: seeds 4242 and 4243 dealt one board"
+# The player settings were stored as they changed, in their own file beside the volumes, and
+# a run on that folder starts from them.
+player_settings=$work/player-settings.data/Setting/PlayerSettings.json
+grep -q '"uiScale": "large"' "$player_settings" 2>/dev/null || fail "player-settings: no large UI scale stored"
+grep -q '"animationSpeed": "instant"' "$player_settings" 2>/dev/null ||
+  fail "player-settings: no instant animation speed stored"
+again=$("$bin" --headless --data-dir "$work/player-settings.data" --play "$here/player-settings.play" 2>/dev/null |
+  head -n 2 | tr '\n' ' ')
+[[ $again == "大 瞬间 " ]] || fail "player-settings: a new run showed $again"
+
 if ((failures > 0)); then
   echo "$failures flow check(s) failed"
   exit 1

@@ -63,5 +63,26 @@ TEST(WindowPlacement, LargestFitKeepsTheAspectAndStaysInside) {
   }
 }
 
+TEST(WindowPlacement, TheGameViewFillsTallWindowsAndLetterboxesWideOnes) {
+  struct Case {
+    const char* name;
+    int w, h;
+    PixelSize expected;
+  };
+  const Case cases[] = {
+      {"exact 9:16", 540, 960, {540, 960}},
+      {"wide: 9:16 in the middle", 1366, 768, {432, 768}},
+      {"a 20:9 phone fills", 1080, 2400, {1080, 2400}},
+      {"a 21:9 phone fills", 1080, 2520, {1080, 2520}},
+      {"taller than 9:22 stops there", 900, 3000, {900, 2200}},
+      {"nothing", 0, 768, {0, 0}},
+      {"huge, no overflow", 2000000000, 2000000000, {1125000000, 2000000000}},
+      {"huge and tall, no overflow", 1000000000, 2100000000, {1000000000, 2100000000}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GameViewSize(c.w, c.h), c.expected) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace engine

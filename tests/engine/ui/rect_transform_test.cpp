@@ -110,7 +110,8 @@ TEST_F(RectTransformTest, ScreenCanvasScalesFromThePortraitReference) {
       {"reference screen", {1080, 1920}, 0, 1, {1080, 1920}},
       {"half size window", {540, 960}, 0, 0.5f, {1080, 1920}},
       {"taller phone, width match", {1080, 2400}, 0, 1, {1080, 2400}},
-      {"taller phone, height match", {1080, 2400}, 1, 1.25f, {864, 1920}},
+      // A taller screen keeps the reference width whatever the match, so the sides are never cut.
+      {"taller phone, height match", {1080, 2400}, 1, 1, {1080, 2400}},
   };
   for (const Case& c : cases) {
     platform_.SetScreenSize(c.screen);

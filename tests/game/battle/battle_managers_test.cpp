@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <set>
 #include <string>
@@ -10,8 +11,10 @@
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/scene/transform.h"
+#include "engine/tween/tweens.h"
 #include "game/battle/battle_fixture.h"
 #include "game/nodes/node_ai.h"
+#include "game/settings/player_settings.h"
 
 using namespace torchfall;
 
@@ -123,6 +126,120 @@ TEST_F(BattleManagers, QueuedFallsPlayOneAfterAnother) {
   loop.Advance(0.2f);
   EXPECT_NEAR(stack[3]->transform()->GetPosition().y, row_y(0), 1e-4);
   EXPECT_FALSE(battle->TweenMgr->IsAnimating());
+}
+
+TEST_F(BattleManagers, EveryAnimationSpeedRunsTheQueuedCallbacksInOrder) {
+  Enemy(7);
+  Level(1, {}, {}, 999);
+  torchfall::BattleMgr* battle = Start();
+  ASSERT_NE(battle, nullptr);
+  struct Case {
+    const char* name;
+    torchfall::AnimationSpeed speed;
+    bool done_at_once;  // every callback has run before any time passes
+    // In the order they were queued: at the instant speed "2" has ended, and queued "4", before
+    // "3" is queued.
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"1x",
+       torchfall::AnimationSpeed::Normal,
+       false,
+       {"1 start", "1 end", "2 start", "2 end", "3 start", "3 end", "4"}},
+      {"2x",
+       torchfall::AnimationSpeed::Double,
+       false,
+       {"1 start", "1 end", "2 start", "2 end", "3 start", "3 end", "4"}},
+      {"instant",
+       torchfall::AnimationSpeed::Instant,
+       true,
+       {"1 start", "1 end", "2 start", "2 end", "4", "3 start", "3 end"}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string>& expected = c.expected;
+    TweenQueueMgr::GetQueueData().ActionSpeed = torchfall::ActionSpeedOf(c.speed);
+    std::vector<std::string> ran;
+    torchfall::TweenQueueMgr& queue = *battle->TweenMgr;
+    const auto queue_step = [&](const std::string& name, const std::function<void()>& at_end) {
+      engine::SequencePtr step = engine::tween::NewSequence();
+      step->SetAutoKill(false);
+      step->AppendCallback([&ran, name] { ran.emplace_back(name + " start"); });
+      step->AppendInterval(0.3f);
+      step->AppendCallback([&ran, name, at_end] {
+        ran.push_back(name + " end");
+        if (at_end) {
+          at_end();
+        }
+      });
+      queue.AddAnimation(step, 1);
+    };
+    queue_step("1", nullptr);
+    // A callback that queues more: it waits behind what was queued before it.
+    queue_step("2", [&] {
+      engine::SequencePtr last = engine::tween::NewSequence();
+      last->SetAutoKill(false);
+      last->AppendCallback([&ran] { ran.emplace_back("4"); });
+      queue.AddAnimation(last, 1);
+    });
+    queue_step("3", nullptr);
+    if (c.done_at_once) {
+      EXPECT_EQ(ran, expected) << c.name;
+      EXPECT_FALSE(queue.IsAnimating()) << c.name;
+    } else {
+      EXPECT_LT(ran.size(), expected.size()) << c.name << ": the animations did not take their time";
+    }
+    loop.Advance(2.0f);
+    EXPECT_EQ(ran, expected) << c.name;
+    EXPECT_FALSE(queue.IsAnimating()) << c.name;
+  }
+  TweenQueueMgr::GetQueueData().ActionSpeed = 1;
+}
+
+TEST_F(BattleManagers, AnInstantQueueThatQueuesItselfRunsFlat) {
+  Enemy(7);
+  Level(1, {}, {}, 999);
+  torchfall::BattleMgr* battle = Start();
+  ASSERT_NE(battle, nullptr);
+  TweenQueueMgr::GetQueueData().ActionSpeed = torchfall::ActionSpeedOf(torchfall::AnimationSpeed::Instant);
+  // Each animation queues the next as it ends: ended one inside the other, they would nest a
+  // call deeper each time and run out of stack long before the last.
+  constexpr int kChain = 30000;
+  int ran = 0;
+  torchfall::TweenQueueMgr& queue = *battle->TweenMgr;
+  std::function<void()> queue_next = [&] {
+    engine::SequencePtr step = engine::tween::NewSequence();
+    step->SetAutoKill(false);
+    step->AppendCallback([&] {
+      if (++ran < kChain) {
+        queue_next();
+      }
+    });
+    queue.AddAnimation(step, 1);
+  };
+  queue_next();
+  EXPECT_EQ(ran, kChain);
+  EXPECT_FALSE(queue.IsAnimating());
+  TweenQueueMgr::GetQueueData().ActionSpeed = 1;
+}
+
+TEST_F(BattleManagers, AnInstantFallLandsAsItIsQueued) {
+  Enemy(7);
+  Level(1, {}, {}, 999);
+  torchfall::BattleMgr* battle = Start();
+  ASSERT_NE(battle, nullptr);
+  TweenQueueMgr::GetQueueData().ActionSpeed = torchfall::ActionSpeedOf(torchfall::AnimationSpeed::Instant);
+  torchfall::EnemyManager& owner = *battle->EnemyMgr;
+  engine::GameObject* low = owner.InsEnemyNode(7, 0, false, true, true, true);
+  engine::GameObject* high = owner.InsEnemyNode(7, 0, false, true, true, true);
+  ASSERT_NE(low, nullptr);
+  ASSERT_NE(high, nullptr);
+  owner.AddMap(low, 0, 0);
+  owner.AddMap(high, 0, 3);
+  owner.RemoveMap(low);
+  owner.MapDown(true);
+  EXPECT_NEAR(high->transform()->GetPosition().y, battle->MapMgr->CellWorldPosition({0, 0}).y, 1e-4);
+  EXPECT_FALSE(battle->TweenMgr->IsAnimating());
+  TweenQueueMgr::GetQueueData().ActionSpeed = 1;
 }
 
 TEST_F(BattleManagers, TheFireManagerClampsThePowerAndSizesTheLight) {

@@ -274,7 +274,7 @@ TEST_F(InfoPanelTest, AWeaponWithEntriesStacksItsLinesInOrderOnAFittedBackground
   const std::vector<std::string> want = {
       "NodeImageText|锋利的短剑",
       "ImageSplit",
-      "NodeTextTwo|<color=#0000FFFF>稀有</color>|武器",
+      "NodeTextTwo|<color=#7C7CFFFF>稀有 ◆◆◆◇◇</color>|武器",
       "ImageSplit",
       "ImageSplit",
       "NodeText|" + star + "星级 3",

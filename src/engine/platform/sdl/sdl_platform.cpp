@@ -131,6 +131,20 @@ PixelSize LargestFit(int available_w, int available_h, int aspect_w, int aspect_
   return {available_w, static_cast<int>(w * aspect_h / aspect_w)};
 }
 
+PixelSize GameViewSize(int output_w, int output_h) {
+  if (output_w <= 0 || output_h <= 0) {
+    return {};
+  }
+  const long long w = output_w;
+  const long long h = output_h;
+  // Wider than 9:16: the largest 9:16 rectangle, the rest is the letterbox.
+  if (h * 9 <= w * 16) {
+    return LargestFit(output_w, output_h, 9, 16);
+  }
+  // Taller (a 20:9 phone): all of it, up to the tallest shape the layout is made for.
+  return {output_w, static_cast<int>(std::min(h, w * kTallestViewHeight / kTallestViewWidth))};
+}
+
 WindowPlacement PlaceWindow(UsableArea area, WindowBorders borders, PixelSize requested, int aspect_w,
                             int aspect_h) {
   constexpr PixelSize kSmallest{90, 160};
@@ -208,6 +222,9 @@ bool SdlPlatform::OpenWindow(const SdlPlatformOptions& options, std::string& err
   place = PlaceWindow(area, borders, requested);
   SDL_SetWindowSize(window_, place.w, place.h);
   SDL_SetWindowPosition(window_, place.x, place.y);
+  if (options.fullscreen) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
   if (requested.w > 0 && (requested.w + borders.left + borders.right > area.w ||
                           requested.h + borders.top + borders.bottom > area.h)) {
     Log::Warning("the window " + std::to_string(requested.w) + "x" + std::to_string(requested.h) +
@@ -246,8 +263,7 @@ SdlPlatform::ViewRect SdlPlatform::GetViewRect() const {
   int output_h = 0;
   SDL_GetRendererOutputSize(renderer_, &output_w, &output_h);
   ViewRect view;
-  // The largest 9:16 rectangle that fits, centred; the rest is the letterbox.
-  const PixelSize fit = LargestFit(output_w, output_h, aspect_w_, aspect_h_);
+  const PixelSize fit = GameViewSize(output_w, output_h);
   view.w = fit.w;
   view.h = fit.h;
   view.x = (output_w - view.w) / 2;
@@ -284,9 +300,12 @@ bool SdlPlatform::PumpEvents(std::vector<PointerEvent>& events) {
         break;
       case SDL_KEYDOWN: {
         const SDL_Keycode key = event.key.keysym.sym;
+        // Alt+Enter is the fullscreen switch, not an Enter the game answers.
+        const bool enter =
+            (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) == 0;
         if (event.key.repeat == 0) {
           key_presses_.push_back(key == SDLK_SPACE       ? Key::Space
-                                 : key == SDLK_RETURN    ? Key::Return
+                                 : enter                 ? Key::Return
                                  : key == SDLK_BACKSPACE ? Key::Backspace
                                  : key == SDLK_ESCAPE    ? kEscapeKey
                                                          : Key::Other);
@@ -409,6 +428,16 @@ void SdlPlatform::Present() {
   if (!unpainted) {
     SDL_RenderPresent(renderer_);
   }
+}
+
+bool SdlPlatform::IsFullscreen() const {
+  return !offscreen_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+PixelSize SdlPlatform::WindowSize() const {
+  PixelSize size;
+  SDL_GetWindowSize(window_, &size.w, &size.h);
+  return size;
 }
 
 void SdlPlatform::ToggleFullscreen() {

@@ -1,7 +1,7 @@
 #pragma once
-// The desktop and phone backend: one SDL window that keeps the portrait 9:16 view by
-// letterboxing, renders at the true pixel size on high-DPI screens, turns mouse and touch into
-// pointer events (a touch never arrives twice as a synthesized mouse event), and toggles
+// The desktop and phone backend: one SDL window that keeps at least a portrait 9:16 view by
+// letterboxing (taller windows are filled), renders at the true pixel size on high-DPI screens, turns mouse
+// and touch into pointer events (a touch never arrives twice as a synthesized mouse event), and toggles
 // fullscreen on F11 and Alt+Enter.
 
 #include <memory>
@@ -22,6 +22,8 @@ struct SdlPlatformOptions {
   int width = 0;
   int height = 0;
   bool vsync = true;
+  // Opens fullscreen on the desktop's resolution (not offscreen).
+  bool fullscreen = false;
   // Offscreen: SDL's offscreen video driver and the software renderer (headless screenshots).
   bool offscreen = false;
 };
@@ -34,6 +36,13 @@ struct PixelSize {
   bool operator==(const PixelSize&) const = default;
 };
 PixelSize LargestFit(int available_w, int available_h, int aspect_w, int aspect_h);
+
+// The tallest view the game fills before it letterboxes top and bottom (9:22, past 21:9 phones).
+inline constexpr long long kTallestViewWidth = 9;
+inline constexpr long long kTallestViewHeight = 22;
+// The game's view in an output of this size: the largest 9:16 rectangle when the output is
+// wider than that, else the whole width and as much height as up to 9:22 allows.
+PixelSize GameViewSize(int output_w, int output_h);
 
 // Where a window of `size` (client area, points) goes in a usable area: centred with its
 // decorations, and never with its title bar above or left of the area.
@@ -83,6 +92,9 @@ class SdlPlatform final : public Platform {
   // Starts a frame: clears the window and the letterbox bars.
   void BeginFrame(Color clear_color);
   void ToggleFullscreen();
+  [[nodiscard]] bool IsFullscreen() const;
+  // The window's client area in points (the screen's size while fullscreen).
+  [[nodiscard]] PixelSize WindowSize() const;
   // Writes the rendered view (letterbox bars excluded) as PNG; false (with a log line) on
   // failure. Call it after the frame is rendered and before Present. A frame a backend kept
   // unpainted (SdlRenderBackend::SetPaintOnlyReadFrames) is painted first.
@@ -115,8 +127,6 @@ class SdlPlatform final : public Platform {
   bool offscreen_ = false;
   bool focused_ = true;
   std::vector<class SdlRenderBackend*> backends_;
-  int aspect_w_ = 9;
-  int aspect_h_ = 16;
 };
 
 }  // namespace engine

@@ -347,6 +347,8 @@ void ShowPropView(PropAi& prop) {
   ShowBody(view->enemybase_spriterenderer, data.LoadPath + data.ImageName, data.ImageGroupID);
   engine::Color star = WeaponQualityEx::GetQualityColor(data.SynthesisStarLevel);
   star.a = view->l_QuiltStar.GetColor().a;
+  // The star takes the shape of its level as well as its colour, as a weapon's does.
+  ShowIcon(view->l_QuiltStar, QualityArt("QualityStar", static_cast<WeaponQuality>(data.SynthesisStarLevel)));
   view->l_QuiltStar.SetColor(star);
   LayoutItem(*view, BoxOf(prop));
 }

@@ -18,11 +18,11 @@
 #include "game/nodes/prop_ai.h"
 #include "game/nodes/soldier_ai.h"
 #include "game/nodes/weapon_ai.h"
-#include "game/nodes/weapon_quality_ex.h"
 #include "game/tables/game_enums.h"
 #include "game/ui/entry/entry_ex.h"
 #include "game/ui/entry/rich_text_extension.h"
 #include "game/ui/info/line_panels.h"
+#include "game/ui/info/quality_marks.h"
 
 namespace torchfall {
 
@@ -234,11 +234,11 @@ void NodeInfoLines::AddWeaponLines(const WeaponAi& weapon, std::vector<OnInsClas
   const WeaponData& data = weapon.Data();
   AddImageText(lines, 0, data.WeaponName, PictureOf(weapon));
   AddSplit(lines, 1);
-  const auto quality = std::string(EnumName(data.Quality));
+  // The pips say the quality to a player who cannot tell its colour.
+  const int rank = static_cast<int>(data.Quality);
+  const auto quality = std::string(EnumName(data.Quality)) + " " + QualityPips(rank);
   AddTextTwo(lines, 2,
-             RichTextExtension::RichText(quality, RichEnum::颜色,
-                                         WeaponQualityEx::GetQualityColor(static_cast<int>(data.Quality)))
-                 .value_or(quality),
+             RichTextExtension::RichText(quality, RichEnum::颜色, QualityTextColor(rank)).value_or(quality),
              std::string(EnumName(data.Type)));
   AddSplit(lines, 3);
   AddText(lines, 4, Icon("星级") + fmt::format("星级 {}", data.LevelLv));

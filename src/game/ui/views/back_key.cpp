@@ -38,6 +38,49 @@ engine::Button* ButtonAt(const BasePanel& panel, const char* path) {
   return child != nullptr ? child->gameObject()->GetComponent<engine::Button>() : nullptr;
 }
 
+// The view that carries `object`, if it is shown and active.
+ViewPanel* ShownView(const engine::Transform& object) {
+  auto* view = object.gameObject()->GetComponent<ViewPanel>();
+  return view != nullptr && view->IsShown() && object.gameObject()->activeInHierarchy() ? view : nullptr;
+}
+
+// The topmost shown view of a pop-up layer; in a layer the last child is drawn on top.
+const ViewPanel* TopmostIn(E_UI_Layer layer) {
+  const engine::Transform* father = UIManager::GetInstance()->GetLayerFather(layer);
+  for (int i = father != nullptr ? father->ChildCount() - 1 : -1; i >= 0; --i) {
+    if (const ViewPanel* view = ShownView(*father->GetChild(i))) {
+      return view;
+    }
+  }
+  return nullptr;
+}
+
+// The view Enter answers to: the pop-ups above everything, then the title's open page, then
+// the bottom layer, then the title itself.
+const ViewPanel* TopmostView() {
+  for (const E_UI_Layer layer : {E_UI_Layer::System, E_UI_Layer::Top, E_UI_Layer::Mid}) {
+    if (const ViewPanel* view = TopmostIn(layer)) {
+      return view;
+    }
+  }
+  const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+  StartView* title = scene != nullptr && scene->GetBuildIndex() == 1 ? TitleView() : nullptr;
+  if (title != nullptr) {
+    for (const BasePanel* page : {static_cast<const BasePanel*>(title->SettingPanel.Get()),
+                                  static_cast<const BasePanel*>(title->TipView.Get())}) {
+      if (page != nullptr) {
+        if (const ViewPanel* view = ShownView(*page->transform())) {
+          return view;
+        }
+      }
+    }
+  }
+  if (const ViewPanel* view = TopmostIn(E_UI_Layer::Bot)) {
+    return view;
+  }
+  return title != nullptr ? ShownView(*title->transform()) : nullptr;
+}
+
 }  // namespace
 
 void QuitAskView::OnStart() {
@@ -98,6 +141,17 @@ void BackKeyViews::OnBack() {
   QuitAskView::Open();
 }
 
+engine::Button* BackKeyViews::OnConfirm() {
+  const ViewPanel* view = TopmostView();
+  engine::Button* button = view != nullptr ? view->PrimaryButton() : nullptr;
+  // The topmost view decides, also when its button cannot be pressed just now.
+  if (button == nullptr || !button->IsInteractable()) {
+    return nullptr;
+  }
+  button->onClick.Invoke();
+  return button;
+}
+
 void BackKeyViews::OnFocusLost() {
   if (BattleInPlay() == nullptr) {
     return;
@@ -113,6 +167,8 @@ void BackKeyViews::OnFocusGained() { AudioManager::HoldMusic(false); }
 void BackKeyViews::Update() {
   if (engine::Input::GetKeyDown(engine::Key::Escape)) {
     OnBack();
+  } else if (engine::Input::GetKeyDown(engine::Key::Return)) {
+    OnConfirm();
   }
   const bool focused = engine::World::Get().Service<engine::PlatformService>().HasFocus();
   if (focused_ && !focused) {

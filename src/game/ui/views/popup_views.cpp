@@ -1,8 +1,10 @@
 #include "game/ui/views/popup_views.h"
 
+#include <string>
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/scene/game_object.h"
 #include "game/battle/game_mgr.h"
 #include "game/ui/ui_manager.h"
@@ -37,12 +39,18 @@ void PauseViewUI::OnStart() {
   ViewPanel::OnStart();
   ExitButton = ChildPart<engine::Button>(*this, "取消Button");
   UseButton = ChildPart<engine::Button>(*this, "返回Button");
+  SeedText = ChildPart<engine::RichTextLabel>(*this, "Panel/Seed");
 }
+
+std::string PauseViewUI::SeedLine() { return "本局种子 " + std::to_string(engine::Random::Seed()); }
 
 PauseViewUI* PauseViewUI::Open() {
   auto* view = UIManager::GetInstance()->ShowPanel<PauseViewUI>(kResource, E_UI_Layer::Top);
   if (view == nullptr) {
     return nullptr;
+  }
+  if (view->SeedText) {
+    view->SeedText->SetText(SeedLine());
   }
   if (view->ExitButton) {
     view->ExitButton->onClick.RemoveAllListeners();

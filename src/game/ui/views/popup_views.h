@@ -1,7 +1,12 @@
 #pragma once
 // The pop-ups other parts of the game show through UIManager and wire themselves: the pause
 // view ("PauseView"), the game-over view ("GameOverView") and the weapon comparison
-// (WeaponChangeUI). Each finds its parts by child name in OnStart, after the base start.
+// (WeaponChangeUI).
+//
+// The pause view's seed line reads "本局种子 N": `torchfall --seed N` plays the same board again. Each finds
+// its parts by child name in OnStart, after the base start.
+
+#include <string>
 
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
@@ -22,11 +27,18 @@ class PauseViewUI : public ViewPanel {
   engine::Ref<engine::Button> ExitButton;
   // Child "返回Button": give the battle up (game over).
   engine::Ref<engine::Button> UseButton;
+  // Child "Panel/Seed": the run's seed, for the player to note and replay with --seed.
+  engine::Ref<engine::RichTextLabel> SeedText;
 
   void OnStart() override;
+  // Enter goes back to the battle.
+  [[nodiscard]] engine::Button* PrimaryButton() const override { return ExitButton.Get(); }
   // Shows the view on the top layer, each button with exactly one listener however often it
-  // opens: back to the battle, or hide and end the battle (game over). The view, or null.
+  // opens: back to the battle, or hide and end the battle (game over); the seed line shows
+  // the run's seed. The view, or null.
   static PauseViewUI* Open();
+  // "本局种子 N" for the run's seed N.
+  static std::string SeedLine();
 };
 
 class GameOverUI : public ViewPanel {
@@ -41,6 +53,7 @@ class GameOverUI : public ViewPanel {
   engine::Ref<engine::Button> GameOverButton;
 
   void OnStart() override;
+  [[nodiscard]] engine::Button* PrimaryButton() const override { return GameOverButton.Get(); }
 };
 
 class WeaponChangeUI : public ViewPanel {
@@ -64,6 +77,8 @@ class WeaponChangeUI : public ViewPanel {
   engine::Ref<engine::RichTextLabel> AttributeChangeText;
 
   void OnStart() override;
+  // Enter equips the weapon shown (the comparison's first choice).
+  [[nodiscard]] engine::Button* PrimaryButton() const override { return EquipButton.Get(); }
 };
 
 }  // namespace torchfall

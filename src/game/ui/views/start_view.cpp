@@ -3,9 +3,12 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/assets/paths.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
@@ -13,6 +16,8 @@
 #include "game/battle/game_mgr.h"
 #include "game/core/mono_mgr.h"
 #include "game/core/scene_load_manager.h"
+#include "game/settings/about_info.h"
+#include "game/settings/player_settings.h"
 #include "game/tables/binary_data_mgr.h"
 #include "game/ui/ui_manager.h"
 
@@ -26,6 +31,16 @@ engine::Button* ButtonAt(const BasePanel& panel, std::string_view path) {
     engine::Log::Error(fmt::format("{}: no button on the child \"{}\"", panel.TypeName(), path));
   }
   return button;
+}
+
+engine::RichTextLabel* LabelAt(const BasePanel& panel, std::string_view path) {
+  engine::Transform* child = panel.transform()->Find(path);
+  engine::RichTextLabel* label =
+      child != nullptr ? child->gameObject()->GetComponent<engine::RichTextLabel>() : nullptr;
+  if (label == nullptr) {
+    engine::Log::Error(fmt::format("{}: no text on the child \"{}\"", panel.TypeName(), path));
+  }
+  return label;
 }
 
 void ActivateIfInactive(const BasePanel* panel) {
@@ -47,6 +62,14 @@ void SettingView::OnStart() {
   }
   ViewPanel::OnStart();
   BGExitButton = ButtonAt(*this, "BgClick");
+  UiScaleText = LabelAt(*this, "Panel/UiScaleButton/Label");
+  AnimationSpeedText = LabelAt(*this, "Panel/AnimationSpeedButton/Label");
+  AboutText = LabelAt(*this, "AboutPanel/Box/Text");
+  if (engine::Transform* about = transform()->Find("AboutPanel")) {
+    AboutPanel = about->gameObject();
+    AboutPanel->SetActive(false);
+  }
+  ShowPlayerSettings();
   if (listening_) {
     return;  // a second start would store every movement twice
   }
@@ -54,6 +77,67 @@ void SettingView::OnStart() {
   BindSlider(AllVolumeSlider.Get(), AllVolumeText.Get(), &AudioSetting::GloBalAudio);
   BindSlider(BGVolumeSlider.Get(), BGVolumeText.Get(), &AudioSetting::BGMAudio);
   BindSlider(EffectVolumeSlider.Get(), EffectVolumeText.Get(), &AudioSetting::EffectAudio);
+}
+
+void SettingView::ShowPlayerSettings() const {
+  const PlayerSettings& settings = CurrentPlayerSettings();
+  if (UiScaleText) {
+    UiScaleText->SetText(std::string(UiScaleLabel(settings.uiScale)));
+  }
+  if (AnimationSpeedText) {
+    AnimationSpeedText->SetText(std::string(AnimationSpeedLabel(settings.animationSpeed)));
+  }
+}
+
+void SettingView::OnClick(const std::string& btnName) {
+  PlayerSettings& settings = CurrentPlayerSettings();
+  if (btnName == "UiScaleButton") {
+    settings.uiScale = NextUiScale(settings.uiScale);
+  } else if (btnName == "AnimationSpeedButton") {
+    settings.animationSpeed = NextAnimationSpeed(settings.animationSpeed);
+  } else if (btnName == "AboutButton") {
+    if (AboutText) {
+      AboutText->SetText(AboutLines());
+    }
+    if (AboutPanel) {
+      AboutPanel->SetActive(true);
+    }
+    return;
+  } else if (btnName == "AboutPanel") {
+    if (AboutPanel) {
+      AboutPanel->SetActive(false);
+    }
+    return;
+  } else {
+    return;
+  }
+  SaveCurrentPlayerSettings();
+  ApplyCurrentPlayerSettings();
+  ShowPlayerSettings();
+}
+
+engine::Button* SettingView::PrimaryButton() const {
+  if (AboutPanel && AboutPanel->activeInHierarchy()) {
+    return AboutPanel->GetComponent<engine::Button>();
+  }
+  return BGExitButton.Get();
+}
+
+void SettingView::HideMe() {
+  ViewPanel::HideMe();
+  if (AboutPanel) {
+    AboutPanel->SetActive(false);  // the settings open again on their own page
+  }
+}
+
+std::string SettingView::AboutLines() {
+  const std::filesystem::path data = engine::Paths::PersistentDataPath();
+  const std::optional<std::filesystem::path> log = engine::Log::FilePath();
+  return fmt::format(
+      "<color=#ffb347>版本</color>  {}\n\n<color=#ffb347>数据文件夹</color>\n{}\n\n"
+      "<color=#ffb347>设置文件夹</color>\n{}\n\n<color=#ffb347>日志文件夹</color>\n{}",
+      GameVersion(), data.string(), PlayerSettingsPath().parent_path().string(),
+      (log ? log->parent_path() : data).string());
 }
 
 void SettingView::BindSlider(engine::Slider* slider, engine::RichTextLabel* text, VolumeField field) {

@@ -1,7 +1,10 @@
 #pragma once
 // The title: StartView with its buttons (start, settings, tips, quit), the settings panel
-// SettingView (three volume sliders bound to the stored AudioSetting) and the tips page
-// TIpsView. While the settings or the tips are open the title's buttons take no taps.
+// SettingView (three volume sliders bound to the stored AudioSetting, the UI scale and the
+// animation speed of the player settings, and the About page) and the tips page TIpsView. While the settings
+// or the tips are open the title's buttons take no taps.
+
+#include <string>
 
 #include "engine/scene/fields.h"
 #include "engine/scene/object.h"
@@ -21,6 +24,7 @@ class TIpsView : public ViewPanel {
   engine::Ref<engine::Button> ExitButton;
 
   void OnStart() override;
+  [[nodiscard]] engine::Button* PrimaryButton() const override { return ExitButton.Get(); }
 };
 
 class SettingView : public ViewPanel {
@@ -50,10 +54,27 @@ class SettingView : public ViewPanel {
   engine::Ref<engine::RichTextLabel> EffectVolumeText;
   AudioSetting AudioSettingData;
 
+  // Children "Panel/UiScaleButton" and "Panel/AnimationSpeedButton" (each tap moves to the
+  // next choice, stored at once), "Panel/AboutButton" and the page it opens, "AboutPanel"
+  // (a tap anywhere closes it); their labels are the buttons' "Label" children.
+  engine::Ref<engine::RichTextLabel> UiScaleText;
+  engine::Ref<engine::RichTextLabel> AnimationSpeedText;
+  engine::Ref<engine::RichTextLabel> AboutText;
+  engine::Ref<engine::GameObject> AboutPanel;
+
   // Reads the stored volumes and shows them; every later slider movement stores them at once.
   void OnStart() override;
+  void HideMe() override;
+  // Enter closes the About page when it is open, else the settings.
+  [[nodiscard]] engine::Button* PrimaryButton() const override;
+  // The About page's lines: the version and the folders the game reads and writes.
+  static std::string AboutLines();
+
+ protected:
+  void OnClick(const std::string& btnName) override;
 
  private:
+  void ShowPlayerSettings() const;
   using VolumeField = float AudioSetting::*;
   void BindSlider(engine::Slider* slider, engine::RichTextLabel* text, VolumeField field);
   void OnVolumeChanged(engine::RichTextLabel* text, VolumeField field, float value);
@@ -93,6 +114,8 @@ class StartView : public ViewPanel {
   void OnStart() override;
   void ShowMe() override;
   void HideMe() override;
+  // Enter starts the game.
+  [[nodiscard]] engine::Button* PrimaryButton() const override { return StartButton.Get(); }
 
   void OnStartGame();
   void OnSetting();

@@ -4,6 +4,7 @@
 // resource lists no transition effect fades in and out by itself, so a hidden view is never
 // left on screen.
 
+#include "engine/ui/selectable.h"
 #include "game/ui/base_panel.h"
 
 namespace torchfall {
@@ -15,6 +16,9 @@ class ViewPanel : public BasePanel {
 
   void OnShowTweenAct() override;
   void OnHideTweenAct() override;
+  // What the Enter key presses while this view is the topmost one shown: its confirming (or,
+  // for a page, its closing) button; null when Enter does nothing here.
+  [[nodiscard]] virtual engine::Button* PrimaryButton() const { return nullptr; }
 };
 
 }  // namespace torchfall
