@@ -90,6 +90,9 @@ class BinaryDataMgr : public BaseManager<BinaryDataMgr> {
   // The digest recorded for a built-in table: its size and a 64-bit FNV-1a hash, in text.
   static std::string BuiltinDigest(std::span<const std::byte> bytes);
   static constexpr std::string_view kBuiltinDigestFile = "BuiltinTableDigests.txt";
+  // The digests of the built-in tables of every loaded table, "Name=digest" a line in load
+  // order: what a saved run checks it was played with.
+  [[nodiscard]] std::string BuiltinTablesDigest() const;
 
   // A warning line: something was wrong and the game carried on without it.
   static void Warn(std::string_view text);
