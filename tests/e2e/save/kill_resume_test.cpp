@@ -11,12 +11,12 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -89,7 +89,7 @@ class GameProcess {
     }
   }
 
-  void Send(const std::string& line) {
+  void Send(const std::string& line) const {
     const std::string text = line + "\n";
     ASSERT_EQ(write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size())) << line;
   }
@@ -241,7 +241,7 @@ std::string Finish(GameProcess& game) {
 }
 
 fs::path FreshFolder(const std::string& name) {
-  const fs::path folder = fs::temp_directory_path() / fmt::format("torchfall-resume-{}-{}", getpid(), name);
+  fs::path folder = fs::temp_directory_path() / fmt::format("torchfall-resume-{}-{}", getpid(), name);
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;
