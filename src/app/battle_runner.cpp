@@ -31,6 +31,7 @@
 #include "game/nodes/prop_ai.h"
 #include "game/nodes/soldier_ai.h"
 #include "game/nodes/weapon_ai.h"
+#include "game/save/run_store.h"
 #include "game/tables/game_enums.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/views/start_view.h"
@@ -83,6 +84,7 @@ const VerbForm kVerbs[] = {
     {"quit", PlayVerb::Quit, "", "quit"},
     {"texts", PlayVerb::Texts, "p", "texts PATH"},
     {"powers", PlayVerb::Powers, "", "powers"},
+    {"resume", PlayVerb::Resume, "", "resume"},
 };
 
 std::vector<std::string_view> Tokens(std::string_view text) {
@@ -248,6 +250,8 @@ class Runner {
     switch (command.verb) {
       case V::Start:
         return Start();
+      case V::Resume:
+        return Resume();
       case V::Advance:
         for (long frame = std::lround(command.seconds * 60); frame > 0; --frame) {
           Frame();
@@ -358,6 +362,19 @@ class Runner {
     return game == nullptr ? nullptr : game->GetBattleMgr();
   }
 
+  std::optional<Stop> Resume() {
+    if (!PrepareResume()) {
+      const std::string notice = TakeRunNotice();
+      out_ << "no saved run" << (notice.empty() ? "" : ": " + notice) << '\n';
+      return std::nullopt;
+    }
+    if (std::optional<Stop> stop = Start()) {
+      return stop;
+    }
+    out_ << "resumed\n";
+    return std::nullopt;
+  }
+
   std::optional<Stop> Start() {
     GameMgr* game = GameMgr::GetInstance();
     if (game == nullptr) {
@@ -402,6 +419,10 @@ class Runner {
       return false;  // the root goes at the end of a frame
     }
     if (battle->TweenMgr && (battle->TweenMgr->IsAnimating() || battle->TweenMgr->Waiting() > 0)) {
+      return false;
+    }
+    // The command is done once the run it left is on disk.
+    if (RunSaver::BattlePending(battle)) {
       return false;
     }
     const EnemyManager& owner = *battle->EnemyMgr;

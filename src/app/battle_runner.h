@@ -20,6 +20,9 @@
 //   gameover  once a battle was started, "yes" when it has ended (the player died), else "no"
 //
 //   powers    the player's record: GemStonePower= BoomPower= BoomRangePower=
+//   resume    the title's continue: the saved run's battle, standing where it was saved.
+//             "resumed", or "no saved run" (with the title's notice after a colon when the
+//             saved run could not be read)
 //
 // The screens (these work with or without a battle):
 //   press PATH        taps the UI object at PATH (its object's name, then child names:
@@ -77,6 +80,7 @@ enum class PlayVerb {
   Quit,
   Texts,
   Powers,
+  Resume,
 };
 
 struct PlayCommand {

@@ -12,6 +12,7 @@
 #include "game/demo/services_demo.h"
 #include "game/nodes/node_components.h"
 #include "game/nodes/views/view_components.h"
+#include "game/save/run_store.h"
 #include "game/tables/table_components.h"
 #include "game/timing/timing_components.h"
 #include "game/triggers/trigger_components.h"
@@ -36,6 +37,7 @@ std::shared_ptr<const engine::ComponentRegistry> BuildComponentRegistry(const Ex
   engine::RegisterInputComponents(*registry);
   torchfall::RegisterCoreComponents(*registry);
   torchfall::RegisterBattleComponents(*registry);
+  torchfall::RegisterSaveComponents(*registry);
   torchfall::RegisterGameUiComponents(*registry);
   torchfall::RegisterHudComponents(*registry);
   torchfall::RegisterPromptComponents(*registry);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/log.h"
@@ -11,6 +13,8 @@
 #include "game/core/res_mgr.h"
 #include "game/core/scene_load_manager.h"
 #include "game/nodes/node_ai.h"
+#include "game/save/run_capture.h"
+#include "game/save/run_store.h"
 #include "game/ui/entry/entry_ex.h"
 #include "game/ui/entry/rich_text_extension.h"
 #include "game/ui/info/line_panels.h"
@@ -90,7 +94,18 @@ bool BattleMgr::OnBattleStart() {
   // The player is not a board node: it lives on this root, from row 1000 of the enemy table.
   m_Player = root.AddComponent<Player>();
   m_Player->OnAwake(1000, BattleUI.Get());
-  levelMgr->LevelNext(m_BattleData);
+  // A resumed run stands where it was left instead of opening the first level.
+  if (std::optional<RunSnapshot> resumed = TakeRunToResume()) {
+    std::string error;
+    if (!RestoreRun(*this, *resumed, error)) {
+      engine::Log::Error("BattleMgr: the saved run could not be resumed: " + error);
+      RefuseSavedRun(RunRefusal::Corrupt, error);
+      return false;
+    }
+  } else {
+    levelMgr->LevelNext(m_BattleData);
+  }
+  root.AddComponent<RunSaver>();
   return true;
 }
 
@@ -125,6 +140,7 @@ void BattleMgr::OnBattleEnd() {
     return;
   }
   ended_ = true;
+  DeleteSavedRun();  // one life per run
   engine::Log::Info(
       fmt::format("游戏结束：完成关卡数 {} 总回合数 {} 击杀数 {} 打开宝箱数 {} 熔炼武器数 {} 合成次数 {} "
                   "使用道具次数 {} 最终得分 {}",

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -47,6 +48,77 @@ void EnemyManager::OnEnemyMgrStart(MapManager* MapMgr, TweenQueueMgr* TweenMgr) 
 engine::GameObject* EnemyManager::InsEnemyNode(std::int32_t ID, std::int32_t LevelPower, bool IsAddMap,
                                                bool IsAddMaptype, bool IsAddinterface,
                                                bool IsAddinterfaceEntry) {
+  std::vector<IntTwo> shape;
+  engine::GameObject* node = MakeNode(ID, LevelPower, shape);
+  if (node == nullptr) {
+    return nullptr;
+  }
+  NodeAi* ai = node->GetComponent<NodeAi>();
+  AdoptNode(node, ID, std::move(shape));
+  if (IsAddMap) {
+    const bool placed = IsAddMaptype ? AddSoldierinMap(node) : AddMapGap(node);
+    if (!placed) {
+      engine::Log::Info("位置已满，无法生成");
+      ForgetNode(node);
+      engine::Destroy(node);
+      return nullptr;
+    }
+  }
+  if (ai != nullptr) {
+    m_InterfaceAddEx::Addinterface(ai, ai->InterfaceType, ai->InterfaceAction, ai->InterfaceValue,
+                                   IsAddinterface, IsAddinterfaceEntry);
+  }
+  return node;
+}
+
+engine::GameObject* EnemyManager::RestoreNode(std::int32_t Key, std::int32_t ID, std::int32_t LevelPower) {
+  if (Key < 0 || known_.contains(Key)) {
+    engine::Log::Error(fmt::format("节点键无效或重复，无法恢复：{}（ID {}）", Key, ID));
+    return nullptr;
+  }
+  std::vector<IntTwo> shape;
+  engine::GameObject* node = MakeNode(ID, LevelPower, shape);
+  if (node == nullptr) {
+    return nullptr;
+  }
+  KnownNode known;
+  known.Node.Key = Key;
+  known.Node.TableId = ID;
+  known.Node.nodepos = std::move(shape);
+  known.Object = node;
+  known_.emplace(Key, std::move(known));
+  next_key_ = std::max(next_key_, Key + 1);
+  return node;
+}
+
+bool EnemyManager::RestoreBoard(const BoardState& board, std::int32_t nextKey) {
+  for (const BoardNode& node : board.m_Nodes) {
+    if (!known_.contains(node.Key)) {
+      engine::Log::Error(fmt::format("棋盘上的节点 {} 不存在，无法恢复", node.Key));
+      return false;
+    }
+  }
+  Board() = board;
+  next_key_ = std::max(next_key_, nextKey);
+  for (const BoardNode& node : board.m_Nodes) {
+    known_[node.Key].Node = node;
+    SnapTo(node.Key, node.CurrentNodePos);
+  }
+  return true;
+}
+
+std::vector<EnemyManager::KnownNodeView> EnemyManager::KnownNodes() const {
+  std::vector<KnownNodeView> nodes;
+  for (const auto& [key, known] : known_) {
+    if (known.Object) {
+      nodes.push_back({key, known.Node.TableId, known.Object.Get()});
+    }
+  }
+  return nodes;
+}
+
+engine::GameObject* EnemyManager::MakeNode(std::int32_t ID, std::int32_t LevelPower,
+                                           std::vector<IntTwo>& shape) {
   // The node's own copy of its row; the node class scales it by LevelLv as it wakes.
   SpawnRow spawn;
   NodeRowData copy;
@@ -76,7 +148,7 @@ engine::GameObject* EnemyManager::InsEnemyNode(std::int32_t ID, std::int32_t Lev
   // The templates are drawn for the battle's own cell; a board of other cells scales them.
   const float scale = m_MapMgr ? m_MapMgr->TemplateScale() : 1.0f;
   node->transform()->SetLocalScale({scale, scale, scale});
-  std::vector<IntTwo> shape{IntTwo{0, 0}};
+  shape = {IntTwo{0, 0}};
   if (const NodeData* row = NodeDataCons ? NodeDataCons->dataDic.Find(spawn.NodeID) : nullptr) {
     if (!row->NodePos.empty()) {
       shape = row->NodePos;
@@ -90,20 +162,6 @@ engine::GameObject* EnemyManager::InsEnemyNode(std::int32_t ID, std::int32_t Lev
     if (!ai->nodepos.empty()) {
       shape = ai->nodepos;
     }
-  }
-  AdoptNode(node, ID, std::move(shape));
-  if (IsAddMap) {
-    const bool placed = IsAddMaptype ? AddSoldierinMap(node) : AddMapGap(node);
-    if (!placed) {
-      engine::Log::Info("位置已满，无法生成");
-      ForgetNode(node);
-      engine::Destroy(node);
-      return nullptr;
-    }
-  }
-  if (ai != nullptr) {
-    m_InterfaceAddEx::Addinterface(ai, ai->InterfaceType, ai->InterfaceAction, ai->InterfaceValue,
-                                   IsAddinterface, IsAddinterfaceEntry);
   }
   return node;
 }

@@ -52,6 +52,23 @@ class EnemyManager : public engine::Component {
   engine::GameObject* InsEnemyNode(std::int32_t ID, std::int32_t LevelPower, bool IsAddMap, bool IsAddMaptype,
                                    bool IsAddinterface, bool IsAddinterfaceEntry);
 
+  // A saved run's node: made and woken as InsEnemyNode makes it, under its saved key, off the
+  // board and with no scripts attached (the run attaches its recorded rows). Null, logged, for
+  // a key taken or below 0, or a node that cannot be made.
+  engine::GameObject* RestoreNode(std::int32_t Key, std::int32_t ID, std::int32_t LevelPower);
+  // Puts a saved board in place over the restored nodes, each object on its anchor; keys are
+  // handed out from `nextKey` on. False, logged and nothing changed, when the board names a
+  // node that was not restored.
+  bool RestoreBoard(const BoardState& board, std::int32_t nextKey);
+  // Every node this manager knows, on the board or off it (worn weapons), by key.
+  struct KnownNodeView {
+    std::int32_t Key = kNoNode;
+    std::int32_t TableId = 0;
+    engine::GameObject* Object = nullptr;
+  };
+  [[nodiscard]] std::vector<KnownNodeView> KnownNodes() const;
+  [[nodiscard]] std::int32_t NextKey() const { return next_key_; }
+
   // Whether ID is a row of the enemy, weapon or prop table.
   [[nodiscard]] bool HasRow(std::int32_t ID) const;
 
@@ -88,6 +105,8 @@ class EnemyManager : public engine::Component {
     engine::Ref<engine::GameObject> Object;
   };
   BoardState& Board();
+  // The node object of table row ID, woken from its row copy; `shape` takes its cells.
+  engine::GameObject* MakeNode(std::int32_t ID, std::int32_t LevelPower, std::vector<IntTwo>& shape);
   void SnapTo(std::int32_t key, IntTwo cell);
   // The node class's own copy of its anchor and centre follows the board.
   void MirrorAnchor(engine::GameObject& object, IntTwo cell) const;

@@ -25,6 +25,16 @@ void FireManager::OnFireAwake(EnemyManager* l_Enemy, InterfaceMgr* l_Interface) 
 
 void FireManager::FireRound(InterData* /*data*/) { FireChange(-1); }
 
+void FireManager::RestoreFire(const FireData& fire) {
+  l_Firedata.FirePower = fire.FirePower;
+  const float size = torchfall::FireChange(l_Firedata, 0);
+  if (l_Light) {
+    l_Light->SetShapeLightFalloffSize(size);
+    FitLightToRows();
+  }
+  OnFireChangeAct.Invoke(l_Firedata);
+}
+
 void FireManager::FireChange(int ChangeValue) {
   const float size = torchfall::FireChange(l_Firedata, ChangeValue);
   if (l_Light) {

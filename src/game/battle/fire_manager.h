@@ -30,6 +30,9 @@ class FireManager : public engine::Component {
   void OnFireAwake(EnemyManager* l_Enemy, InterfaceMgr* l_Interface);
   // Clamps to 0..100, sets the light, raises OnFireChange, then calls OnFireChangeAct.
   void FireChange(int ChangeValue);
+  // A saved run's fire: the power and lit rows as they stood, the light fitted to them, and
+  // no trigger raised (nothing changed in the run).
+  void RestoreFire(const FireData& fire);
   // The round handler: one power burns.
   void FireRound(InterData* data);
   [[nodiscard]] FireData& GetFireData() { return l_Firedata; }

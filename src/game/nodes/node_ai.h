@@ -49,8 +49,15 @@ struct AttachedScriptRow {
   bool IsBase = false;
   bool IsAddInter = false;
   bool Removed = false;
+  // The script made for each position of the row (empty where none was made or it has gone),
+  // whose own state a saved run writes. Not part of what the row is.
+  std::vector<std::weak_ptr<InterScrBase>> Scripts;
 
-  friend bool operator==(const AttachedScriptRow&, const AttachedScriptRow&) = default;
+  friend bool operator==(const AttachedScriptRow& a, const AttachedScriptRow& b) {
+    return a.InterfaceType == b.InterfaceType && a.InterfaceAction == b.InterfaceAction &&
+           a.InterfaceValue == b.InterfaceValue && a.IsBase == b.IsBase && a.IsAddInter == b.IsAddInter &&
+           a.Removed == b.Removed;
+  }
 };
 
 class NodeAi : public engine::Component,

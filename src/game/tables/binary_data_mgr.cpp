@@ -115,6 +115,14 @@ std::string UtcStamp() {
 
 }  // namespace
 
+std::string BinaryDataMgr::BuiltinTablesDigest() const {
+  std::string digest;
+  for (const LoadedTable& table : tableDic) {
+    digest += table.name + "=" + table.builtin_digest + "\n";
+  }
+  return digest;
+}
+
 void BinaryDataMgr::SetPersistentDataPath(const std::filesystem::path& folder) {
   BinaryDataMgr& mgr = *GetInstance();
   if (folder.empty()) {

@@ -93,6 +93,9 @@ class BinaryDataMgr : public BaseManager<BinaryDataMgr> {
   // The digest recorded for a built-in table: its size and a 64-bit FNV-1a hash, in text.
   static std::string BuiltinDigest(std::span<const std::byte> bytes);
   static constexpr std::string_view kBuiltinDigestFile = "BuiltinTableDigests.txt";
+  // The digests of the built-in tables of every loaded table, "Name=digest" a line in load
+  // order: what a saved run checks it was played with.
+  [[nodiscard]] std::string BuiltinTablesDigest() const;
 
   // Renames an unreadable file to "<file>.broken-<UTC time>" (with "-2", "-3"... when that is
   // taken), so that what it held is not lost when a fresh one is written. The new path, or

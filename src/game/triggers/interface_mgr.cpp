@@ -43,6 +43,25 @@ std::vector<InterAction> InterfaceList::Handlers() const {
   return handlers;
 }
 
+std::vector<InterAction> InterfaceList::LiveHandlers() const {
+  std::vector<InterAction> handlers;
+  for (const auto& entry : entries_) {
+    if (!entry->removed && !(entry->has_owner && OwnerGone(entry->owner))) {
+      handlers.push_back(entry->handler);
+    }
+  }
+  return handlers;
+}
+
+void InterfaceMgr::ClearHandlers() {
+  for (auto& [kind, list] : interfaces) {
+    for (const auto& entry : list.entries_) {
+      entry->removed = true;  // a dispatch under way skips them from here on
+    }
+    list.entries_.clear();
+  }
+}
+
 void InterfaceMgr::AddInterface(TriggerKind kind, InterAction handler, engine::Component* owner) {
   auto entry = std::make_shared<InterfaceList::Entry>();
   entry->handler = std::move(handler);

@@ -29,6 +29,8 @@ class InterfaceList {
   [[nodiscard]] bool Contains(const InterAction& handler) const;
   // The handlers in registration order.
   [[nodiscard]] std::vector<InterAction> Handlers() const;
+  // Those that would still run: not removed, and not of a node that is gone or due to go.
+  [[nodiscard]] std::vector<InterAction> LiveHandlers() const;
 
  private:
   friend class InterfaceMgr;
@@ -92,6 +94,10 @@ class InterfaceMgr : public engine::Component {
   T* GetInterfaceData() const {
     return GetComponent<T>();
   }
+
+  // Empties every kind's list (the lists stay): a resumed run registers its handlers again
+  // in the order they stood.
+  void ClearHandlers();
 
   // Registers (unregisters) the handlers an object publishes through its InterDic.
   void AddInterfaceBind(MyInterface* obj);

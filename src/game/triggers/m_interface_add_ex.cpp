@@ -68,7 +68,11 @@ bool m_InterfaceAddEx::Addinterface(NodeAi* node, const std::vector<std::string>
     return false;
   }
   OnInsRetEntry* provider = node;
-  node->AttachedRows.push_back({InterfaceType, InterfaceAction, InterfaceValue, IsBase, IsAddInter, false});
+  node->AttachedRows.push_back(
+      {InterfaceType, InterfaceAction, InterfaceValue, IsBase, IsAddInter, false, {}});
+  // By index: a script that attaches rows as it wakes would move the record.
+  const std::size_t row = node->AttachedRows.size() - 1;
+  node->AttachedRows[row].Scripts.resize(InterfaceType.size());
   for (std::size_t i = 0; i < InterfaceType.size(); ++i) {
     const std::optional<MyInterfaceState> kind = KindAt(InterfaceType, i);
     if (!kind) {
@@ -79,6 +83,7 @@ bool m_InterfaceAddEx::Addinterface(NodeAi* node, const std::vector<std::string>
     if (!script) {
       continue;
     }
+    node->AttachedRows[row].Scripts[i] = script;
     // A script attached under a kind that needs more slots than it has gets empty handlers
     // there, which do nothing.
     switch (*kind) {

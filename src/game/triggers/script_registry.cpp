@@ -6,11 +6,23 @@
 
 namespace torchfall {
 
-void ScriptRegistry::Add(std::string_view name, Factory factory) {
+void ScriptRegistry::Add(std::string_view name, Factory factory, FieldWalk fields) {
   if (factories_.find(name) != factories_.end()) {
     throw std::logic_error("behaviour script \"" + std::string(name) + "\" is registered twice");
   }
   factories_.emplace(std::string(name), std::move(factory));
+  if (fields != nullptr) {
+    field_walks_.emplace(std::string(name), fields);
+  }
+}
+
+bool ScriptRegistry::VisitFields(InterScrBase& script, ScriptFieldVisitor& visitor) const {
+  auto it = field_walks_.find(script.ScriptName());
+  if (it == field_walks_.end()) {
+    return false;
+  }
+  it->second(script, visitor);
+  return true;
 }
 
 std::shared_ptr<InterScrBase> ScriptRegistry::Create(std::string_view name) const {

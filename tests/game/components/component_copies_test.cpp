@@ -50,6 +50,7 @@
 #include "game/nodes/views/item_base_ui.h"
 #include "game/nodes/views/weapon_node_ai.h"
 #include "game/nodes/weapon_ai.h"
+#include "game/save/run_store.h"
 #include "game/tables/binary_data_awake.h"
 #include "game/timing/time_drop_round_mgr.h"
 #include "game/triggers/interface_mgr.h"
@@ -346,16 +347,17 @@ using EveryComponent = Types<
     torchfall::SceneLoadManager, torchfall::SceneloadStartLoad, torchfall::Abload, torchfall::BinaryDataAwake,
     torchfall::FloatingTitle, torchfall::EngineDemo, torchfall::DemoControlsPanel, torchfall::StartView,
     torchfall::SettingView, torchfall::TIpsView, torchfall::PauseViewUI, torchfall::GameOverUI,
-    torchfall::WeaponChangeUI, torchfall::QuitAskView, torchfall::BackKeyViews, torchfall::InterfaceMgr,
-    torchfall::SoldierAi, torchfall::WeaponAi, torchfall::WeaponBase, torchfall::PropAi, torchfall::PropBase,
-    torchfall::EnemyBaseUi, torchfall::WeaponBaseUi, torchfall::PropBaseUi, torchfall::WeaponNodeAi,
-    torchfall::GameMgr, torchfall::BattleMgr, torchfall::MapManager, torchfall::EnemyManager,
-    torchfall::TweenQueueMgr, torchfall::DropObjMgr, torchfall::LevelMgr, torchfall::FireManager,
-    torchfall::RetEntryParent, torchfall::NodeText, torchfall::NodeImageText, torchfall::NodeTextTwo,
-    torchfall::NodeEntry, torchfall::TimeDropRoundMgr, torchfall::TimeQueueDemo, torchfall::EventTreeDemo,
-    torchfall::BattleUI, torchfall::BattleDownUI, torchfall::AttributeUi, torchfall::HpSliderBase,
-    torchfall::PlayerHpSlider, torchfall::HpSlider, torchfall::UIDamageManager, torchfall::UIPrompt,
-    torchfall::Promptobj, torchfall::PromptTextobj, torchfall::PromptImageTextobj, torchfall::UIPromptOne,
+    torchfall::WeaponChangeUI, torchfall::QuitAskView, torchfall::NewRunAskView, torchfall::RunSaver,
+    torchfall::BackKeyViews, torchfall::InterfaceMgr, torchfall::SoldierAi, torchfall::WeaponAi,
+    torchfall::WeaponBase, torchfall::PropAi, torchfall::PropBase, torchfall::EnemyBaseUi,
+    torchfall::WeaponBaseUi, torchfall::PropBaseUi, torchfall::WeaponNodeAi, torchfall::GameMgr,
+    torchfall::BattleMgr, torchfall::MapManager, torchfall::EnemyManager, torchfall::TweenQueueMgr,
+    torchfall::DropObjMgr, torchfall::LevelMgr, torchfall::FireManager, torchfall::RetEntryParent,
+    torchfall::NodeText, torchfall::NodeImageText, torchfall::NodeTextTwo, torchfall::NodeEntry,
+    torchfall::TimeDropRoundMgr, torchfall::TimeQueueDemo, torchfall::EventTreeDemo, torchfall::BattleUI,
+    torchfall::BattleDownUI, torchfall::AttributeUi, torchfall::HpSliderBase, torchfall::PlayerHpSlider,
+    torchfall::HpSlider, torchfall::UIDamageManager, torchfall::UIPrompt, torchfall::Promptobj,
+    torchfall::PromptTextobj, torchfall::PromptImageTextobj, torchfall::UIPromptOne,
     torchfall::NodeAddChildBase, torchfall::UIProCutText, torchfall::UIProGridGroup, torchfall::UIProObjView,
     torchfall::UIProObjViewNode, torchfall::UIProScrollRect, torchfall::UpDataAutoSize, torchfall::PromptDemo,
     torchfall::ScrollRectEventAdd, torchfall::AudioManager, torchfall::AudioBGMPlayer, torchfall::AudioPlay>;

@@ -298,6 +298,14 @@ bool SdlPlatform::PumpEvents(std::vector<PointerEvent>& events) {
       case SDL_QUIT:
         keep_running = false;
         break;
+      // A phone about to put the app in the background may kill it there without a word: to
+      // the game this is the focus going (the battle pauses, the run is saved).
+      case SDL_APP_WILLENTERBACKGROUND:
+        focused_ = false;
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        focused_ = true;
+        break;
       case SDL_KEYDOWN: {
         const SDL_Keycode key = event.key.keysym.sym;
         // Alt+Enter is the fullscreen switch, not an Enter the game answers.

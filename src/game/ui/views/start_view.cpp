@@ -16,6 +16,7 @@
 #include "game/battle/game_mgr.h"
 #include "game/core/mono_mgr.h"
 #include "game/core/scene_load_manager.h"
+#include "game/save/run_store.h"
 #include "game/settings/about_info.h"
 #include "game/settings/player_settings.h"
 #include "game/tables/binary_data_mgr.h"
@@ -194,6 +195,10 @@ void StartView::OnStart() {
   UIManager::GetInstance();
   ViewPanel::OnStart();
   StartButton = ButtonAt(*this, "Buttons/开始游戏");
+  ContinueButton = ButtonAt(*this, "Buttons/继续");
+  if (engine::Transform* notice = transform()->Find("Notice")) {
+    NoticeText = notice->gameObject()->GetComponent<engine::RichTextLabel>();
+  }
   SettingButton = ButtonAt(*this, "Buttons/设置");
   QuitButton = ButtonAt(*this, "Buttons/退出游戏");
   const engine::Ref<StartView> self(this);
@@ -217,6 +222,9 @@ void StartView::OnStart() {
   if (StartButton) {
     StartButton->onClick.AddListener(call(&StartView::OnStartGame));
   }
+  if (ContinueButton) {
+    ContinueButton->onClick.AddListener(call(&StartView::OnContinue));
+  }
   if (QuitButton) {
     QuitButton->onClick.AddListener(call(&StartView::OnQuitGame));
   }
@@ -233,7 +241,23 @@ void StartView::OnStart() {
 
 void StartView::ShowMe() {
   ViewPanel::ShowMe();
+  RefreshSavedRun();
   SetButtonsInteractable(true);
+}
+
+void StartView::RefreshSavedRun() {
+  // Read now, not at the tap: a run that cannot be resumed is told at once, and the button goes.
+  const bool resumable = LoadSavedRun().has_value();
+  if (ContinueButton) {
+    ContinueButton->gameObject()->SetActive(resumable);
+  }
+  if (const std::string notice = TakeRunNotice(); !notice.empty()) {
+    shown_notice_ = notice;
+  }
+  if (NoticeText) {
+    NoticeText->SetText(shown_notice_);
+    NoticeText->gameObject()->SetActive(!shown_notice_.empty());
+  }
 }
 
 void StartView::HideMe() {
@@ -242,14 +266,70 @@ void StartView::HideMe() {
 }
 
 void StartView::SetButtonsInteractable(bool interactable) const {
-  for (const engine::Ref<engine::Button>& button : {StartButton, SettingButton, QuitButton}) {
+  for (const engine::Ref<engine::Button>& button : {StartButton, ContinueButton, SettingButton, QuitButton}) {
     if (button) {
       button->SetInteractable(interactable);
     }
   }
 }
 
+void NewRunAskView::OnStart() {
+  ViewPanel::OnStart();
+  StartButton = ButtonAt(*this, "确定Button");
+  StayButton = ButtonAt(*this, "取消Button");
+}
+
 void StartView::OnStartGame() {
+  if (!HasSavedRun()) {
+    StartNewRun();
+    return;
+  }
+  auto* ask =
+      UIManager::GetInstance()->ShowPanel<NewRunAskView>(NewRunAskView::kResource, E_UI_Layer::System);
+  if (ask == nullptr) {
+    return;  // without the question the saved run is not put at risk
+  }
+  HideMe();
+  const engine::Ref<StartView> self(this);
+  // Wired again at every opening, so each button keeps one listener.
+  if (ask->StartButton) {
+    ask->StartButton->onClick.RemoveAllListeners();
+    ask->StartButton->onClick.AddListener([self] {
+      UIManager::GetInstance()->HidePanel(NewRunAskView::kResource, 0.5f);
+      DeleteSavedRun();
+      if (self) {
+        self->StartNewRun();
+      }
+    });
+  }
+  if (ask->StayButton) {
+    ask->StayButton->onClick.RemoveAllListeners();
+    ask->StayButton->onClick.AddListener([self] {
+      UIManager::GetInstance()->HidePanel(NewRunAskView::kResource, 0.5f);
+      if (self) {
+        self->ShowMe();
+      }
+    });
+  }
+}
+
+void StartView::OnContinue() {
+  if (!PrepareResume()) {
+    RefreshSavedRun();
+    return;
+  }
+  HideMe();
+  MonoMgr::GetInstance()->StartCoroutine(SceneLoadManager::LoadAsyncScene(kBattleScene, [] {
+    GameMgr* game = GameMgr::GetInstance();
+    if (game == nullptr || game->GameStart() == nullptr) {
+      // The saved run is kept aside and the title says why; the game goes on from there.
+      engine::Log::Error("StartView: the saved run could not be resumed");
+      MonoMgr::GetInstance()->StartCoroutine(SceneLoadManager::LoadAsyncScene(1));
+    }
+  }));
+}
+
+void StartView::StartNewRun() {
   HideMe();
   // The routine outlives the title, so it runs on the update hub's kept object.
   MonoMgr::GetInstance()->StartCoroutine(SceneLoadManager::LoadAsyncScene(kBattleScene, [] {

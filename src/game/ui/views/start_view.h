@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include <string>
+
 #include "engine/scene/fields.h"
 #include "engine/scene/object.h"
 #include "engine/ui/rich_text_label.h"
@@ -83,6 +85,21 @@ class SettingView : public ViewPanel {
   bool listening_ = false;
 };
 
+// "开始新的一局？" before a new run takes the place of a saved one: "确定Button" discards the saved
+// run and starts, "取消Button" stays on the title.
+class NewRunAskView : public ViewPanel {
+  ENGINE_COMPONENT(NewRunAskView)
+
+ public:
+  NewRunAskView() = default;
+  static constexpr const char* kResource = "UI/Views/NewRunAskView";
+
+  engine::Ref<engine::Button> StartButton;
+  engine::Ref<engine::Button> StayButton;
+
+  void OnStart() override;
+};
+
 class StartView : public ViewPanel {
   ENGINE_COMPONENT(StartView)
 
@@ -103,6 +120,10 @@ class StartView : public ViewPanel {
 
   // Children "Buttons/开始游戏", "Buttons/设置", "Buttons/退出游戏".
   engine::Ref<engine::Button> StartButton;
+  // Child "Buttons/继续", shown while a saved run waits; child "Notice", the line that says why
+  // a saved run could not be read.
+  engine::Ref<engine::Button> ContinueButton;
+  engine::Ref<engine::RichTextLabel> NoticeText;
   engine::Ref<engine::Button> SettingButton;
   engine::Ref<engine::Button> QuitButton;
   // Assigned in the resource; a title without them has no such button wired.
@@ -117,7 +138,10 @@ class StartView : public ViewPanel {
   // Enter starts the game.
   [[nodiscard]] engine::Button* PrimaryButton() const override { return StartButton.Get(); }
 
+  // Asks first when a saved run would be discarded.
   void OnStartGame();
+  // Resumes the saved run; back on the title with the notice when it cannot be read.
+  void OnContinue();
   void OnSetting();
   void OnTip();
   void OnExitTip();
@@ -129,7 +153,12 @@ class StartView : public ViewPanel {
 
  private:
   void SetButtonsInteractable(bool interactable) const;
+  // Reads the saved run (a broken one is kept aside and the notice says so), shows the
+  // continue button while one can be resumed, and shows the notice.
+  void RefreshSavedRun();
+  void StartNewRun();
   bool started_ = false;
+  std::string shown_notice_;
 };
 
 }  // namespace torchfall

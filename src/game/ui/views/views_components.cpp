@@ -15,6 +15,7 @@ void RegisterViewsComponents(engine::ComponentRegistry& registry) {
   registry.Add<GameOverUI>();
   registry.Add<WeaponChangeUI>();
   registry.Add<QuitAskView>();
+  registry.Add<NewRunAskView>();
   registry.Add<BackKeyViews>();
 }
 

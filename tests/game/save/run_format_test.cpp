@@ -1,0 +1,165 @@
+#include "game/save/run_format.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace torchfall;
+
+namespace {
+
+const std::string kDigest = "EnemyDataContainer=123:abc\n";
+
+// A small run with something in every section: a node on the board, a worn weapon with an
+// entry, script rows with a field of each type, and handlers of the fire, the player and a node.
+RunSnapshot SampleRun() {
+  RunSnapshot run;
+  run.TablesDigest = kDigest;
+  run.Random = {42, 1234567890123ULL};
+  run.Stats.RoundCount = 7;
+  run.Stats.KillCount = 3;
+  run.Fire = FireData(93, 9);
+  run.Spawns = {LevelInsData(1001, 2)};
+  run.RandomID = 1;
+  run.PendingBossID = 1101;
+  run.PlayerData.EnemyId = 1000;
+  run.PlayerData.Atk = 12;
+  SavedRow row;
+  row.Row.InterfaceType = {"OnRoundNext", "OnClick"};
+  row.Row.InterfaceAction = {"InterAtkUp", "InterUseProp"};
+  row.Row.InterfaceValue = {"1|2", ""};
+  row.Row.IsBase = true;
+  row.Scripts.resize(2);
+  row.Scripts[0] = {true,
+                    "InterAtkUp",
+                    {{"ZZKEY", std::int32_t{5}},
+                     {"Mult", 1.5f},
+                     {"Flag", true},
+                     {"Text", std::string("x")},
+                     {"Odds", std::vector<float>{0.5f}},
+                     {"Names", std::vector<std::string>{"a", "b"}}}};
+  run.PlayerRows = {row};
+  SavedNode enemy;
+  enemy.Key = 0;
+  enemy.TableId = 1001;
+  enemy.Kind = SavedNodeKind::Enemy;
+  enemy.Enemy.EnemyId = 1001;
+  enemy.Enemy.Hp = 30;
+  enemy.Rows = {row};
+  enemy.OpensNextLevel = 1;
+  SavedNode weapon;
+  weapon.Key = 1;
+  weapon.TableId = 2001;
+  weapon.Kind = SavedNodeKind::Weapon;
+  weapon.Weapon.WeaponId = 2001;
+  weapon.Weapon.Atk = 4;
+  weapon.Entries = {EntryData{}};
+  run.Nodes = {enemy, weapon};
+  run.Slots = {{0, 1}};
+  run.NextKey = 2;
+  run.Board = BoardState(7, 10);
+  run.Board.NodeMapData[0] = {NodeBaseState::Blocked, 0};
+  run.Board.m_Nodes.push_back({0, 1001, {IntTwo{0, 0}}, IntTwo{0, 0}});
+  run.Handlers = {{"OnRoundNext", {{kHandlerOfFire, 0, 0}, {kHandlerOfPlayer, 7, 0}, {0, 7, 0}}}};
+  return run;
+}
+
+// Where a section's tag stands in the file.
+std::size_t SectionAt(const std::vector<std::byte>& bytes, std::string_view tag) {
+  const auto* begin = reinterpret_cast<const char*>(bytes.data());
+  const std::string_view text(begin, bytes.size());
+  const std::size_t at = text.find(tag, sizeof kRunMagic + 4);
+  EXPECT_NE(at, std::string_view::npos) << tag;
+  return at;
+}
+
+void PutInt(std::vector<std::byte>& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) {
+    bytes[at + static_cast<std::size_t>(i)] = static_cast<std::byte>((value >> (8 * i)) & 0xFFu);
+  }
+}
+
+TEST(RunFormat, ARunReadsBackAsItWasWritten) {
+  const RunSnapshot run = SampleRun();
+  const RunReadResult read = DecodeRun(EncodeRun(run), kDigest);
+  ASSERT_TRUE(read.Run) << read.Error.Message;
+  EXPECT_EQ(*read.Run, run);
+}
+
+struct BadRun {
+  std::string name;
+  std::function<void(std::vector<std::byte>&)> spoil;
+  RunRefusal reason;
+  std::string says;  // a part of the message
+};
+
+TEST(RunFormat, EveryBrokenRunIsRefusedWithItsReason) {
+  std::vector<BadRun> cases = {
+      {"empty file", [](auto& b) { b.clear(); }, RunRefusal::Corrupt, "bad magic"},
+      {"bad magic", [](auto& b) { b[0] = std::byte{'X'}; }, RunRefusal::Corrupt, "bad magic"},
+      {"newer version", [](auto& b) { PutInt(b, sizeof kRunMagic, kRunFormatVersion + 1); },
+       RunRefusal::NewerFormat, "newer"},
+      {"version 0", [](auto& b) { PutInt(b, sizeof kRunMagic, 0); }, RunRefusal::Corrupt, "no version"},
+      {"other tables",
+       [](auto& b) {
+         const std::size_t at = SectionAt(b, "TABL") + 12;  // tag, length, string length
+         b[at] = std::byte{'Z'};
+       },
+       RunRefusal::OtherTables, "other built-in tables"},
+      {"node count 2^31", [](auto& b) { PutInt(b, SectionAt(b, "NODE") + 12, 0x80000000u); },
+       RunRefusal::Corrupt, "section NODE: negative count"},
+      {"node count 2^31 - 1", [](auto& b) { PutInt(b, SectionAt(b, "NODE") + 12, 0x7FFFFFFFu); },
+       RunRefusal::Corrupt, "section NODE: count 2147483647"},
+      {"section length 2^31 - 1", [](auto& b) { PutInt(b, SectionAt(b, "BORD") + 4, 0x7FFFFFFFu); },
+       RunRefusal::Corrupt, "section BORD claims 2147483647 bytes"},
+      {"a section out of place", [](auto& b) { b[SectionAt(b, "FIRE")] = std::byte{'X'}; },
+       RunRefusal::Corrupt, "section FIRE expected"},
+      {"node of no kind", [](auto& b) { b[SectionAt(b, "NODE") + 24] = std::byte{9}; }, RunRefusal::Corrupt,
+       "node 1: node kind 9"},
+      {"script field of no kind",
+       [](auto& b) {
+         const std::size_t key = SectionAt(b, "ZZKEY");
+         b[key + 5] = std::byte{7};
+       },
+       RunRefusal::Corrupt, "value kind 7"},
+      {"a cell of no state", [](auto& b) { PutInt(b, SectionAt(b, "BORD") + 8 + 12, 5); },
+       RunRefusal::Corrupt, "cell state 5"},
+      {"a blocked cell with no node", [](auto& b) { PutInt(b, SectionAt(b, "BORD") + 8 + 12 + 8, 1); },
+       RunRefusal::Corrupt, "section BORD"},
+      {"bytes after the end", [](auto& b) { b.push_back(std::byte{0}); }, RunRefusal::Corrupt,
+       "after the end"},
+  };
+  // Cut short in every section, and just before the end mark.
+  for (std::string_view tag :
+       {"TABL", "RAND", "STAT", "FIRE", "LEVL", "PLAY", "NODE", "BORD", "HAND", "END."}) {
+    cases.push_back({"cut in " + std::string(tag),
+                     [tag](auto& b) { b.resize(SectionAt(b, tag) + (tag == "END." ? 6 : 10)); },
+                     RunRefusal::Corrupt, "section " + std::string(tag)});
+  }
+  const std::vector<std::byte> good = EncodeRun(SampleRun());
+  for (const BadRun& bad : cases) {
+    std::vector<std::byte> bytes = good;
+    bad.spoil(bytes);
+    const RunReadResult read = DecodeRun(bytes, kDigest);
+    EXPECT_FALSE(read.Run) << bad.name;
+    EXPECT_EQ(read.Error.Reason, bad.reason) << bad.name << ": " << read.Error.Message;
+    EXPECT_NE(read.Error.Message.find(bad.says), std::string::npos)
+        << bad.name << ": \"" << read.Error.Message << "\" does not say \"" << bad.says << "\"";
+  }
+}
+
+TEST(RunFormat, AHugeFileIsRefusedBeforeItIsRead) {
+  std::vector<std::byte> bytes(kLargestRunFile + 1);
+  const std::vector<std::byte> good = EncodeRun(SampleRun());
+  std::copy(good.begin(), good.end(), bytes.begin());
+  const RunReadResult read = DecodeRun(bytes, kDigest);
+  EXPECT_FALSE(read.Run);
+  EXPECT_NE(read.Error.Message.find("more than a saved run can be"), std::string::npos) << read.Error.Message;
+}
+
+}  // namespace
