@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/autoplay/autoplay_run.h"
 #include "app/battle_runner.h"
 #include "app/game_setup.h"
 #include "app/startup_log.h"
@@ -192,6 +193,19 @@ int RunSession(const Options& options, const std::string& program) {
           error = "cannot write " + path + " (the log says why)";
           return sdl->SaveScreenshot(path);
         });
+    loop.Quit();
+    return status != 0 ? status : BinaryDataMgr::GetInstance()->QuitSaveFailed() ? kRunFailed : 0;
+  }
+
+  if (options.autoplay) {
+    autoplay::AutoplaySettings settings;
+    settings.seed = options.seed.value_or(0);
+    settings.actions = options.actions;
+    settings.report = options.report;
+    settings.check_every_action = options.check_every_action;
+    settings.paced = !options.headless;
+    settings.replay_command = CommandLineFor(program, options.args, {});
+    const int status = autoplay::RunAutoplay(settings, loop, platform);
     loop.Quit();
     return status != 0 ? status : BinaryDataMgr::GetInstance()->QuitSaveFailed() ? kRunFailed : 0;
   }

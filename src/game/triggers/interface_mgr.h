@@ -29,6 +29,9 @@ class InterfaceList {
   [[nodiscard]] bool Contains(const InterAction& handler) const;
   // The handlers in registration order.
   [[nodiscard]] std::vector<InterAction> Handlers() const;
+  // Handlers still registered for a node that is gone or due to go: they never run, and a node
+  // that goes should have taken them off with it.
+  [[nodiscard]] std::size_t GoneOwnerCount() const;
 
  private:
   friend class InterfaceMgr;
