@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Peak memory of a windowed run stays flat however many frames it runs: 10,000 frames in a
-# window under Xvfb (the GL renderer through Mesa) end within 5 % of the peak of 100 frames.
+# window under Xvfb (the GL renderer through Mesa) end within 5 % of the peak of 2,000 frames.
+# The short run must reach the title with its views loaded (a few hundred frames; a loaded
+# machine takes more), or the growth measured is the loading itself, not a leak.
 # Not a timing test: frame pacing is lifted (TORCHFALL_FRAME_PACING=off, no vsync) only so the
 # frames come quickly; what is checked is memory. Skipped (77) without Xvfb.
 set -u
@@ -33,9 +35,10 @@ peak_of() {  # frames -> peak resident KiB of the game alone
   tail -1 "$work/peak"
 }
 
-short=$(peak_of 100) || exit 1
+frames_short=2000
+short=$(peak_of "$frames_short") || exit 1
 long=$(peak_of "$frames_long") || exit 1
-echo "peak memory: $short KiB after 100 frames, $long KiB after $frames_long frames"
+echo "peak memory: $short KiB after $frames_short frames, $long KiB after $frames_long frames"
 if [ $((long * 100)) -gt $((short * 105)) ]; then
   echo "FAIL peak memory grew by more than 5 % with the frame count"
   exit 1
