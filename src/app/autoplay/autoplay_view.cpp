@@ -371,7 +371,7 @@ std::vector<std::string> CheckRunState() {
   }
   for (const engine::TouchSelectable* selectable : engine::Input::Service().Selectables()) {
     if (!live_selectables.contains(selectable)) {
-      faults.push_back("gestures: a touch area of an object that is gone is still registered");
+      faults.emplace_back("gestures: a touch area of an object that is gone is still registered");
     }
   }
   return faults;
