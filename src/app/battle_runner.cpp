@@ -633,6 +633,7 @@ class Runner {
     return Stop{1, "the screens did not come to rest within 600 seconds"};
   }
 
+ public:
   // The active object at `path`: its first name is an object's, a copy's "(Clone)" left out,
   // searched depth first through every loaded scene; the rest are child names.
   static engine::GameObject* FindUiObject(std::string_view path) {
@@ -664,6 +665,7 @@ class Runner {
     return nullptr;
   }
 
+ private:
   static std::string_view BareName(std::string_view name) {
     constexpr std::string_view kClone = "(Clone)";
     if (name.size() >= kClone.size() && name.substr(name.size() - kClone.size()) == kClone) {
@@ -894,6 +896,37 @@ void ScriptedPlatform::TakeKeyPresses(std::vector<engine::Key>& keys) {
   pending_keys_.clear();
 }
 
+struct PlaySession::Impl {
+  Runner runner;
+};
+
+PlaySession::PlaySession(std::ostream& out, const PlayHost& host)
+    : impl_(std::make_unique<Impl>(Impl{Runner(out, host)})) {}
+
+PlaySession::~PlaySession() = default;
+
+std::optional<PlayFailure> PlaySession::Boot() {
+  if (std::optional<Stop> stop = impl_->runner.Boot()) {
+    return PlayFailure{stop->status, stop->message};
+  }
+  return std::nullopt;
+}
+
+std::optional<PlayFailure> PlaySession::Run(const PlayCommand& command) {
+  std::optional<Stop> stop = impl_->runner.Execute(command);
+  if (!stop) {
+    stop = impl_->runner.CheckInvariant();
+  }
+  if (stop) {
+    return PlayFailure{stop->status, stop->message};
+  }
+  return std::nullopt;
+}
+
+bool PlaySession::Quitting() { return Runner::Quitting(); }
+
+engine::GameObject* FindShowingObject(std::string_view path) { return Runner::FindUiObject(path); }
+
 int RunBattleScript(std::istream& script, std::ostream& out, std::ostream& err, const PlayHost& host) {
   Runner runner(out, host);
   if (std::optional<Stop> stop = runner.Boot()) {
@@ -936,24 +969,9 @@ int RunBattleScript(std::istream& script, std::ostream& out, std::ostream& err, 
   return 0;
 }
 
-int RunPlayFile(const std::string& file, engine::FrameLoop& loop, engine::Platform& platform,
-                const std::function<bool(const std::string& path, std::string& error)>& save_frame) {
-  std::ifstream opened;
-  if (file != "-") {
-    // A folder opens as a file that reads nothing, which would run as an empty script.
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-      std::cerr << "torchfall: cannot read the battle script " << file << ": it is a folder\n";
-      return 2;
-    }
-    opened.open(file);
-    if (!opened) {
-      std::cerr << "torchfall: cannot read the battle script " << file << ": " << std::strerror(errno)
-                << '\n';
-      return 2;
-    }
-  }
-  std::istream& script = file == "-" ? std::cin : opened;
+int WithScriptedHost(engine::FrameLoop& loop, engine::Platform& platform,
+                     const std::function<bool(const std::string& path, std::string& error)>& save_frame,
+                     const std::function<int(const PlayHost& host)>& body) {
   auto& service = engine::World::Get().Service<engine::PlatformService>();
   ScriptedPlatform scripted(platform);
   service.Attach(&scripted);
@@ -979,10 +997,34 @@ int RunPlayFile(const std::string& file, engine::FrameLoop& loop, engine::Platfo
       return saved;
     };
   }
-  const int status = RunBattleScript(script, std::cout, std::cerr, host);
-  std::cout.flush();
+  const int status = body(host);
   service.Attach(&platform);
   return status;
+}
+
+int RunPlayFile(const std::string& file, engine::FrameLoop& loop, engine::Platform& platform,
+                const std::function<bool(const std::string& path, std::string& error)>& save_frame) {
+  std::ifstream opened;
+  if (file != "-") {
+    // A folder opens as a file that reads nothing, which would run as an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+      std::cerr << "torchfall: cannot read the battle script " << file << ": it is a folder\n";
+      return 2;
+    }
+    opened.open(file);
+    if (!opened) {
+      std::cerr << "torchfall: cannot read the battle script " << file << ": " << std::strerror(errno)
+                << '\n';
+      return 2;
+    }
+  }
+  std::istream& script = file == "-" ? std::cin : opened;
+  return WithScriptedHost(loop, platform, save_frame, [&](const PlayHost& host) {
+    const int status = RunBattleScript(script, std::cout, std::cerr, host);
+    std::cout.flush();
+    return status;
+  });
 }
 
 }  // namespace app

@@ -51,6 +51,7 @@
 
 #include "engine/core/math.h"
 #include "engine/platform/platform.h"
+#include "engine/scene/game_object.h"
 #include "engine/time/frame_loop.h"
 
 namespace app {
@@ -164,6 +165,43 @@ class ScriptedPlatform final : public engine::Platform {
   bool focused_ = true;
   bool closed_ = false;
 };
+
+// What stopped a command: a bad argument (status 2) or a run that failed (status 1).
+struct PlayFailure {
+  int status = 1;
+  std::string message;
+};
+
+// The runner driven from code one command at a time (the autoplayer): the same gestures, the
+// same waits for the board to come to rest, the same answers on `out` as a script's lines.
+class PlaySession {
+ public:
+  PlaySession(std::ostream& out, const PlayHost& host);
+  ~PlaySession();
+  PlaySession(const PlaySession&) = delete;
+  PlaySession& operator=(const PlaySession&) = delete;
+
+  // Runs the boot frames until the first scene after the boot one is showing.
+  std::optional<PlayFailure> Boot();
+  // Runs the command to completion, then checks the board's rule.
+  std::optional<PlayFailure> Run(const PlayCommand& command);
+  // The window was closed or the game quit by itself.
+  [[nodiscard]] static bool Quitting();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The active object at `path` (as `press` finds it: an object's name, a copy's "(Clone)" left
+// out, then child names), or null when none is showing.
+[[nodiscard]] engine::GameObject* FindShowingObject(std::string_view path);
+
+// Runs `body` with the world's platform wrapped in a ScriptedPlatform and a host that runs the
+// loop's frames on it; `save_frame` as for RunPlayFile. Returns what `body` returns.
+int WithScriptedHost(engine::FrameLoop& loop, engine::Platform& platform,
+                     const std::function<bool(const std::string& path, std::string& error)>& save_frame,
+                     const std::function<int(const PlayHost& host)>& body);
 
 // Runs the script to its end. Returns 0, or 2 after a `line N: ...` on `err` for a bad line.
 int RunBattleScript(std::istream& script, std::ostream& out, std::ostream& err, const PlayHost& host);

@@ -98,6 +98,26 @@ const Flag kFlags[] = {
        o.seed = seed;
        return true;
      }},
+    {"--autoplay", nullptr, nullptr,
+     [](Options& o, const std::string&, std::string&) { return o.autoplay = true; }},
+    {"--actions", nullptr, "K",
+     [](Options& o, const std::string& v, std::string& error) {
+       std::int32_t actions = 0;
+       if (!ParseNumber(v, actions) || actions < 1 || actions > kMostAutoplayActions) {
+         error = "--actions needs a whole number of actions from 1 to " +
+                 std::to_string(kMostAutoplayActions) + ", not " + Quoted(v);
+         return false;
+       }
+       o.actions = actions;
+       return true;
+     }},
+    {"--report", nullptr, "FILE",
+     [](Options& o, const std::string& v, std::string&) {
+       o.report = v;
+       return true;
+     }},
+    {"--check", nullptr, nullptr,
+     [](Options& o, const std::string&, std::string&) { return o.check_every_action = true; }},
     {"--assets", nullptr, "DIR",
      [](Options& o, const std::string& v, std::string&) {
        o.assets_dir = v;
@@ -146,7 +166,9 @@ struct RunEnd {
 };
 
 std::vector<RunEnd> HeadlessRunEnds(const Options& options) {
-  return {{"--frames N", options.frames.has_value()}, {"--play FILE", options.play.has_value()}};
+  return {{"--frames N", options.frames.has_value()},
+          {"--play FILE", options.play.has_value()},
+          {"--autoplay", options.autoplay}};
 }
 
 // Options that parse one by one but cannot run together.
@@ -157,6 +179,31 @@ bool CheckCombination(Options& options, std::string& error) {
     if (options.frames || options.screenshot) {
       error = std::string("--play cannot be used with ") + (options.frames ? "--frames" : "--screenshot") +
               " (the script ends the run; its screenshot command takes pictures)";
+      return false;
+    }
+  }
+  if (options.autoplay) {
+    if (!options.seed) {
+      error = "--autoplay needs --seed N (the same seed plays the same game)";
+      return false;
+    }
+    // The autoplayer ends the run by its action count or the game over.
+    const char* other = options.play         ? "--play"
+                        : options.frames     ? "--frames"
+                        : options.screenshot ? "--screenshot"
+                                             : nullptr;
+    if (other != nullptr) {
+      error = std::string("--autoplay cannot be used with ") + other +
+              " (the autoplayer plays and ends the run by itself)";
+      return false;
+    }
+  } else {
+    const char* needs = options.actions              ? "--actions"
+                        : options.report             ? "--report"
+                        : options.check_every_action ? "--check"
+                                                     : nullptr;
+    if (needs != nullptr) {
+      error = std::string(needs) + " only works with --autoplay";
       return false;
     }
   }
@@ -264,8 +311,8 @@ std::string HelpText(const std::string& program) {
          "Options (--name=value works as well as --name value; -- ends the options):\n"
          "  -h, --help           show this help and exit\n"
          "  --version            show the version and exit\n"
-         "  --headless           run without a window or sound (tests, bots); needs --frames\n"
-         "                       or --play\n"
+         "  --headless           run without a window or sound (tests, bots); needs --frames,\n"
+         "                       --play or --autoplay\n"
          "  --frames N           stop after N frames\n"
          "  --screenshot PATH    write a PNG of the last frame (offscreen with --headless; one frame\n"
          "                       unless --frames says more)\n"
@@ -276,6 +323,13 @@ std::string HelpText(const std::string& program) {
          "  --window WxH         open the window at this size in points (default: the largest\n"
          "                       9:16 window the screen holds)\n"
          "  --seed N             seed the random generator (same seed, same game)\n"
+         "  --autoplay           the autoplayer plays from the title, by taps, holds and drags;\n"
+         "                       in a window at the animations' speed unless --headless\n"
+         "  --actions K          --autoplay: play K actions, starting again from the title after\n"
+         "                       each game over (without it: one run, to its game over)\n"
+         "  --report FILE        --autoplay: write what happened as JSON to FILE\n"
+         "  --check              --autoplay: check the board, health, fire, nodes and handlers\n"
+         "                       after every action; stop at the first fault\n"
          "  --assets DIR         read the built-in resources from DIR\n"
          "  --data-dir DIR       keep saved tables and the log in DIR (also: TORCHFALL_DATA_DIR)\n"
          "  -v, --verbose        show information lines on standard error, not only warnings and\n"

@@ -23,7 +23,11 @@ struct Options {
   std::optional<std::string> screenshot;  // PNG written after the last frame
   std::optional<std::string> play;        // a battle script to run, "-" for standard input
   std::optional<std::uint64_t> seed;
-  std::string scene;  // a scene name or build index to start in instead of the boot scene
+  bool autoplay = false;                // the autoplayer plays from the title
+  std::optional<std::int32_t> actions;  // --autoplay: how many actions (else one run)
+  std::optional<std::string> report;    // --autoplay: the JSON report's path
+  bool check_every_action = false;      // --autoplay: check the game's state after each action
+  std::string scene;                    // a scene name or build index to start in instead of the boot scene
   std::optional<std::string> assets_dir;
   std::optional<std::string> data_dir;
   std::optional<WindowSize> window;  // else the largest portrait window the display holds
@@ -34,6 +38,8 @@ struct Options {
 // The smallest and largest window --window accepts, in screen points.
 inline constexpr WindowSize kSmallestWindow{90, 160};
 inline constexpr int kLargestWindowSide = 16384;
+// The most actions --actions accepts: weeks of play, and far below what an int holds.
+inline constexpr std::int32_t kMostAutoplayActions = 100'000'000;
 
 // Parses argv (without the program name); on a usage error returns nothing and sets `error`
 // to a one-line message.

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/autoplay/autoplay_run.h"
 #include "app/battle_runner.h"
 #include "app/game_setup.h"
 #include "app/startup_log.h"
@@ -280,6 +281,19 @@ SessionFrames RunSessionFrames(Options options, std::string program) {
     remember_window();
     loop.Quit();
     co_return status != 0 ? status : BinaryDataMgr::GetInstance()->QuitSaveFailed() ? kRunFailed : 0;
+  }
+
+  if (options.autoplay) {
+    autoplay::AutoplaySettings settings;
+    settings.seed = options.seed.value_or(0);
+    settings.actions = options.actions;
+    settings.report = options.report;
+    settings.check_every_action = options.check_every_action;
+    settings.paced = !options.headless;
+    settings.replay_command = CommandLineFor(program, options.args, {});
+    const int status = autoplay::RunAutoplay(settings, loop, platform);
+    loop.Quit();
+    return status != 0 ? status : BinaryDataMgr::GetInstance()->QuitSaveFailed() ? kRunFailed : 0;
   }
 
   long frame = 0;

@@ -33,7 +33,8 @@ TEST(PlayOption, EndsAHeadlessRunAndRefusesWhatFightsTheScript) {
        "pictures)"},
       {"headless with neither",
        {"--headless"},
-       "--headless needs --frames N or --play FILE to know when to stop (there is no window to close)"},
+       "--headless needs --frames N, --play FILE or --autoplay to know when to stop (there is no window to "
+       "close)"},
       {"a script without a file", {"--headless", "--play"}, "--play needs a value: --play FILE"},
   };
   for (const PlayOptionCase& c : cases) {

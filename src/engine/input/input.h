@@ -74,6 +74,7 @@ class InputService final : public WorldService {
   void AddCollider(Collider2D* collider);
   void RemoveCollider(Collider2D* collider);
   [[nodiscard]] const std::vector<Collider2D*>& Colliders() const { return colliders_; }
+  [[nodiscard]] const std::vector<TouchSelectable*>& Selectables() const { return selectables_; }
 
  private:
   void BeginFrame();

@@ -30,6 +30,12 @@ bool OwnerGone(const engine::Ref<engine::Component>& owner) {
 
 }  // namespace
 
+std::size_t InterfaceList::GoneOwnerCount() const {
+  return static_cast<std::size_t>(std::ranges::count_if(entries_, [](const std::shared_ptr<Entry>& entry) {
+    return !entry->removed && entry->has_owner && OwnerGone(entry->owner);
+  }));
+}
+
 bool InterfaceList::Contains(const InterAction& handler) const {
   return std::ranges::any_of(entries_, [&handler](const auto& entry) { return entry->handler == handler; });
 }

@@ -31,6 +31,9 @@ class InterfaceList {
   [[nodiscard]] std::vector<InterAction> Handlers() const;
   // Those that would still run: not removed, and not of a node that is gone or due to go.
   [[nodiscard]] std::vector<InterAction> LiveHandlers() const;
+  // Handlers still registered for a node that is gone or due to go: they never run, and a node
+  // that goes should have taken them off with it.
+  [[nodiscard]] std::size_t GoneOwnerCount() const;
 
  private:
   friend class InterfaceMgr;
