@@ -293,7 +293,7 @@ SessionFrames RunSessionFrames(Options options, std::string program) {
     settings.replay_command = CommandLineFor(program, options.args, {});
     const int status = autoplay::RunAutoplay(settings, loop, platform);
     loop.Quit();
-    return status != 0 ? status : BinaryDataMgr::GetInstance()->QuitSaveFailed() ? kRunFailed : 0;
+    co_return status != 0 ? status : BinaryDataMgr::GetInstance()->QuitSaveFailed() ? kRunFailed : 0;
   }
 
   long frame = 0;
