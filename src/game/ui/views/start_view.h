@@ -6,8 +6,6 @@
 
 #include <string>
 
-#include <string>
-
 #include "engine/scene/fields.h"
 #include "engine/scene/object.h"
 #include "engine/ui/rich_text_label.h"
