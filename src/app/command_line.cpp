@@ -359,4 +359,14 @@ std::string CommandLineFor(const std::string& program, const std::vector<std::st
   return command;
 }
 
+std::optional<std::uint64_t> RunSeed(const Options& options, const std::function<std::uint64_t()>& entropy) {
+  if (options.seed) {
+    return options.seed;
+  }
+  if (options.headless || options.play || options.autoplay || !entropy) {
+    return std::nullopt;
+  }
+  return entropy();
+}
+
 }  // namespace app

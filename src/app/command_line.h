@@ -3,6 +3,7 @@
 // combination that cannot run gets one line that says what was wrong.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,12 @@ inline constexpr std::int32_t kMostAutoplayActions = 100'000'000;
 // Parses argv (without the program name); on a usage error returns nothing and sets `error`
 // to a one-line message.
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+// The seed the run plays with: --seed when given; else, for a player's run (a window, no
+// script, no autoplayer), a fresh one from `entropy`, so no two runs deal the same board (the
+// pause view shows it and --seed plays it again); else nothing, and headless runs, scripts and
+// bots keep the generator's fixed default so they stay reproducible.
+std::optional<std::uint64_t> RunSeed(const Options& options, const std::function<std::uint64_t()>& entropy);
 
 // `program` is how the user started the game ("scripts/play", "build/release/bin/torchfall").
 std::string HelpText(const std::string& program);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -232,8 +233,13 @@ SessionFrames RunSessionFrames(Options options, std::string program) {
 
   // The run itself: its seed, its folders and its tables' paths belong to its world.
   engine::World world;
-  if (options.seed) {
-    engine::Random::SetSeed(*options.seed);
+  const std::optional<std::uint64_t> seed = RunSeed(options, [] {
+    std::random_device entropy;
+    return (std::uint64_t{entropy()} << 32U) | entropy();
+  });
+  if (seed) {
+    engine::Random::SetSeed(*seed);
+    engine::Log::Info("seed: " + std::to_string(*seed));
   }
   engine::Paths::Configure(options.assets_dir, options.data_dir);
   // Tables: built-in copies from the asset root, the player's copies in the persistent folder.

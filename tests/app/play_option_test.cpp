@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,31 @@ TEST(PlayOption, EndsAHeadlessRunAndRefusesWhatFightsTheScript) {
     const std::optional<Options> options = ParseCommandLine(c.args, error);
     EXPECT_EQ(error, c.error) << c.name;
     EXPECT_EQ(options.has_value(), c.error.empty()) << c.name;
+  }
+}
+
+// A player's run deals a board of its own; everything that must replay keeps the fixed default.
+TEST(RunSeed, APlayersRunDrawsItsOwnSeedAndEverythingReproducibleKeepsTheDefault) {
+  struct SeedCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::optional<std::uint64_t> seed;
+  };
+  constexpr std::uint64_t kDrawn = 0x1234'5678'9abc'def0;
+  const std::vector<SeedCase> cases = {
+      {"a player's window", {}, kDrawn},
+      {"a window for some frames", {"--frames", "10"}, kDrawn},
+      {"a given seed", {"--seed", "42"}, 42},
+      {"a given seed of 0", {"--seed", "0"}, 0},
+      {"headless", {"--headless", "--frames", "3"}, std::nullopt},
+      {"a script in a window", {"--play", "a.play"}, std::nullopt},
+      {"the autoplayer", {"--autoplay", "--seed", "7"}, 7},
+  };
+  for (const SeedCase& c : cases) {
+    std::string error;
+    const std::optional<Options> options = ParseCommandLine(c.args, error);
+    ASSERT_TRUE(options.has_value()) << c.name << ": " << error;
+    EXPECT_EQ(RunSeed(*options, [] { return kDrawn; }), c.seed) << c.name;
   }
 }
 
