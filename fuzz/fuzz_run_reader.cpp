@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "game/save/run_format.h"
 
@@ -29,8 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!CheckBoardInvariant(read.Run->Board).empty()) {
     std::abort();
   }
-  const RunReadResult again = DecodeRun(EncodeRun(*read.Run), kDigest);
-  if (!again.Run || !(*again.Run == *read.Run)) {
+  // Compared as bytes: a float field may hold a NaN, which no value equals, not even itself.
+  const std::vector<std::byte> written = EncodeRun(*read.Run);
+  const RunReadResult again = DecodeRun(written, kDigest);
+  if (!again.Run || EncodeRun(*again.Run) != written) {
     std::abort();
   }
   return 0;

@@ -93,12 +93,15 @@ std::vector<std::string> CheckBoardInvariant(const BoardState& board) {
       problems.push_back(fmt::format("node {} has no cells", node.Key));
     }
     for (const IntTwo offset : node.nodepos) {
-      const IntTwo cell = node.CurrentNodePos + offset;
-      if (!board.InGrid(cell.X, cell.Y)) {
-        problems.push_back(fmt::format("node {} covers {}, outside the {} x {} grid", node.Key,
-                                       CellName(cell.X, cell.Y), board.MapSizeX, board.MapSizeY));
+      // Summed wide: a board read from a damaged file may hold any anchor and offsets.
+      const std::int64_t cellX = std::int64_t{node.CurrentNodePos.X} + offset.X;
+      const std::int64_t cellY = std::int64_t{node.CurrentNodePos.Y} + offset.Y;
+      if (cellX < 0 || cellX >= board.MapSizeX || cellY < 0 || cellY >= board.MapSizeY) {
+        problems.push_back(fmt::format("node {} covers ({},{}), outside the {} x {} grid", node.Key, cellX,
+                                       cellY, board.MapSizeX, board.MapSizeY));
         continue;
       }
+      const IntTwo cell{static_cast<std::int32_t>(cellX), static_cast<std::int32_t>(cellY)};
       const auto [it, inserted] = coveredBy.emplace(std::pair{cell.X, cell.Y}, node.Key);
       if (!inserted && it->second != node.Key) {
         problems.push_back(fmt::format("cell {} is covered by nodes {} and {}", CellName(cell.X, cell.Y),
