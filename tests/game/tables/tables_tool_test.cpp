@@ -131,7 +131,7 @@ TEST_F(TablesTool, BrokenSourcesFailWithFileLineAndColumn) {
        "InsEnemyCount has 3 values, InsEnemyID 4"},
       {"drop qualities not five", "EnemyData.tsv", "0.85|0.15|0|0|0", "0.85|0.15", "DropWeaponQuality",
        "DropWeaponQuality needs one value per quality, five, not 2"},
-      {"shape missing", "EnemyData.tsv", "False\t0\t1\t0\t1\t6\t1\t", "False\t0\t1\t0\t1\t6\t8\t", "NodeID",
+      {"shape missing", "EnemyData.tsv", "False\t0\t16\t0\t8\t120\t1\t", "False\t0\t16\t0\t8\t120\t8\t", "NodeID",
        "NodeID 8 is not in the shape table"},
       {"shape too tall", "NodeData.tsv", "0,0|0,1\n", "0,0|0,2\n", "NodePos",
        "NodePos: element 2: row offset 2 is above 1, so the shape could never enter the board from the top",
