@@ -6,16 +6,9 @@
 set -u
 bin=$1
 here=$2
-built_assets=$3
+assets=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-# Node resources the game has not authored yet are stood in for by bare ones (the node class,
-# no view and no touch area), so the board's rules can be scripted before the art lands; an
-# authored resource always wins.
-assets=$work/assets
-cp -r "$built_assets" "$assets"
-cp -rn "$here/stand-in-nodes/." "$assets/"
 
 failures=0
 fail() {
