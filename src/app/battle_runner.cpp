@@ -407,34 +407,42 @@ class Runner {
       }
       Frame();
     }
-    return Stop{1, "the battle's animations did not come to rest within 600 seconds"};
+    return Stop{1, "the battle's animations did not come to rest within 600 seconds: " + Unrest()};
   }
 
-  static bool AtRest() {
+  static bool AtRest() { return Unrest().empty(); }
+
+  // What keeps the battle from rest, or nothing when it is at rest.
+  static std::string Unrest() {
     BattleMgr* battle = LiveBattle();
     if (battle == nullptr) {
-      return true;
+      return {};
     }
     if (battle->HasEnded()) {
-      return false;  // the root goes at the end of a frame
+      return "the battle is ending";  // the root goes at the end of a frame
     }
     if (battle->TweenMgr && (battle->TweenMgr->IsAnimating() || battle->TweenMgr->Waiting() > 0)) {
-      return false;
+      return fmt::format("the animation queue is {} with {} waiting",
+                         battle->TweenMgr->IsAnimating() ? "playing" : "idle", battle->TweenMgr->Waiting());
     }
     // The command is done once the run it left is on disk.
     if (RunSaver::BattlePending(battle)) {
-      return false;
+      return "the run is not saved yet";
     }
     const EnemyManager& owner = *battle->EnemyMgr;
-    return std::ranges::all_of(owner.GetBoard().m_Nodes, [&](const BoardNode& node) {
+    for (const BoardNode& node : owner.GetBoard().m_Nodes) {
       const engine::GameObject* object = owner.NodeObject(node.Key);
       if (object == nullptr) {
-        return true;
+        continue;
       }
       const engine::Vector3 at = object->transform()->GetPosition();
       const engine::Vector3 cell = battle->MapMgr->CellWorldPosition(node.CurrentNodePos);
-      return !(std::abs(at.x - cell.x) > 1e-3f || std::abs(at.y - cell.y) > 1e-3f);
-    });
+      if (std::abs(at.x - cell.x) > 1e-3f || std::abs(at.y - cell.y) > 1e-3f) {
+        return fmt::format("node {} stands at {:g},{:g}, off its cell {} {} at {:g},{:g}", node.TableId, at.x, at.y,
+                           node.CurrentNodePos.X, node.CurrentNodePos.Y, cell.x, cell.y);
+      }
+    }
+    return {};
   }
 
   static std::optional<Stop> CheckCell(const BattleMgr& battle, const char* verb, IntTwo cell) {
