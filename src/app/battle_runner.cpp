@@ -438,8 +438,8 @@ class Runner {
       const engine::Vector3 at = object->transform()->GetPosition();
       const engine::Vector3 cell = battle->MapMgr->CellWorldPosition(node.CurrentNodePos);
       if (std::abs(at.x - cell.x) > 1e-3f || std::abs(at.y - cell.y) > 1e-3f) {
-        return fmt::format("node {} stands at {:g},{:g}, off its cell {} {} at {:g},{:g}", node.TableId, at.x, at.y,
-                           node.CurrentNodePos.X, node.CurrentNodePos.Y, cell.x, cell.y);
+        return fmt::format("node {} stands at {:g},{:g}, off its cell {} {} at {:g},{:g}", node.TableId, at.x,
+                           at.y, node.CurrentNodePos.X, node.CurrentNodePos.Y, cell.x, cell.y);
       }
     }
     return {};
