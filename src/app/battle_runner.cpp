@@ -27,6 +27,7 @@
 #include "game/battle/game_mgr.h"
 #include "game/battle/rules/board_text.h"
 #include "game/battle/rules/map_rules.h"
+#include "game/battle/tween_queue_mgr.h"
 #include "game/nodes/player.h"
 #include "game/nodes/prop_ai.h"
 #include "game/nodes/soldier_ai.h"
@@ -48,8 +49,11 @@ constexpr int kMostSettleFrames = 600 * 60;
 constexpr int kMostBootFrames = 60 * 60;
 // A drag moves the finger in this many steps, one a frame, so the drag sees a path.
 constexpr int kDragSteps = 8;
-// After a press on the screens: long enough for a panel's hide (half a second) to finish.
+// After a press on the screens: long enough for a panel's hide (half a second at the normal
+// animation speed) to finish; the player's speed shortens it as it shortens the hide, down to a
+// few frames for a click's action, a frame later, to begin.
 constexpr int kLeastScreenFrames = 45;
+constexpr int kFewestScreenFrames = 4;
 
 // Argument kinds, one letter each: an id, a cell coordinate, seconds, a path.
 struct VerbForm {
@@ -628,7 +632,9 @@ class Runner {
   // Runs frames until closing panels have faded, a scene load behind the loading panel is over
   // and a battle's board is at rest.
   std::optional<Stop> SettleScreens() {
-    for (int frame = 0; frame < kLeastScreenFrames; ++frame) {
+    const long least =
+        std::max<long>(kFewestScreenFrames, std::lround(TweenQueueMgr::AtSpeed(kLeastScreenFrames)));
+    for (long frame = 0; frame < least; ++frame) {
       Frame();
     }
     for (int frame = 0; frame < kMostSettleFrames; ++frame) {

@@ -58,7 +58,7 @@ void QueueWait(float seconds) {
   if (battle == nullptr || !battle->TweenMgr) {
     return;
   }
-  engine::TweenPtr wait = engine::tween::Wait(seconds * TweenQueueMgr::GetQueueData().ActionSpeed);
+  engine::TweenPtr wait = engine::tween::Wait(TweenQueueMgr::AtSpeed(seconds));
   wait->Pause();
   wait->SetAutoKill(false);
   battle->TweenMgr->AddAnimation(wait, 1);
