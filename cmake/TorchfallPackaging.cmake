@@ -72,11 +72,24 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/${TORCHFALL_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging_out}/${TORCHFALL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# The pages go in gzipped, as Debian's policy asks; -n leaves out the name and the time, so the
+# same page gives the same bytes on every build.
+find_program(TORCHFALL_GZIP gzip REQUIRED)
+set(man_outputs)
 foreach(page torchfall.6 torchfall-tables.1)
   configure_file(${PROJECT_SOURCE_DIR}/docs/man/${page} ${packaging_out}/man/${page} @ONLY)
   string(REGEX MATCH "[0-9]+$" section ${page})
-  install(FILES ${packaging_out}/man/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+  set(gzipped ${packaging_out}/man/${page}.gz)
+  add_custom_command(
+    OUTPUT ${gzipped}
+    COMMAND ${TORCHFALL_GZIP} -9nkf ${packaging_out}/man/${page}
+    DEPENDS ${packaging_out}/man/${page}
+    COMMENT "Man page ${page}.gz"
+    VERBATIM)
+  list(APPEND man_outputs ${gzipped})
+  install(FILES ${gzipped} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endforeach()
+add_custom_target(torchfall_man ALL DEPENDS ${man_outputs})
 
 # The icon is drawn once as SVG from the game's own pictures and rendered to every size the
 # desktops ask for.

@@ -27,6 +27,7 @@
 #include "game/battle/game_mgr.h"
 #include "game/battle/rules/board_text.h"
 #include "game/battle/rules/map_rules.h"
+#include "game/battle/tween_queue_mgr.h"
 #include "game/nodes/player.h"
 #include "game/nodes/prop_ai.h"
 #include "game/nodes/soldier_ai.h"
@@ -48,8 +49,11 @@ constexpr int kMostSettleFrames = 600 * 60;
 constexpr int kMostBootFrames = 60 * 60;
 // A drag moves the finger in this many steps, one a frame, so the drag sees a path.
 constexpr int kDragSteps = 8;
-// After a press on the screens: long enough for a panel's hide (half a second) to finish.
+// After a press on the screens: long enough for a panel's hide (half a second at the normal
+// animation speed) to finish; the player's speed shortens it as it shortens the hide, down to a
+// few frames for a click's action, a frame later, to begin.
 constexpr int kLeastScreenFrames = 45;
+constexpr int kFewestScreenFrames = 4;
 
 // Argument kinds, one letter each: an id, a cell coordinate, seconds, a path.
 struct VerbForm {
@@ -407,34 +411,42 @@ class Runner {
       }
       Frame();
     }
-    return Stop{1, "the battle's animations did not come to rest within 600 seconds"};
+    return Stop{1, "the battle's animations did not come to rest within 600 seconds: " + Unrest()};
   }
 
-  static bool AtRest() {
+  static bool AtRest() { return Unrest().empty(); }
+
+  // What keeps the battle from rest, or nothing when it is at rest.
+  static std::string Unrest() {
     BattleMgr* battle = LiveBattle();
     if (battle == nullptr) {
-      return true;
+      return {};
     }
     if (battle->HasEnded()) {
-      return false;  // the root goes at the end of a frame
+      return "the battle is ending";  // the root goes at the end of a frame
     }
     if (battle->TweenMgr && (battle->TweenMgr->IsAnimating() || battle->TweenMgr->Waiting() > 0)) {
-      return false;
+      return fmt::format("the animation queue is {} with {} waiting",
+                         battle->TweenMgr->IsAnimating() ? "playing" : "idle", battle->TweenMgr->Waiting());
     }
     // The command is done once the run it left is on disk.
     if (RunSaver::BattlePending(battle)) {
-      return false;
+      return "the run is not saved yet";
     }
     const EnemyManager& owner = *battle->EnemyMgr;
-    return std::ranges::all_of(owner.GetBoard().m_Nodes, [&](const BoardNode& node) {
+    for (const BoardNode& node : owner.GetBoard().m_Nodes) {
       const engine::GameObject* object = owner.NodeObject(node.Key);
       if (object == nullptr) {
-        return true;
+        continue;
       }
       const engine::Vector3 at = object->transform()->GetPosition();
       const engine::Vector3 cell = battle->MapMgr->CellWorldPosition(node.CurrentNodePos);
-      return !(std::abs(at.x - cell.x) > 1e-3f || std::abs(at.y - cell.y) > 1e-3f);
-    });
+      if (std::abs(at.x - cell.x) > 1e-3f || std::abs(at.y - cell.y) > 1e-3f) {
+        return fmt::format("node {} stands at {:g},{:g}, off its cell {} {} at {:g},{:g}", node.TableId, at.x,
+                           at.y, node.CurrentNodePos.X, node.CurrentNodePos.Y, cell.x, cell.y);
+      }
+    }
+    return {};
   }
 
   static std::optional<Stop> CheckCell(const BattleMgr& battle, const char* verb, IntTwo cell) {
@@ -620,7 +632,9 @@ class Runner {
   // Runs frames until closing panels have faded, a scene load behind the loading panel is over
   // and a battle's board is at rest.
   std::optional<Stop> SettleScreens() {
-    for (int frame = 0; frame < kLeastScreenFrames; ++frame) {
+    const long least =
+        std::max<long>(kFewestScreenFrames, std::lround(TweenQueueMgr::AtSpeed(kLeastScreenFrames)));
+    for (long frame = 0; frame < least; ++frame) {
       Frame();
     }
     for (int frame = 0; frame < kMostSettleFrames; ++frame) {

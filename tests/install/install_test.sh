@@ -32,8 +32,8 @@ expected=(
   share/torchfall/assets/Font/wqy-microhei.copyright
   share/applications/org.torchfall.Torchfall.desktop
   share/metainfo/org.torchfall.Torchfall.metainfo.xml
-  share/man/man6/torchfall.6
-  share/man/man1/torchfall-tables.1
+  share/man/man6/torchfall.6.gz
+  share/man/man1/torchfall-tables.1.gz
   share/icons/hicolor/scalable/apps/torchfall.svg
 )
 for size in 16 24 32 48 64 128 256 512; do
@@ -92,7 +92,14 @@ grep -qF "$work/no-such-assets" "$work/stderr-assets" ||
 (cd /tmp && "$prefix/bin/torchfall-tables" dump "$prefix/share/torchfall/assets/Binary/LevelData.bytes") \
   >"$work/levels.tsv" 2>&1 || fail "torchfall-tables dump of the installed level table: $(head -3 "$work/levels.tsv")"
 
-for page in share/man/man6/torchfall.6 share/man/man1/torchfall-tables.1; do
+for page in share/man/man6/torchfall.6.gz share/man/man1/torchfall-tables.1.gz; do
+  [ ! -e "$prefix/${page%.gz}" ] || fail "an uncompressed copy of $page is installed too"
+  # gzip -9n: no file name and no time in the header (the flags and the time are all zero), so
+  # every build installs the same bytes.
+  if [ -f "$prefix/$page" ]; then
+    header="$(od -An -tx1 -N8 "$prefix/$page" | tr -d ' \n')"
+    [ "$header" = "1f8b080000000000" ] || fail "$page: not gzipped without a name and a time (header $header)"
+  fi
   if command -v man >/dev/null && [ -f "$prefix/$page" ]; then
     MANPAGER=cat MANWIDTH=80 man -l "$prefix/$page" >"$work/page" 2>&1 && grep -q "^NAME" "$work/page" ||
       fail "man -l $page: $(head -3 "$work/page")"

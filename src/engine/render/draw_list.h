@@ -71,6 +71,8 @@ class DrawList {
   [[nodiscard]] const std::vector<DrawQuad>& Quads() const { return quads_; }
   // The quad added last, for a drawer that adds material effects to it.
   [[nodiscard]] DrawQuad& Back() { return quads_.back(); }
+  // A quad added before, by its place in the list, for a drawer that dresses what it added.
+  [[nodiscard]] DrawQuad& At(std::size_t index) { return quads_.at(index); }
   [[nodiscard]] std::size_t Size() const { return quads_.size(); }
   void Clear() { quads_.clear(); }
 

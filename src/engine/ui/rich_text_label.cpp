@@ -76,7 +76,18 @@ void RichTextLabel::Draw(DrawList& list, const UiDrawContext& context) const {
   const float scale =
       rect != nullptr && rect->GetSize().x > 0 ? area.w / rect->GetSize().x : context.canvas->ScaleFactor();
   block_.SetColor(tint);
+  const std::size_t first = list.Size();
   block_.AppendTo(list, TextPlacement{area, scale, context.clip, 0});
+  if (outlineColor.a <= 0 || !(outlineWidth > 0)) {
+    return;
+  }
+  for (std::size_t index = first; index < list.Size(); ++index) {
+    DrawQuad& quad = list.At(index);
+    if (quad.texture) {
+      quad.outline = outlineColor;
+      quad.outline_width = outlineWidth * scale;
+    }
+  }
 }
 
 }  // namespace engine

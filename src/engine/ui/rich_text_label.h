@@ -51,6 +51,12 @@ class RichTextLabel final : public Graphic, public ILayoutElement {
   void Draw(DrawList& list, const UiDrawContext& context) const override;
   [[nodiscard]] float GetPreferredSize(int axis) const override;
 
+  // An outline around every character, `outlineWidth` canvas units wide, so the text reads on
+  // any background (the damage numbers over the board); a clear colour or no width draws none.
+  // It fades with the text.
+  Color outlineColor = Color::Clear();
+  float outlineWidth = 0;
+
   // The text settings live in the text block, which lays out again only on a change, so a copy
   // sets each through its setter (the alignment too: a copied member alone leaves the copy's
   // block laid out from the upper left). The font
@@ -65,6 +71,8 @@ class RichTextLabel final : public Graphic, public ILayoutElement {
     v(Field("enableWordWrapping", &RichTextLabel::wrap_));
     v(Field("richText", &RichTextLabel::GetRichText, &RichTextLabel::SetRichText));
     v(Field("lineSpacing", &RichTextLabel::GetLineSpacing, &RichTextLabel::SetLineSpacing));
+    v(Field("outlineColor", &RichTextLabel::outlineColor));
+    v(Field("outlineWidth", &RichTextLabel::outlineWidth));
   }
 
  protected:

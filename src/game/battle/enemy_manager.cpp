@@ -277,8 +277,14 @@ void EnemyManager::PlayFalls(const std::vector<NodeFall>& falls, bool queued) {
   }
   if (queued && m_TweenMgr) {
     m_TweenMgr->AddAnimation(sequence, 1);
-  } else {
-    sequence->Play();
+    return;
+  }
+  sequence->Play();
+  if (seconds <= 0) {
+    // At the instant speed the queue's falls land as they are queued; a fall outside the queue
+    // (a placement's) lands now too, or its stale end, played a frame later, would lift a node
+    // that a queued fall has since moved on.
+    sequence->Complete();
   }
 }
 

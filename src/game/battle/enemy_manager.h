@@ -110,7 +110,8 @@ class EnemyManager : public engine::Component {
   void SnapTo(std::int32_t key, IntTwo cell);
   // The node class's own copy of its anchor and centre follows the board.
   void MirrorAnchor(engine::GameObject& object, IntTwo cell) const;
-  // The falls as one sequence: played at once, or handed to the animation queue.
+  // The falls as one sequence: played at once (landed at once at the instant speed), or handed
+  // to the animation queue.
   void PlayFalls(const std::vector<NodeFall>& falls, bool queued);
   bool Finish(std::int32_t key, const Placement& placement);
 

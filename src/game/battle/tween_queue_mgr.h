@@ -21,6 +21,10 @@ class TweenQueueMgr : public engine::Component {
   // The queue settings the whole battle shares (the run's own, so a new game starts from the
   // defaults).
   static TweenQueueData& GetQueueData();
+  // How long `seconds` of animation at the normal speed last at the player's animation speed
+  // (half at 2x, nothing at the instant speed): for waits and transitions that are animation,
+  // never for the game's own timers.
+  static float AtSpeed(float seconds) { return seconds * GetQueueData().ActionSpeed; }
 
   // Queues an animation (`PlayerSpeed` is not used: the moves already carry their duration).
   void AddAnimation(const engine::TweenPtr& tween, float PlayerSpeed = 1);

@@ -154,7 +154,7 @@ AtkAttributeData Player::AtkCompute(AtkAttributeData AtkValue, engine::Vector3 A
   if (UIDamageManager* numbers = UIDamageManager::GetInstance()) {
     const AddUIDamgaeData shown(static_cast<std::int32_t>(gameObject()->GetInstanceID()), AtkValue.Atk,
                                 gameObject(), engine::Color{1, 0, 0, 1}, kDamageBaseSize);
-    numbers->AddUIObj(shown, DamageNumberPosition(AtkPos));
+    numbers->AddUIObj(shown, DamageNumberPosition(AtkPos, -kDamageSideStep));
   }
   AtkValue = PlayerAtkCompute(l_Soldierbase->m_Data, std::move(AtkValue));
   RefreshUI();

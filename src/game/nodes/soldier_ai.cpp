@@ -96,10 +96,12 @@ void SoldierAi::StartBattle(OnBattle* other) {
 
 AtkAttributeData SoldierAi::AtkCompute(AtkAttributeData AtkValue, engine::Vector3 AtkPos, bool /*isDown*/) {
   if (UIDamageManager* numbers = UIDamageManager::GetInstance()) {
-    // A zero colour: the number shows in the HUD's default blue.
+    // A zero colour: the number shows in the HUD's default colour. A blow from a tap starts
+    // its number in the middle of the picture, not where the finger was (over the figures).
+    const engine::Vector3 centre = CenterPoint ? CenterPoint->GetPosition() : CenterPosition;
     numbers->AddUIObj(AddUIDamgaeData(gameObject()->GetInstanceID(), AtkValue.Atk, gameObject(),
                                       engine::Color::Clear(), kDamageBaseSize),
-                      DamageNumberPosition(AtkPos));
+                      DamageNumberPosition(AtkPos == engine::Vector3{} ? centre : AtkPos, kDamageSideStep));
   }
   AtkValue = SoldierAtkCompute(l_Soldierbase->m_Data, std::move(AtkValue));
   RefreshUI();

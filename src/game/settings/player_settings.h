@@ -48,7 +48,8 @@ inline constexpr std::size_t kLargestPlayerSettingsFile = std::size_t{64} * 1024
 
 // Canvas units per screen pixel are divided by this: a larger UI shows fewer canvas units.
 float UiScaleFactor(UiScale scale);
-// TweenQueueData.ActionSpeed for the speed: it multiplies every move's duration.
+// TweenQueueData.ActionSpeed for the speed: it multiplies the duration of every animation (node
+// moves, the waits scripts queue between them, the views' show and hide), never a game rule.
 float ActionSpeedOf(AnimationSpeed speed);
 // What the settings view shows for each choice.
 std::string_view UiScaleLabel(UiScale scale);

@@ -64,6 +64,27 @@ if [[ "$(strip "$work/first.json")" != "$(strip "$work/again.json")" ]]; then
   fail "seed 7 played a different game the second time"
 fi
 
+# The animation speed shortens the game as it is watched, not the game itself: at 2x and at the
+# instant speed the same seed plays its actions in fewer frames than at 1x, the bomb of seed 5
+# included (at the instant speed its fall once stopped a node above its cell for good).
+frames_at() {  # frames_at SPEED: the frames of seed 5's first 150 actions at that speed
+  rm -rf "$work/speed"
+  mkdir -p "$work/speed/Setting"
+  printf '{"animationSpeed": "%s"}\n' "$1" >"$work/speed/Setting/PlayerSettings.json"
+  if ! "$bin" --headless --data-dir "$work/speed" --autoplay --seed 5 --actions 150 \
+    --report "$work/speed-$1.json" >"$work/speed-$1.out" 2>"$work/speed-$1.err"; then
+    fail "seed 5 at $1: $(tail -n 1 "$work/speed-$1.err")"
+    echo 0
+    return
+  fi
+  python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["frames"])' "$work/speed-$1.json"
+}
+normal=$(frames_at 1x)
+double=$(frames_at 2x)
+instant=$(frames_at instant)
+((double > 0 && double < normal)) || fail "seed 5 at 2x took $double frames, at 1x $normal"
+((instant > 0 && instant < double)) || fail "seed 5 at the instant speed took $instant frames, at 2x $double"
+
 # Bad values get one line naming them, exit status 2.
 cases=(
   "no seed|--autoplay needs --seed N|--autoplay"

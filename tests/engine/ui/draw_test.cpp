@@ -265,5 +265,35 @@ TEST_F(UiDrawTest, LabelDrawsGlyphsInsideItsRectangle) {
             (Vector2{40 + 40 + 20 + 20 + 20, 40}));
 }
 
+TEST_F(UiDrawTest, ALabelsOutlineGoesAroundEveryGlyphInScreenPixels) {
+  RichTextLabel* label = MakeRect("label", {0, 0}, {400, 100})->gameObject()->AddComponent<RichTextLabel>();
+  label->SetText("12");
+  label->SetFontSize(40);
+  struct Case {
+    const char* name;
+    Color outline;
+    float width;  // canvas units
+    Color drawn;
+    float drawn_width;  // screen pixels: the canvas is drawn at half size
+  };
+  const Color dark{0.1f, 0.05f, 0, 1};
+  const std::vector<Case> cases = {
+      {"none by default", Color::Clear(), 0, Color::Clear(), 0},
+      {"a colour and a width", dark, 4, dark, 2},
+      {"no width draws none", dark, 0, Color::Clear(), 0},
+      {"a clear colour draws none", Color::Clear(), 4, Color::Clear(), 0},
+  };
+  for (const Case& c : cases) {
+    label->outlineColor = c.outline;
+    label->outlineWidth = c.width;
+    const std::vector<DrawQuad> quads = Draw();
+    ASSERT_EQ(quads.size(), 2u) << c.name;
+    for (const DrawQuad& quad : quads) {
+      EXPECT_EQ(quad.outline, c.drawn) << c.name;
+      EXPECT_FLOAT_EQ(quad.outline_width, c.drawn_width) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -234,11 +234,17 @@ TEST_F(BattleManagers, AnInstantFallLandsAsItIsQueued) {
   ASSERT_NE(low, nullptr);
   ASSERT_NE(high, nullptr);
   owner.AddMap(low, 0, 0);
+  // Placed on row 3, it falls onto the low one with a fall of its own, outside the queue.
   owner.AddMap(high, 0, 3);
   owner.RemoveMap(low);
   owner.MapDown(true);
-  EXPECT_NEAR(high->transform()->GetPosition().y, battle->MapMgr->CellWorldPosition({0, 0}).y, 1e-4);
+  const float row0 = battle->MapMgr->CellWorldPosition({0, 0}).y;
+  EXPECT_NEAR(high->transform()->GetPosition().y, row0, 1e-4);
   EXPECT_FALSE(battle->TweenMgr->IsAnimating());
+  // The placement's own fall, to row 1, has landed too: played later, it would put the node
+  // back above its cell.
+  loop.Advance(0.5f);
+  EXPECT_NEAR(high->transform()->GetPosition().y, row0, 1e-4) << "the placement's fall came back";
   TweenQueueMgr::GetQueueData().ActionSpeed = 1;
 }
 

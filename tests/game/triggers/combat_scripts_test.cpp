@@ -15,6 +15,7 @@
 #include "game/battle/battle_fixture.h"
 #include "game/nodes/player.h"
 #include "game/nodes/soldier_ai.h"
+#include "game/settings/player_settings.h"
 #include "game/triggers/script_registry.h"
 #include "game/triggers/scripts/combat_support.h"
 #include "game/triggers/scripts/inter_arrow_atk.h"
@@ -153,26 +154,47 @@ TEST(CombatDecimalText, WholeValuesShowNoFraction) {
   }
 }
 
-TEST_F(CombatScripts, AnArrowHoldsTheFallHalfASecondInTheQueue) {
+TEST_F(CombatScripts, AnArrowHoldsTheFallHalfASecondInTheQueueAtTheChosenSpeed) {
   ASSERT_NE(battle, nullptr);
-  SoldierAi* under = Place(0, 0);
-  SoldierAi* above = Place(0, 1);
-  loop.Advance(1.0f);
-  const float row1 = battle->MapMgr->CellWorldPosition({0, 1}).y;
-  const float row0 = battle->MapMgr->CellWorldPosition({0, 0}).y;
-  // Range 0, no damage, one use: the arrow strikes only its own node (for 0) and is spent.
-  auto arrow = Make<interArrowAtk>("0,0,0,1,x", under);
-  arrow->InterStart(nullptr);
-  EXPECT_EQ(under->GetCurHP(), 30) << "a blow of 0";
-  EXPECT_EQ(
-      battle->EnemyMgr->GetBoard().FindNode(battle->EnemyMgr->KeyOf(above->gameObject()))->CurrentNodePos,
-      (IntTwo{0, 0}))
-      << "the board's data falls at once";
-  loop.Advance(0.45f);
-  EXPECT_FLOAT_EQ(above->transform()->GetPosition().y, row1)
-      << "the fall waits behind the arrow's half second";
-  loop.Advance(2.0f);
-  EXPECT_FLOAT_EQ(above->transform()->GetPosition().y, row0);
+  struct Case {
+    const char* name;
+    AnimationSpeed speed;
+    float held;  // seconds the fall waits behind the arrow
+  };
+  const std::vector<Case> cases = {
+      {"1x", AnimationSpeed::Normal, 0.5f},
+      {"2x", AnimationSpeed::Double, 0.25f},
+      {"instant", AnimationSpeed::Instant, 0.0f},
+  };
+  for (const Case& c : cases) {
+    TweenQueueMgr::GetQueueData().ActionSpeed = ActionSpeedOf(c.speed);
+    SoldierAi* under = Place(0, 0);
+    SoldierAi* above = Place(0, 1);
+    loop.Advance(1.0f);
+    const float row1 = battle->MapMgr->CellWorldPosition({0, 1}).y;
+    const float row0 = battle->MapMgr->CellWorldPosition({0, 0}).y;
+    // Range 0, no damage, one use: the arrow strikes only its own node (for 0) and is spent.
+    auto arrow = Make<interArrowAtk>("0,0,0,1,x", under);
+    arrow->InterStart(nullptr);
+    EXPECT_EQ(under->GetCurHP(), 30) << c.name << ": a blow of 0";
+    EXPECT_EQ(
+        battle->EnemyMgr->GetBoard().FindNode(battle->EnemyMgr->KeyOf(above->gameObject()))->CurrentNodePos,
+        (IntTwo{0, 0}))
+        << c.name << ": the board's data falls at once";
+    if (c.held > 0) {
+      loop.Advance(c.held - 0.05f);
+      EXPECT_FLOAT_EQ(above->transform()->GetPosition().y, row1)
+          << c.name << ": the fall waits behind the arrow's wait";
+      // The fall itself lasts 0.8 s times the speed's factor.
+      loop.Advance(0.1f + NodeMoveSeconds(TweenQueueMgr::GetQueueData()));
+    }
+    EXPECT_FLOAT_EQ(above->transform()->GetPosition().y, row0) << c.name;
+    EXPECT_FALSE(battle->TweenMgr->IsAnimating()) << c.name;
+    battle->EnemyMgr->RemoveMap(above->gameObject());
+    above->DestorySelf();
+    loop.Advance(1.0f);
+  }
+  TweenQueueMgr::GetQueueData().ActionSpeed = 1;
 }
 
 // Copies a script's field list into a fresh script of the same row, as a saved run would.

@@ -10,6 +10,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/battle/battle_mgr.h"
 #include "game/battle/rules/stat_math.h"
+#include "game/battle/tween_queue_mgr.h"
 #include "game/core/res_mgr.h"
 #include "game/nodes/node_ai.h"
 #include "game/nodes/player.h"
@@ -57,7 +58,7 @@ void QueueWait(float seconds) {
   if (battle == nullptr || !battle->TweenMgr) {
     return;
   }
-  engine::TweenPtr wait = engine::tween::Wait(seconds);
+  engine::TweenPtr wait = engine::tween::Wait(TweenQueueMgr::AtSpeed(seconds));
   wait->Pause();
   wait->SetAutoKill(false);
   battle->TweenMgr->AddAnimation(wait, 1);

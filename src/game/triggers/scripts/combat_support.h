@@ -38,8 +38,9 @@ bool SpendLastUse(std::int32_t& count);
 
 // Gravity for the whole board, queued behind what the animation queue already holds.
 void LetMapFall();
-// Puts a wait of `seconds` in the animation queue, so the next queued moves start that much
-// later (the arrow's and the bomb's flight).
+// Puts a wait of `seconds` at the normal animation speed in the animation queue, so the next
+// queued moves start that much later (the arrow's and the bomb's flight). It is animation: the
+// player's speed scales it as it scales the moves (half at 2x, none at the instant speed).
 void QueueWait(float seconds);
 
 // Plays the clip at `path` ("Audio/射箭音") once as a sound effect, factor 1, through the run's

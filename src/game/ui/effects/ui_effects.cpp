@@ -2,6 +2,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/ui/rect_transform.h"
+#include "game/battle/tween_queue_mgr.h"
 #include "game/ui/base_panel.h"
 #include "game/ui/effects/excessive_ex.h"
 
@@ -22,10 +23,12 @@ void MoveExEffect::OnAwake(BasePanel* localPanel) {
   } else if (l_MoveType != MoveType::基于数值) {
     return;  // a value no member has adds nothing
   }
-  ExcessiveEx::MoveExsive(localPanel->TweenShowAct, obj, ShowStartPos + offset, ShowEndPos + offset, ShowTime,
-                          isRect, IsJoin, YieldTime);
-  ExcessiveEx::MoveExsive(localPanel->TweenHideAct, obj, HideStartPos + offset, HideEndPos + offset, HideTime,
-                          isRect, IsJoin, YieldTime);
+  ExcessiveEx::MoveExsive(localPanel->TweenShowAct, obj, ShowStartPos + offset, ShowEndPos + offset,
+                          TweenQueueMgr::AtSpeed(ShowTime), isRect, IsJoin,
+                          TweenQueueMgr::AtSpeed(YieldTime));
+  ExcessiveEx::MoveExsive(localPanel->TweenHideAct, obj, HideStartPos + offset, HideEndPos + offset,
+                          TweenQueueMgr::AtSpeed(HideTime), isRect, IsJoin,
+                          TweenQueueMgr::AtSpeed(YieldTime));
 }
 
 void ScaleExEffect::OnAwake(BasePanel* localPanel) {
@@ -35,10 +38,10 @@ void ScaleExEffect::OnAwake(BasePanel* localPanel) {
   }
   engine::GameObject* obj = localPanel->gameObject();
   isRect = dynamic_cast<engine::RectTransform*>(obj->transform()) != nullptr;
-  ExcessiveEx::ScaleExsive(localPanel->TweenShowAct, obj, ShowStartSize, ShowEndSize, ShowTime, IsJoin,
-                           YieldTime);
-  ExcessiveEx::ScaleExsive(localPanel->TweenHideAct, obj, HideStartSize, HideEndSize, HideTime, IsJoin,
-                           YieldTime);
+  ExcessiveEx::ScaleExsive(localPanel->TweenShowAct, obj, ShowStartSize, ShowEndSize,
+                           TweenQueueMgr::AtSpeed(ShowTime), IsJoin, TweenQueueMgr::AtSpeed(YieldTime));
+  ExcessiveEx::ScaleExsive(localPanel->TweenHideAct, obj, HideStartSize, HideEndSize,
+                           TweenQueueMgr::AtSpeed(HideTime), IsJoin, TweenQueueMgr::AtSpeed(YieldTime));
 }
 
 void TransparencyEffect::OnAwake(BasePanel* localPanel) {
@@ -47,10 +50,12 @@ void TransparencyEffect::OnAwake(BasePanel* localPanel) {
     return;
   }
   engine::GameObject* obj = localPanel->gameObject();
-  ExcessiveEx::TransparencyExsive(localPanel->TweenShowAct, obj, Showvalue, ShowEndvalue, ShowTime, IsJoin,
-                                  YieldTime);
-  ExcessiveEx::TransparencyExsive(localPanel->TweenHideAct, obj, HideStartValue, HideEndvalue, HideTime,
-                                  IsJoin, YieldTime);
+  ExcessiveEx::TransparencyExsive(localPanel->TweenShowAct, obj, Showvalue, ShowEndvalue,
+                                  TweenQueueMgr::AtSpeed(ShowTime), IsJoin,
+                                  TweenQueueMgr::AtSpeed(YieldTime));
+  ExcessiveEx::TransparencyExsive(localPanel->TweenHideAct, obj, HideStartValue, HideEndvalue,
+                                  TweenQueueMgr::AtSpeed(HideTime), IsJoin,
+                                  TweenQueueMgr::AtSpeed(YieldTime));
 }
 
 }  // namespace torchfall

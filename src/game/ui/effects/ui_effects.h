@@ -2,7 +2,9 @@
 // The three transition effects a panel's resource may list: a move, a scale and a fade. Each
 // only chooses the arguments of its ExcessiveEx builder, once for the show sequence and once
 // for the hide sequence. The fields are the keys of the effect's asset (ui_effect_asset.h);
-// basePanel and isRect are set by OnAwake and only record the panel it last worked on.
+// basePanel and isRect are set by OnAwake and only record the panel it last worked on. The times
+// are at the normal animation speed: a transition is animation, so the player's speed scales
+// them as the panel builds its sequences (half at 2x, none at the instant speed).
 
 #include <memory>
 #include <string_view>

@@ -16,11 +16,11 @@ bool IsZero(engine::Color c) { return c.r * c.r + c.g * c.g + c.b * c.b + c.a * 
 
 }  // namespace
 
-engine::Vector3 DamageNumberPosition(engine::Vector3 AtkPos) {
+engine::Vector3 DamageNumberPosition(engine::Vector3 AtkPos, float side) {
   if (AtkPos == engine::Vector3{}) {
     AtkPos = engine::Input::ScreenToWorld(engine::Input::GetPointerPosition());
   }
-  return AtkPos + engine::Vector3{0, 0, 5};
+  return AtkPos + engine::Vector3{side, 0, 5};
 }
 
 void UIDamageManager::Awake() {
@@ -62,14 +62,14 @@ void UIDamageManager::AddUIObj(const AddUIDamgaeData& DamageValue, engine::Vecto
   fade->SetEase(engine::Ease::InCirc);
   sequence->Append(fade);
 
-  const float dx = std::uniform_real_distribution<float>(-0.5f, 0.5f)(scatter_);
-  const float dy = std::uniform_real_distribution<float>(1.0f, 2.0f)(scatter_);
+  const float dx = std::uniform_real_distribution<float>(-kDamageDrift, kDamageDrift)(scatter_);
+  const float dy = std::uniform_real_distribution<float>(kDamageRiseLeast, kDamageRiseMost)(scatter_);
   const engine::Ref<engine::Transform> moved(placed);
   auto rise = engine::tween::Move(placed, {InsPos.x + dx, InsPos.y + dy, InsPos.z + 10}, kDamageRiseSeconds);
   rise->SetEase(engine::Ease::OutCubic);
   rise->OnComplete([moved, InsPos, dx] {
     if (moved) {
-      engine::tween::Move(moved.Get(), {InsPos.x + 4 * dx, InsPos.y - 5, 10}, kDamageFallSeconds)
+      engine::tween::Move(moved.Get(), {InsPos.x + 2 * dx, InsPos.y - kDamageDrop, 10}, kDamageFallSeconds)
           ->SetEase(engine::Ease::InCubic);
     }
   });

@@ -1,7 +1,9 @@
 #pragma once
-// Floating damage numbers. Each request spawns one number at a world position: it pops up and
-// grows for 0.4 s, then falls and shrinks for 0.4 s, fading out over the first 0.75 s, and is
-// back in the object pool 0.8 s after it appeared. Numbers are copies of the template text
+// Floating damage numbers. Each request spawns one number at a world position, the middle of
+// the hit node's picture, clear of the figures along the node's edges: it pops up a little and
+// grows for 0.4 s, then drops and shrinks for 0.4 s, fading out over the first 0.75 s, and is
+// back in the object pool 0.8 s after it appeared. A number reads as damage: warm white (the
+// player's own losses red) with the template's dark outline. Numbers are copies of the template text
 // `UIObj`, taken from and returned to the pool, placed under `localIns`. Quick hits on one
 // target each get their own number; none is merged into another.
 
@@ -40,15 +42,25 @@ class AddUIDamgaeData {
   }
 };
 
-inline constexpr engine::Color kDamageDefaultColor{0, 0.2f, 1, 1};
+inline constexpr engine::Color kDamageDefaultColor{1, 0.94f, 0.8f, 1};
 inline constexpr float kDamageBaseSize = 0.012f;
+// The rise: up this far (drawn from the range), sideways at most kDamageDrift either way; then
+// down kDamageDrop below the start.
+inline constexpr float kDamageRiseLeast = 0.15f;
+inline constexpr float kDamageRiseMost = 0.35f;
+inline constexpr float kDamageDrift = 0.1f;
+inline constexpr float kDamageDrop = 0.8f;
 inline constexpr float kDamageRiseSeconds = 0.4f;
 inline constexpr float kDamageFallSeconds = 0.4f;
 inline constexpr float kDamageFadeSeconds = 0.75f;
 
+// The player's losses start this far left of the blow's point and the foe's this far right,
+// so the two numbers of one exchange sit side by side, not one over the other.
+inline constexpr float kDamageSideStep = 0.22f;
+
 // Where a hit's number starts: AtkPos, or the world point under the pointer when AtkPos is
-// zero, raised 5 towards the camera.
-[[nodiscard]] engine::Vector3 DamageNumberPosition(engine::Vector3 AtkPos);
+// zero, moved `side` sideways and raised 5 towards the camera.
+[[nodiscard]] engine::Vector3 DamageNumberPosition(engine::Vector3 AtkPos, float side = 0);
 
 class UIDamageManager : public SingletonMono<UIDamageManager> {
   ENGINE_COMPONENT(UIDamageManager)
@@ -75,7 +87,7 @@ class UIDamageManager : public SingletonMono<UIDamageManager> {
   std::map<std::int32_t, UIDamageClass> Ins;
 
   // One floating number for the request at world position InsPos. The text is the damage in
-  // whole numbers, in the request's colour (the default blue when it is all zero).
+  // whole numbers, in the request's colour (the default warm white when it is all zero).
   void AddUIObj(const AddUIDamgaeData& DamageValue, engine::Vector3 InsPos);
   // Stops and destroys every registered number and empties the registry.
   void OnDestroyText();

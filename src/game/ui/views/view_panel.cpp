@@ -3,6 +3,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
+#include "game/battle/tween_queue_mgr.h"
 
 namespace torchfall {
 namespace {
@@ -21,9 +22,9 @@ void Transition(BasePanel& panel, engine::Sequence& sequence, bool show) {
   if (!panel.UIEffect.empty()) {
     return;  // the listed effects move, scale or fade the view
   }
-  auto fade =
-      engine::tween::FromTo([group] { return group->alpha; }, [group](float value) { group->alpha = value; },
-                            show ? 0.0f : 1.0f, show ? 1.0f : 0.0f, ViewPanel::kFadeSeconds);
+  auto fade = engine::tween::FromTo([group] { return group->alpha; },
+                                    [group](float value) { group->alpha = value; }, show ? 0.0f : 1.0f,
+                                    show ? 1.0f : 0.0f, TweenQueueMgr::AtSpeed(ViewPanel::kFadeSeconds));
   fade->SetLink(group);
   sequence.Join(fade);
 }

@@ -11,7 +11,8 @@ namespace torchfall {
 
 class ViewPanel : public BasePanel {
  public:
-  // Seconds of the fade a view without effects shows and hides with.
+  // Seconds of the fade a view without effects shows and hides with, at the normal animation
+  // speed (the player's speed scales it, as it scales the effects' steps).
   static constexpr float kFadeSeconds = 0.25f;
 
   void OnShowTweenAct() override;

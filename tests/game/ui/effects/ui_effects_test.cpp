@@ -29,6 +29,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text_label.h"
+#include "game/battle/tween_queue_mgr.h"
+#include "game/settings/player_settings.h"
 #include "game/ui/base_panel.h"
 #include "game/ui/effects/ui_effect_asset.h"
 
@@ -201,6 +203,38 @@ TEST_F(EffectTest, ShowAndHidePlayTheFadeAndTheScaleJoinedAppendedOrDelayed) {
     play("show again", &BasePanel::ShowMe, c.show, 0.1f);
     engine::DestroyImmediate(shown.panel->gameObject());
   }
+}
+
+TEST_F(EffectTest, TheAnimationSpeedScalesEveryStepOfAShowAndAHide) {
+  struct Case {
+    const char* name;
+    AnimationSpeed speed;
+    float seconds;  // the shipped fade and scale, joined, with the scale 0.2 s late
+  };
+  const std::vector<Case> cases = {
+      {"1x", AnimationSpeed::Normal, 0.5f},
+      {"2x", AnimationSpeed::Double, 0.25f},
+      {"instant", AnimationSpeed::Instant, 0.0f},
+  };
+  for (const Case& c : cases) {
+    TweenQueueMgr::GetQueueData().ActionSpeed = ActionSpeedOf(c.speed);
+    ShowPanel shown = MakeShowPanel();
+    std::unique_ptr<UIEffectBase> fade = Effect("UI/Effect/FadeShowHide");
+    std::unique_ptr<UIEffectBase> scale = Effect("UI/Effect/ScaleShowHide");
+    ASSERT_NE(dynamic_cast<ScaleExEffect*>(scale.get()), nullptr);
+    dynamic_cast<ScaleExEffect&>(*scale).YieldTime = 0.2f;
+    shown.panel->UIEffect.push_back(std::move(fade));
+    shown.panel->UIEffect.push_back(std::move(scale));
+    shown.panel->OnStart();
+    EXPECT_NEAR(shown.panel->TweenShowAct->Duration(), c.seconds, 1e-4f) << c.name;
+    EXPECT_NEAR(shown.panel->TweenHideAct->Duration(), c.seconds, 1e-4f) << c.name;
+    shown.panel->HideMe();
+    loop.Advance(c.seconds + 1.0f / 60);
+    EXPECT_NEAR(shown.backdrop->color.a, 0, kNear) << c.name << ": hidden when its time is up";
+    EXPECT_NEAR(shown.panel->transform()->GetLocalScale().x, 0.8f, kNear) << c.name;
+    engine::DestroyImmediate(shown.panel->gameObject());
+  }
+  TweenQueueMgr::GetQueueData().ActionSpeed = 1;
 }
 
 TEST_F(EffectTest, MovesFollowTheMoveTypeAndWhetherThePanelHasALayoutRectangle) {

@@ -397,7 +397,7 @@ TEST_F(HudTest, SetMoveParentHangsTheBarUnderAnotherTransform) {
   }
 }
 
-TEST_F(HudTest, ADamageNumberShowsItsDamageInItsColourOrTheDefaultBlue) {
+TEST_F(HudTest, ADamageNumberShowsItsDamageInItsColourOrTheDefaultWarmWhite) {
   ASSERT_TRUE(numbers);
   struct Case {
     std::string name;
@@ -407,9 +407,9 @@ TEST_F(HudTest, ADamageNumberShowsItsDamageInItsColourOrTheDefaultBlue) {
     engine::Color shown;
   };
   const std::vector<Case> cases = {
-      {"a zero colour shows the default blue", 7, {0, 0, 0, 0}, "7", {0, 0.2f, 1, 1}},
+      {"a zero colour shows the default warm white", 7, {0, 0, 0, 0}, "7", kDamageDefaultColor},
       {"a red request shows red", 12, {1, 0, 0, 1}, "12", {1, 0, 0, 1}},
-      {"negative damage keeps its minus sign", -5, {0, 0, 0, 0}, "-5", {0, 0.2f, 1, 1}},
+      {"negative damage keeps its minus sign", -5, {0, 0, 0, 0}, "-5", kDamageDefaultColor},
       {"no damage", 0, {1, 0, 0, 1}, "0", {1, 0, 0, 1}},
   };
   for (const Case& c : cases) {
@@ -432,9 +432,10 @@ TEST_F(HudTest, ADamageNumberPopsUpThenFallsAndIsPooledAfterPointEightSeconds) {
   EXPECT_EQ(number->transform()->GetLocalScale(), (engine::Vector3{0, 0, 0})) << "it starts with no size";
   loop.Advance(0.4f);
   const engine::Vector3 top = number->transform()->GetPosition();
-  EXPECT_GE(top.y, 1.0f - 1e-3f) << "risen 1 to 2 units";
-  EXPECT_LE(top.y, 2.0f + 1e-3f);
-  EXPECT_LE(std::abs(top.x), 0.5f + 1e-3f);
+  // A little way up, so it stays over the node's picture and off the figures of the node above.
+  EXPECT_GE(top.y, 0.15f - 1e-3f) << "risen 0.15 to 0.35 units";
+  EXPECT_LE(top.y, 0.35f + 1e-3f);
+  EXPECT_LE(std::abs(top.x), 0.1f + 1e-3f);
   EXPECT_NEAR(number->transform()->GetLocalScale().x, 0.012f * 1.2f, 1e-4f) << "grown to 1.2 times its size";
   EXPECT_GT(number->GetColor().a, 0.0f) << "still fading";
   loop.Advance(0.36f);
