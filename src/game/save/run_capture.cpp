@@ -82,8 +82,13 @@ std::vector<SavedRow> CaptureRows(const NodeAi& node) {
   rows.reserve(node.AttachedRows.size());
   for (const AttachedScriptRow& attached : node.AttachedRows) {
     SavedRow row;
-    row.Row = attached;
-    row.Row.Scripts.clear();
+    // The row without its scripts' handles: those are written as the scripts' own state.
+    row.Row.InterfaceType = attached.InterfaceType;
+    row.Row.InterfaceAction = attached.InterfaceAction;
+    row.Row.InterfaceValue = attached.InterfaceValue;
+    row.Row.IsBase = attached.IsBase;
+    row.Row.IsAddInter = attached.IsAddInter;
+    row.Row.Removed = attached.Removed;
     row.Scripts.resize(attached.InterfaceType.size());
     for (std::size_t i = 0; i < attached.Scripts.size() && i < row.Scripts.size(); ++i) {
       const std::shared_ptr<InterScrBase> script = attached.Scripts[i].lock();
@@ -113,6 +118,9 @@ bool RestoreScripts(NodeAi& node, const std::vector<SavedRow>& rows, const std::
     AttachedScriptRow& attached = node.AttachedRows[r];
     attached.IsAddInter = rows[r].Row.IsAddInter;
     attached.Removed = rows[r].Row.Removed;
+    if (attached.Removed) {
+      attached.Kept.clear();  // a detached row keeps nothing alive, as it did before the save
+    }
     for (std::size_t i = 0; i < rows[r].Scripts.size(); ++i) {
       const SavedScript& saved = rows[r].Scripts[i];
       if (!saved.Alive) {
@@ -178,7 +186,10 @@ std::optional<RunSnapshot> CaptureRun(const BattleMgr& battle, std::string& erro
 
   std::vector<std::pair<std::int32_t, const NodeAi*>> owners{{kHandlerOfPlayer, &player}};
   const EnemyManager& enemies = *battle.EnemyMgr;
-  for (const EnemyManager::KnownNodeView& known : enemies.KnownNodes()) {
+  const std::vector<EnemyManager::KnownNodeView> known_nodes = enemies.KnownNodes();
+  run.Nodes.reserve(known_nodes.size());
+  owners.reserve(known_nodes.size() + 1);
+  for (const EnemyManager::KnownNodeView& known : known_nodes) {
     const NodeAi* ai = known.Object->GetComponent<NodeAi>();
     if (Gone(known.Object) || ai == nullptr) {
       continue;  // dying: it leaves the run at the end of its death animation
