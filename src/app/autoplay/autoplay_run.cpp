@@ -14,6 +14,7 @@
 #include "app/autoplay/autoplay_report.h"
 #include "app/autoplay/autoplay_view.h"
 #include "app/battle_runner.h"
+#include "game/save/run_store.h"
 #include "game/tables/game_enums.h"
 
 using namespace torchfall;
@@ -171,7 +172,9 @@ class Autoplayer {
         return 1;
       }
     }
-    const std::string text = fmt::format("action {}\n{}", action, answers_.str());
+    // Whether a run stands on disk to resume: from the battle's first save to its game over.
+    const std::string text =
+        fmt::format("action {}\n{}saved run: {}\n", action, answers_.str(), HasSavedRun() ? "yes" : "no");
     answers_.str("");
     if (std::fwrite(text.data(), 1, text.size(), trace_) != text.size() || std::fflush(trace_) != 0) {
       std::fprintf(stderr, "torchfall: autoplay: cannot write the trace %s: %s\n", settings_.trace->c_str(),
