@@ -76,7 +76,8 @@ class FullBoard {
         owner.AddMap(node, x, y);
       }
     }
-    if (owner.GetBoard().m_Nodes.size() != static_cast<std::size_t>(board.MapSizeX * board.MapSizeY)) {
+    if (owner.GetBoard().m_Nodes.size() !=
+        static_cast<std::size_t>(board.MapSizeX) * static_cast<std::size_t>(board.MapSizeY)) {
       error_ = "the board is not full";
       return;
     }
@@ -90,16 +91,18 @@ class FullBoard {
   }
 
   [[nodiscard]] const char* Error() const { return error_; }
-  bool Save() const { return torchfall::SaveRun(*battle_); }
+  [[nodiscard]] bool Save() const { return torchfall::SaveRun(*battle_); }
   // Our part of the save: the run captured from the battle and encoded, nothing written.
   [[nodiscard]] std::size_t CaptureAndEncode() const {
     std::string why;
     std::optional<torchfall::RunSnapshot> run = torchfall::CaptureRun(*battle_, why);
     return run ? torchfall::EncodeRun(*run).size() : 0;
   }
-  bool WriteSameBytes() const { return torchfall::WriteRunFile(baseline_path_, bytes_, nullptr); }
+  [[nodiscard]] bool WriteSameBytes() const {
+    return torchfall::WriteRunFile(baseline_path_, bytes_, nullptr);
+  }
   // The atomic path's file steps (a new file, its bytes, the rename) without the two fsyncs.
-  bool WriteSameBytesUnsynced() const {
+  [[nodiscard]] bool WriteSameBytesUnsynced() const {
     std::filesystem::path temp = baseline_path_;
     temp += ".unsynced";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -20,7 +20,7 @@ namespace {
 constexpr std::string_view kSections[] = {"TABL", "RAND", "STAT", "FIRE", "LEVL",
                                           "PLAY", "NODE", "BORD", "HAND"};
 constexpr std::string_view kEndTag = "END.";
-constexpr std::size_t kEncodeReserve = 64 * 1024;
+constexpr std::size_t kEncodeReserve = std::size_t{64} << 10;
 
 std::int32_t TagValue(std::string_view tag) {
   std::uint32_t value = 0;

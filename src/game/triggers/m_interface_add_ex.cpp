@@ -1,5 +1,6 @@
 #include "game/triggers/m_interface_add_ex.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/core/debug_mgr.h"
@@ -52,13 +53,15 @@ std::optional<MyInterfaceState> KindAt(const std::vector<std::string>& Interface
 void MarkRowRemoved(NodeAi& node, const std::vector<std::string>& InterfaceType,
                     const std::vector<std::string>& InterfaceAction,
                     const std::vector<std::string>& InterfaceValue, bool IsAddInter) {
-  for (auto row = node.AttachedRows.rbegin(); row != node.AttachedRows.rend(); ++row) {
-    if (!row->Removed && row->IsAddInter == IsAddInter && row->InterfaceType == InterfaceType &&
-        row->InterfaceAction == InterfaceAction && row->InterfaceValue == InterfaceValue) {
-      row->Removed = true;
-      row->Kept.clear();
-      return;
-    }
+  const auto row = std::find_if(
+      node.AttachedRows.rbegin(), node.AttachedRows.rend(), [&](const AttachedScriptRow& attached) {
+        return !attached.Removed && attached.IsAddInter == IsAddInter &&
+               attached.InterfaceType == InterfaceType && attached.InterfaceAction == InterfaceAction &&
+               attached.InterfaceValue == InterfaceValue;
+      });
+  if (row != node.AttachedRows.rend()) {
+    row->Removed = true;
+    row->Kept.clear();
   }
 }
 
