@@ -163,7 +163,8 @@ class Autoplayer {
       return 0;
     }
     answers_.str("");
-    for (const PlayVerb verb : {PlayVerb::Board, PlayVerb::Stats, PlayVerb::Player}) {
+    for (const PlayVerb verb : {PlayVerb::Board, PlayVerb::Stats, PlayVerb::Player, PlayVerb::Powers,
+                                PlayVerb::Fire, PlayVerb::Random}) {
       PlayCommand command;
       command.verb = verb;
       if (std::optional<PlayFailure> failure = session_.Run(command)) {

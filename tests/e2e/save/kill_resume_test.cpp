@@ -241,12 +241,14 @@ int PlayActions(GameProcess& game, ActionSource& source, int count) {
   return played;
 }
 
-// The three answers compared; `gameover` first so an ended run says so instead of "no battle".
+// The run at the end; `gameover` first so an ended run says so instead of "no battle". The
+// random generator's draws show a resumed run carries on with the same numbers.
 std::string Finish(GameProcess& game) {
   if (Over(game)) {
     return "game over\n";
   }
-  return game.Ask("board", kBoardRows) + game.Ask("stats", 1) + game.Ask("player", 1);
+  return game.Ask("board", kBoardRows) + game.Ask("stats", 1) + game.Ask("player", 1) +
+         game.Ask("powers", 1) + game.Ask("fire", 1) + game.Ask("random", 1);
 }
 
 fs::path FreshFolder(const std::string& name) {
