@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <vector>
 
@@ -136,7 +138,7 @@ void BM_SaveFullBoard(benchmark::State& state) {
     state.SkipWithError(Board().Error());
     return;
   }
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
     if (!Board().Save()) {
       state.SkipWithError("the run was not saved");
       break;
@@ -151,7 +153,7 @@ void BM_CaptureAndEncode(benchmark::State& state) {
     state.SkipWithError(Board().Error());
     return;
   }
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
     if (Board().CaptureAndEncode() != Board().Bytes()) {
       state.SkipWithError("the run was not captured as before");
       break;
@@ -165,7 +167,7 @@ void BM_WriteSameBytesUnsynced(benchmark::State& state) {
     state.SkipWithError(Board().Error());
     return;
   }
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
     if (!Board().WriteSameBytesUnsynced()) {
       state.SkipWithError("the bytes were not written");
       break;
@@ -179,7 +181,7 @@ void BM_WriteSameBytesAtomically(benchmark::State& state) {
     state.SkipWithError(Board().Error());
     return;
   }
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
     if (!Board().WriteSameBytes()) {
       state.SkipWithError("the bytes were not written");
       break;
@@ -191,15 +193,20 @@ BENCHMARK(BM_WriteSameBytesAtomically)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::RunWithRatios(argc, argv,
-                              {{"BM_SaveFullBoard", "BM_WriteSameBytesAtomically",
-                                "save of a full 7 x 10 board / the same bytes written atomically"},
-                               {"BM_CaptureAndEncode", "BM_WriteSameBytesAtomically",
-                                "capture and encode of a full board / its bytes written atomically"},
-                               {"BM_WriteSameBytesAtomically", "BM_WriteSameBytesUnsynced",
-                                "atomic write with fsyncs / the same file steps without them"},
-                               {"BM_SaveFullBoard", "", "save of a full 7 x 10 board"},
-                               {"BM_CaptureAndEncode", "", "capture and encode of a full board"},
-                               {"BM_WriteSameBytesAtomically", "", "the same bytes written atomically"},
-                               {"BM_WriteSameBytesUnsynced", "", "the same file steps without fsync"}});
+  try {
+    return bench::RunWithRatios(argc, argv,
+                                {{"BM_SaveFullBoard", "BM_WriteSameBytesAtomically",
+                                  "save of a full 7 x 10 board / the same bytes written atomically"},
+                                 {"BM_CaptureAndEncode", "BM_WriteSameBytesAtomically",
+                                  "capture and encode of a full board / its bytes written atomically"},
+                                 {"BM_WriteSameBytesAtomically", "BM_WriteSameBytesUnsynced",
+                                  "atomic write with fsyncs / the same file steps without them"},
+                                 {"BM_SaveFullBoard", "", "save of a full 7 x 10 board"},
+                                 {"BM_CaptureAndEncode", "", "capture and encode of a full board"},
+                                 {"BM_WriteSameBytesAtomically", "", "the same bytes written atomically"},
+                                 {"BM_WriteSameBytesUnsynced", "", "the same file steps without fsync"}});
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "bench_save: %s\n", error.what());
+    return 1;
+  }
 }
