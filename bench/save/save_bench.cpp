@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "app/game_setup.h"
@@ -48,7 +49,7 @@ class FullBoard {
     world_.Service<engine::PlatformService>().Attach(&platform_);
     engine::Random::SetSeed(1);
     engine::Paths::SetAssetRoot(TORCHFALL_BENCH_ASSETS);
-    engine::Paths::UseFreshTemporaryPersistentPath();
+    data_folder_ = engine::Paths::UseFreshTemporaryPersistentPath();
     torchfall::SetBuiltinAssetRoot(engine::Paths::AssetRoot());
     torchfall::BinaryDataMgr::SetPersistentDataPath(engine::Paths::PersistentDataPath());
     engine::Input::Service();
@@ -92,6 +93,14 @@ class FullBoard {
     baseline_path_ = torchfall::SavedRunPath().parent_path() / "same-bytes";
   }
 
+  FullBoard(const FullBoard&) = delete;
+  FullBoard& operator=(const FullBoard&) = delete;
+  // The run's folder goes with the bench; nothing is left in the temporary folder.
+  ~FullBoard() {
+    std::error_code ignored;
+    std::filesystem::remove_all(data_folder_, ignored);
+  }
+
   [[nodiscard]] const char* Error() const { return error_; }
   [[nodiscard]] bool Save() const { return torchfall::SaveRun(*battle_); }
   // Our part of the save: the run captured from the battle and encoded, nothing written.
@@ -122,6 +131,7 @@ class FullBoard {
   engine::World world_;
   engine::FrameLoop loop_{world_};
   engine::HeadlessPlatform platform_;
+  std::filesystem::path data_folder_;
   torchfall::BattleMgr* battle_ = nullptr;
   std::vector<std::byte> bytes_;
   std::filesystem::path baseline_path_;
