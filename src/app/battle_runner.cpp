@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "engine/assets/scene_loader.h"
+#include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -88,6 +89,7 @@ const VerbForm kVerbs[] = {
     {"quit", PlayVerb::Quit, "", "quit"},
     {"texts", PlayVerb::Texts, "p", "texts PATH"},
     {"powers", PlayVerb::Powers, "", "powers"},
+    {"random", PlayVerb::Random, "", "random"},
     {"resume", PlayVerb::Resume, "", "resume"},
 };
 
@@ -323,6 +325,11 @@ class Runner {
       case V::Powers:
         PowersLine(battle->GetPlayer());
         return std::nullopt;
+      case V::Random: {
+        const engine::Random::State random = engine::Random::GetState();
+        out_ << "Seed=" << random.seed << " Draws=" << random.draws << '\n';
+        return std::nullopt;
+      }
       case V::Node:
         return Node(*battle, {n[0], n[1]});
       case V::Fire: {

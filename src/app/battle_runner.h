@@ -20,6 +20,7 @@
 //   gameover  once a battle was started, "yes" when it has ended (the player died), else "no"
 //
 //   powers    the player's record: GemStonePower= BoomPower= BoomRangePower=
+//   random    the random generator: Seed= Draws= (what a resumed run must carry on from)
 //   resume    the title's continue: the saved run's battle, standing where it was saved.
 //             "resumed", or "no saved run" (with the title's notice after a colon when the
 //             saved run could not be read)
@@ -81,6 +82,7 @@ enum class PlayVerb {
   Quit,
   Texts,
   Powers,
+  Random,
   Resume,
 };
 

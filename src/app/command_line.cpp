@@ -116,6 +116,11 @@ const Flag kFlags[] = {
        o.report = v;
        return true;
      }},
+    {"--trace", nullptr, "FILE",
+     [](Options& o, const std::string& v, std::string&) {
+       o.trace = v;
+       return true;
+     }},
     {"--check", nullptr, nullptr,
      [](Options& o, const std::string&, std::string&) { return o.check_every_action = true; }},
     {"--assets", nullptr, "DIR",
@@ -201,6 +206,7 @@ bool CheckCombination(Options& options, std::string& error) {
     const char* needs = options.actions              ? "--actions"
                         : options.report             ? "--report"
                         : options.check_every_action ? "--check"
+                        : options.trace              ? "--trace"
                                                      : nullptr;
     if (needs != nullptr) {
       error = std::string(needs) + " only works with --autoplay";
@@ -330,6 +336,9 @@ std::string HelpText(const std::string& program) {
          "  --report FILE        --autoplay: write what happened as JSON to FILE\n"
          "  --check              --autoplay: check the board, health, fire, nodes and handlers\n"
          "                       after every action; stop at the first fault\n"
+         "  --trace FILE         --autoplay: after every action, append to FILE the action's number,\n"
+         "                       the runner's board, stats, player, powers, fire and random answers\n"
+         "                       and whether a run is saved\n"
          "  --assets DIR         read the built-in resources from DIR\n"
          "  --data-dir DIR       keep saved tables and the log in DIR (also: TORCHFALL_DATA_DIR)\n"
          "  -v, --verbose        show information lines on standard error, not only warnings and\n"

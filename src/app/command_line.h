@@ -28,6 +28,7 @@ struct Options {
   std::optional<std::int32_t> actions;  // --autoplay: how many actions (else one run)
   std::optional<std::string> report;    // --autoplay: the JSON report's path
   bool check_every_action = false;      // --autoplay: check the game's state after each action
+  std::optional<std::string> trace;     // --autoplay: the runner's answers after each action
   std::string scene;                    // a scene name or build index to start in instead of the boot scene
   std::optional<std::string> assets_dir;
   std::optional<std::string> data_dir;

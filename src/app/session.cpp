@@ -294,6 +294,7 @@ SessionFrames RunSessionFrames(Options options, std::string program) {
     settings.seed = options.seed.value_or(0);
     settings.actions = options.actions;
     settings.report = options.report;
+    settings.trace = options.trace;
     settings.check_every_action = options.check_every_action;
     settings.paced = !options.headless;
     settings.replay_command = CommandLineFor(program, options.args, {});

@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -12,6 +14,7 @@
 #include "app/autoplay/autoplay_report.h"
 #include "app/autoplay/autoplay_view.h"
 #include "app/battle_runner.h"
+#include "game/save/run_store.h"
 #include "game/tables/game_enums.h"
 
 using namespace torchfall;
@@ -62,12 +65,27 @@ std::string QualityName(std::int32_t quality) {
 
 class Autoplayer {
  public:
-  Autoplayer(const AutoplaySettings& settings, PlaySession& session)
-      : settings_(settings), session_(session) {
+  Autoplayer(const AutoplaySettings& settings, PlaySession& session, std::ostringstream& answers)
+      : settings_(settings), session_(session), answers_(answers) {
     report_.seed = settings.seed;
+  }
+  Autoplayer(const Autoplayer&) = delete;
+  Autoplayer& operator=(const Autoplayer&) = delete;
+  ~Autoplayer() {
+    if (trace_ != nullptr) {
+      std::fclose(trace_);
+    }
   }
 
   int Play() {
+    if (settings_.trace) {
+      trace_ = std::fopen(settings_.trace->c_str(), "w");
+      if (trace_ == nullptr) {
+        std::fprintf(stderr, "torchfall: autoplay: cannot write the trace %s: %s\n", settings_.trace->c_str(),
+                     std::strerror(errno));
+        return 1;
+      }
+    }
     if (std::optional<PlayFailure> failure = session_.Boot()) {
       std::fprintf(stderr, "torchfall: autoplay: %s\n", failure->message.c_str());
       return 1;
@@ -80,6 +98,9 @@ class Autoplayer {
       }
       const Gesture gesture = NextGesture(view);
       if (int status = Act(view, gesture, action); status != 0) {
+        return status;
+      }
+      if (int status = Trace(action); status != 0) {
         return status;
       }
       report_.actions = action;
@@ -131,6 +152,35 @@ class Autoplayer {
         std::fprintf(stderr, "torchfall: replay: %s\n", settings_.replay_command.c_str());
         return 1;
       }
+    }
+    return 0;
+  }
+
+  // The runner's answers about the run after the action; they only read, so a traced run plays
+  // as an untraced one.
+  int Trace(std::int32_t action) {
+    if (trace_ == nullptr) {
+      return 0;
+    }
+    answers_.str("");
+    for (const PlayVerb verb : {PlayVerb::Board, PlayVerb::Stats, PlayVerb::Player, PlayVerb::Powers,
+                                PlayVerb::Fire, PlayVerb::Random}) {
+      PlayCommand command;
+      command.verb = verb;
+      if (std::optional<PlayFailure> failure = session_.Run(command)) {
+        std::fprintf(stderr, "torchfall: autoplay seed %llu action %d (trace): %s\n",
+                     static_cast<unsigned long long>(settings_.seed), action, failure->message.c_str());
+        return 1;
+      }
+    }
+    // Whether a run stands on disk to resume: from the battle's first save to its game over.
+    const std::string text =
+        fmt::format("action {}\n{}saved run: {}\n", action, answers_.str(), HasSavedRun() ? "yes" : "no");
+    answers_.str("");
+    if (std::fwrite(text.data(), 1, text.size(), trace_) != text.size() || std::fflush(trace_) != 0) {
+      std::fprintf(stderr, "torchfall: autoplay: cannot write the trace %s: %s\n", settings_.trace->c_str(),
+                   std::strerror(errno));
+      return 1;
     }
     return 0;
   }
@@ -201,6 +251,8 @@ class Autoplayer {
 
   const AutoplaySettings& settings_;
   PlaySession& session_;
+  std::ostringstream& answers_;
+  std::FILE* trace_ = nullptr;
   AutoplayReport report_;
   RunRecord run_;
   bool run_open_ = false;
@@ -232,7 +284,7 @@ int RunAutoplay(const AutoplaySettings& settings, engine::FrameLoop& loop, engin
     };
     std::ostringstream answers;  // the runner's answers are for scripts; the report says more
     PlaySession session(answers, host);
-    Autoplayer player(settings, session);
+    Autoplayer player(settings, session, answers);
     const int status = player.Play();
     AutoplayReport& report = player.Report();
     report.wall_seconds = SecondsSince(start);

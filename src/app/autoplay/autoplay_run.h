@@ -17,6 +17,11 @@ struct AutoplaySettings {
   // Without: one run, to its game over (or kMostActionsOfOneRun).
   std::optional<std::int32_t> actions;
   std::optional<std::string> report;  // the JSON report's path
+  // After every action, "action N", the runner's board, stats, player, powers, fire and random
+  // answers and
+  // "saved run: yes|no" are appended to this file and flushed, so a process killed at any
+  // moment leaves whole actions.
+  std::optional<std::string> trace;
   // After every action: the board's rule, health and fire, nodes and handlers (the soak).
   bool check_every_action = false;
   // A window a person watches: frames are paced to real time, so animations play at speed.

@@ -52,6 +52,9 @@ struct AttachedScriptRow {
   // The script made for each position of the row (empty where none was made or it has gone),
   // whose own state a saved run writes. Not part of what the row is.
   std::vector<std::weak_ptr<InterScrBase>> Scripts;
+  // The scripts no handler keeps (those under OnKill and OnEquip), kept by the row until it is
+  // detached, so their state lives, and is saved, as long as the row stands.
+  std::vector<std::shared_ptr<InterScrBase>> Kept;
 
   friend bool operator==(const AttachedScriptRow& a, const AttachedScriptRow& b) {
     return a.InterfaceType == b.InterfaceType && a.InterfaceAction == b.InterfaceAction &&

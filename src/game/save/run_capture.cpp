@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/random.h"
@@ -14,6 +15,7 @@
 #include "game/nodes/soldier_ai.h"
 #include "game/nodes/weapon_ai.h"
 #include "game/tables/binary_data_mgr.h"
+#include "game/triggers/interface_mgr.h"
 #include "game/triggers/m_interface_add_ex.h"
 #include "game/triggers/script_registry.h"
 #include "game/triggers/trigger_kinds.h"
@@ -82,8 +84,13 @@ std::vector<SavedRow> CaptureRows(const NodeAi& node) {
   rows.reserve(node.AttachedRows.size());
   for (const AttachedScriptRow& attached : node.AttachedRows) {
     SavedRow row;
-    row.Row = attached;
-    row.Row.Scripts.clear();
+    // The row without its scripts' handles: those are written as the scripts' own state.
+    row.Row.InterfaceType = attached.InterfaceType;
+    row.Row.InterfaceAction = attached.InterfaceAction;
+    row.Row.InterfaceValue = attached.InterfaceValue;
+    row.Row.IsBase = attached.IsBase;
+    row.Row.IsAddInter = attached.IsAddInter;
+    row.Row.Removed = attached.Removed;
     row.Scripts.resize(attached.InterfaceType.size());
     for (std::size_t i = 0; i < attached.Scripts.size() && i < row.Scripts.size(); ++i) {
       const std::shared_ptr<InterScrBase> script = attached.Scripts[i].lock();
@@ -113,6 +120,9 @@ bool RestoreScripts(NodeAi& node, const std::vector<SavedRow>& rows, const std::
     AttachedScriptRow& attached = node.AttachedRows[r];
     attached.IsAddInter = rows[r].Row.IsAddInter;
     attached.Removed = rows[r].Row.Removed;
+    if (attached.Removed) {
+      attached.Kept.clear();  // a detached row keeps nothing alive, as it did before the save
+    }
     for (std::size_t i = 0; i < rows[r].Scripts.size(); ++i) {
       const SavedScript& saved = rows[r].Scripts[i];
       if (!saved.Alive) {
@@ -136,19 +146,42 @@ bool RestoreScripts(NodeAi& node, const std::vector<SavedRow>& rows, const std::
   return true;
 }
 
-// The owner and record place of a live handler; none when no owner records it.
-std::optional<SavedHandler> FindHandler(const InterAction& handler, const BattleMgr& battle,
-                                        const std::vector<std::pair<std::int32_t, const NodeAi*>>& owners) {
+// Where `node`'s record of handlers has the handler, as owner `key`; none when it has not.
+std::optional<SavedHandler> RecordOf(const InterAction& handler, std::int32_t key, const NodeAi& node) {
+  for (const auto& [kind, recorded] : node.AddActionDics) {
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+      if (recorded[i] == handler) {
+        return SavedHandler{key, static_cast<std::int32_t>(kind), static_cast<std::int32_t>(i)};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// The owner and record place of a live handler; none when no owner records it. The node it was
+// registered for is asked first (a script's handlers are recorded by its own node), every
+// owner in turn after that.
+std::optional<SavedHandler> FindHandler(
+    const InterfaceList::LiveHandler& live, const BattleMgr& battle,
+    const std::vector<std::pair<std::int32_t, const NodeAi*>>& owners,
+    const std::unordered_map<const engine::Component*, std::size_t>& by_owner) {
+  const InterAction& handler = live.handler;
+  if (battle.FireMgr && live.owner == battle.FireMgr.Get() &&
+      handler == InterAction(battle.FireMgr.Get(), &FireManager::FireRound)) {
+    return SavedHandler{kHandlerOfFire, 0, 0};
+  }
+  if (const auto it = by_owner.find(live.owner); it != by_owner.end()) {
+    const auto& [key, node] = owners[it->second];
+    if (std::optional<SavedHandler> found = RecordOf(handler, key, *node)) {
+      return found;
+    }
+  }
   if (battle.FireMgr && handler == InterAction(battle.FireMgr.Get(), &FireManager::FireRound)) {
     return SavedHandler{kHandlerOfFire, 0, 0};
   }
-  for (const auto& [owner, node] : owners) {
-    for (const auto& [kind, recorded] : node->AddActionDics) {
-      for (std::size_t i = 0; i < recorded.size(); ++i) {
-        if (recorded[i] == handler) {
-          return SavedHandler{owner, static_cast<std::int32_t>(kind), static_cast<std::int32_t>(i)};
-        }
-      }
+  for (const auto& [key, node] : owners) {
+    if (std::optional<SavedHandler> found = RecordOf(handler, key, *node)) {
+      return found;
     }
   }
   return std::nullopt;
@@ -178,7 +211,10 @@ std::optional<RunSnapshot> CaptureRun(const BattleMgr& battle, std::string& erro
 
   std::vector<std::pair<std::int32_t, const NodeAi*>> owners{{kHandlerOfPlayer, &player}};
   const EnemyManager& enemies = *battle.EnemyMgr;
-  for (const EnemyManager::KnownNodeView& known : enemies.KnownNodes()) {
+  const std::vector<EnemyManager::KnownNodeView> known_nodes = enemies.KnownNodes();
+  run.Nodes.reserve(known_nodes.size());
+  owners.reserve(known_nodes.size() + 1);
+  for (const EnemyManager::KnownNodeView& known : known_nodes) {
     const NodeAi* ai = known.Object->GetComponent<NodeAi>();
     if (Gone(known.Object) || ai == nullptr) {
       continue;  // dying: it leaves the run at the end of its death animation
@@ -214,11 +250,16 @@ std::optional<RunSnapshot> CaptureRun(const BattleMgr& battle, std::string& erro
   }
   run.Board = enemies.GetBoard();
   run.NextKey = enemies.NextKey();
+  std::unordered_map<const engine::Component*, std::size_t> by_owner;
+  by_owner.reserve(owners.size());
+  for (std::size_t i = 0; i < owners.size(); ++i) {
+    by_owner.emplace(owners[i].second, i);
+  }
   for (const auto& [kind, list] : battle.m_InterfaceMgr->Interfaces()) {
     SavedHandlerList saved;
     saved.Kind = kind;
-    for (const InterAction& handler : list.LiveHandlers()) {
-      std::optional<SavedHandler> found = FindHandler(handler, battle, owners);
+    for (const InterfaceList::LiveHandler& live : list.LiveHandlersWithOwners()) {
+      std::optional<SavedHandler> found = FindHandler(live, battle, owners, by_owner);
       if (!found) {
         error = fmt::format("a handler of {} belongs to nothing the run knows", kind);
         return std::nullopt;

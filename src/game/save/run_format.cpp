@@ -20,6 +20,7 @@ namespace {
 constexpr std::string_view kSections[] = {"TABL", "RAND", "STAT", "FIRE", "LEVL",
                                           "PLAY", "NODE", "BORD", "HAND"};
 constexpr std::string_view kEndTag = "END.";
+constexpr std::size_t kEncodeReserve = std::size_t{64} << 10;
 
 std::int32_t TagValue(std::string_view tag) {
   std::uint32_t value = 0;
@@ -87,11 +88,17 @@ void WriteRows(ByteWriter& w, const std::vector<SavedRow>& rows) {
   }
 }
 
-void WriteSection(ByteWriter& out, std::string_view tag, const ByteWriter& body) {
+// Starts a section in place: its tag and a length that EndSection fills in once the body is
+// written after it, so no section's bytes are copied.
+std::size_t BeginSection(ByteWriter& out, std::string_view tag) {
   out.WriteInt32(TagValue(tag));
-  out.WriteCount(body.Bytes().size());
-  const std::vector<std::byte>& bytes = body.Bytes();
-  out.WriteRaw(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  const std::size_t length_at = out.Size();
+  out.WriteCount(0);
+  return length_at;
+}
+
+void EndSection(ByteWriter& out, std::size_t length_at) {
+  out.PatchInt32(length_at, static_cast<std::int32_t>(out.Size() - length_at - 4));
 }
 
 // ---- reading ----
@@ -395,11 +402,13 @@ class Decoder {
 }  // namespace
 
 std::vector<std::byte> EncodeRun(const RunSnapshot& run) {
-  ByteWriter out;
-  out.WriteRaw(std::string_view(kRunMagic, sizeof kRunMagic));
-  out.WriteInt32(kRunFormatVersion);
+  ByteWriter w;
+  // A full board's run is some tens of kilobytes; most runs fit without growing.
+  w.Reserve(kEncodeReserve);
+  w.WriteRaw(std::string_view(kRunMagic, sizeof kRunMagic));
+  w.WriteInt32(kRunFormatVersion);
   for (std::string_view tag : kSections) {
-    ByteWriter w;
+    const std::size_t length_at = BeginSection(w, tag);
     if (tag == "TABL") {
       w.WriteString(run.TablesDigest);
     } else if (tag == "RAND") {
@@ -480,10 +489,10 @@ std::vector<std::byte> EncodeRun(const RunSnapshot& run) {
         }
       }
     }
-    WriteSection(out, tag, w);
+    EndSection(w, length_at);
   }
-  WriteSection(out, kEndTag, ByteWriter{});
-  return out.Take();
+  EndSection(w, BeginSection(w, kEndTag));
+  return w.Take();
 }
 
 RunReadResult DecodeRun(std::span<const std::byte> bytes, const std::string& tablesDigest) {

@@ -106,9 +106,15 @@ class ByteWriter {
  public:
   void WriteInt32(std::int32_t v) {
     auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i) {
-      bytes_.push_back(static_cast<std::byte>(u & 0xFFu));
-      u >>= 8;
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + 4);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(bytes_.data() + at, &u, 4);
+    } else {
+      for (std::size_t i = 0; i < 4; ++i) {
+        bytes_[at + i] = static_cast<std::byte>(u & 0xFFu);
+        u >>= 8;
+      }
     }
   }
   void WriteFloat(float v) { WriteInt32(std::bit_cast<std::int32_t>(v)); }
@@ -122,6 +128,16 @@ class ByteWriter {
   void WriteString(std::string_view s) {
     WriteCount(s.size());
     WriteRaw(s);
+  }
+
+  // Room for this many bytes in all, so a writer that knows its size grows once.
+  void Reserve(std::size_t n) { bytes_.reserve(n); }
+  [[nodiscard]] std::size_t Size() const { return bytes_.size(); }
+  // Puts `v` over the four bytes written at `at` (a length known only after what follows it).
+  void PatchInt32(std::size_t at, std::int32_t v) {
+    ByteWriter four;
+    four.WriteInt32(v);
+    std::memcpy(bytes_.data() + at, four.bytes_.data(), 4);
   }
 
   [[nodiscard]] const std::vector<std::byte>& Bytes() const { return bytes_; }

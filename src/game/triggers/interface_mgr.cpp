@@ -59,6 +59,17 @@ std::vector<InterAction> InterfaceList::LiveHandlers() const {
   return handlers;
 }
 
+std::vector<InterfaceList::LiveHandler> InterfaceList::LiveHandlersWithOwners() const {
+  std::vector<LiveHandler> handlers;
+  handlers.reserve(entries_.size());
+  for (const auto& entry : entries_) {
+    if (!entry->removed && !(entry->has_owner && OwnerGone(entry->owner))) {
+      handlers.push_back({entry->handler, entry->has_owner ? entry->owner.Get() : nullptr});
+    }
+  }
+  return handlers;
+}
+
 void InterfaceMgr::ClearHandlers() {
   for (auto& [kind, list] : interfaces) {
     for (const auto& entry : list.entries_) {

@@ -31,6 +31,12 @@ class InterfaceList {
   [[nodiscard]] std::vector<InterAction> Handlers() const;
   // Those that would still run: not removed, and not of a node that is gone or due to go.
   [[nodiscard]] std::vector<InterAction> LiveHandlers() const;
+  // The same, each with the node it was registered for (null when none was given).
+  struct LiveHandler {
+    InterAction handler;
+    const engine::Component* owner = nullptr;
+  };
+  [[nodiscard]] std::vector<LiveHandler> LiveHandlersWithOwners() const;
   // Handlers still registered for a node that is gone or due to go: they never run, and a node
   // that goes should have taken them off with it.
   [[nodiscard]] std::size_t GoneOwnerCount() const;

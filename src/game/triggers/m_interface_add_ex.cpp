@@ -1,5 +1,6 @@
 #include "game/triggers/m_interface_add_ex.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/core/debug_mgr.h"
@@ -46,6 +47,24 @@ std::optional<MyInterfaceState> KindAt(const std::vector<std::string>& Interface
   return kind;
 }
 
+// The newest standing row attached with these arrays and battle-wide side is the one a detach
+// takes off: it is marked removed and lets go of the scripts it kept. Its record of handlers
+// stays, as the node's AddActionDics does.
+void MarkRowRemoved(NodeAi& node, const std::vector<std::string>& InterfaceType,
+                    const std::vector<std::string>& InterfaceAction,
+                    const std::vector<std::string>& InterfaceValue, bool IsAddInter) {
+  const auto row = std::find_if(
+      node.AttachedRows.rbegin(), node.AttachedRows.rend(), [&](const AttachedScriptRow& attached) {
+        return !attached.Removed && attached.IsAddInter == IsAddInter &&
+               attached.InterfaceType == InterfaceType && attached.InterfaceAction == InterfaceAction &&
+               attached.InterfaceValue == InterfaceValue;
+      });
+  if (row != node.AttachedRows.rend()) {
+    row->Removed = true;
+    row->Kept.clear();
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<InterScrBase> m_InterfaceAddEx::GetInterScrBase(const std::string& InterfaceAction,
@@ -69,7 +88,7 @@ bool m_InterfaceAddEx::Addinterface(NodeAi* node, const std::vector<std::string>
   }
   OnInsRetEntry* provider = node;
   node->AttachedRows.push_back(
-      {InterfaceType, InterfaceAction, InterfaceValue, IsBase, IsAddInter, false, {}});
+      {InterfaceType, InterfaceAction, InterfaceValue, IsBase, IsAddInter, false, {}, {}});
   // By index: a script that attaches rows as it wakes would move the record.
   const std::size_t row = node->AttachedRows.size() - 1;
   node->AttachedRows[row].Scripts.resize(InterfaceType.size());
@@ -122,8 +141,10 @@ bool m_InterfaceAddEx::Addinterface(NodeAi* node, const std::vector<std::string>
         break;
       }
       case MyInterfaceState::OnKill:
+        node->AttachedRows[row].Kept.push_back(script);
         break;
       case MyInterfaceState::OnEquip:
+        node->AttachedRows[row].Kept.push_back(script);
         if (IsAddInter) {
           script->HeldAct(0)(nullptr);
         }
@@ -172,6 +193,7 @@ bool m_InterfaceAddEx::Removeinterface(NodeAi* node, const std::vector<std::stri
   if (!RowHasScripts(InterfaceType)) {
     return false;
   }
+  MarkRowRemoved(*node, InterfaceType, InterfaceAction, InterfaceValue, IsAddInter);
   OnInsRetEntry* provider = node;
   for (std::size_t i = 0; i < InterfaceType.size(); ++i) {
     const std::optional<MyInterfaceState> kind = KindAt(InterfaceType, i);

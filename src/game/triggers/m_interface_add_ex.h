@@ -7,7 +7,9 @@
 // IsBase governs the node's own side (its input hooks and information-panel lines), IsAddInter
 // the battle-wide side (InterfaceMgr and the OnEquip action). The handlers of every kind but
 // OnKill and OnEquip are recorded in the node's AddActionDics whatever the flags; a detach
-// tries every recorded battle-wide handler, so an unequip logs one line for each.
+// tries every recorded battle-wide handler, so an unequip logs one line for each. Each attach
+// is noted in the node's AttachedRows, which keeps the OnKill and OnEquip scripts (no handler
+// does); a detach marks the newest standing row of the same arrays removed and lets them go.
 //
 // What each handler slot means under each kind:
 //   OnClick      [0] tap

@@ -85,6 +85,13 @@ instant=$(frames_at instant)
 ((double > 0 && double < normal)) || fail "seed 5 at 2x took $double frames, at 1x $normal"
 ((instant > 0 && instant < double)) || fail "seed 5 at the instant speed took $instant frames, at 2x $double"
 
+# A traced run plays the same game; the trace has one entry an action.
+play traced --autoplay --seed 7 --actions 200 --report "$work/traced.json" --trace "$work/trace.txt"
+if [[ "$(strip "$work/first.json")" != "$(strip "$work/traced.json")" ]]; then
+  fail "seed 7 played a different game with --trace"
+fi
+[[ $(grep -c '^action ' "$work/trace.txt") == 200 ]] || fail "the trace of 200 actions has $(grep -c '^action ' "$work/trace.txt") entries"
+
 # Bad values get one line naming them, exit status 2.
 cases=(
   "no seed|--autoplay needs --seed N|--autoplay"
@@ -93,6 +100,7 @@ cases=(
   "words for actions|not \"many\"|--autoplay --seed 1 --actions many"
   "actions alone|--actions only works with --autoplay|--frames 3 --actions 5"
   "with a script|--autoplay cannot be used with --play|--autoplay --seed 1 --play x.play"
+  "trace alone|--trace only works with --autoplay|--frames 3 --trace t.txt"
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r name expected args <<<"$entry"
@@ -107,6 +115,11 @@ play unwritable --autoplay --seed 1 --actions 3 --report "$work/no/such/folder/r
 [[ $(cat "$work/unwritable.status") == 1 ]] || fail "unwritable report: exit status $(cat "$work/unwritable.status"), expected 1"
 grep -qF "cannot write the report $work/no/such/folder/r.json" "$work/unwritable.err" ||
   fail "unwritable report: standard error does not name the file"
+
+play untraceable --autoplay --seed 1 --actions 3 --trace "$work/no/such/folder/t.txt"
+[[ $(cat "$work/untraceable.status") == 1 ]] || fail "unwritable trace: exit status $(cat "$work/untraceable.status"), expected 1"
+grep -qF "cannot write the trace $work/no/such/folder/t.txt" "$work/untraceable.err" ||
+  fail "unwritable trace: standard error does not name the file"
 
 if ((failures > 0)); then
   echo "$failures autoplay check(s) failed"

@@ -4,8 +4,11 @@
 // plays the first part and is killed, and a third resumes and plays the rest.
 //
 // The actions come from an ActionSource, which sees the board before each action: here seeded
-// random gestures; an automatic player can stand in its place. TORCHFALL_RESUME_SEEDS and
-// TORCHFALL_RESUME_ACTIONS make the run longer (the default is the short one of scripts/test).
+// random gestures; an automatic player can stand in its place. What is compared is the runner's
+// text: every answer of the actions after the split (the board before each, the nodes asked
+// about) and the board, stats and player at the end. TORCHFALL_RESUME_SEEDS and
+// TORCHFALL_RESUME_ACTIONS make the run longer (the default is the short one of scripts/test;
+// scripts/resume-proof runs 20 seeds of 300 actions).
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -17,6 +20,7 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -115,7 +119,7 @@ class GameProcess {
     }
   }
 
-  // Sends a command and reads `lines` answer lines, one text.
+  // Sends a command and reads `lines` answer lines, one text, which the transcript keeps.
   std::string Ask(const std::string& command, int lines) {
     Send(command);
     std::string answer;
@@ -127,8 +131,12 @@ class GameProcess {
       }
       answer += *line + "\n";
     }
+    transcript_ += command + "\n" + answer;
     return answer;
   }
+
+  // Every command asked and its answer, in order.
+  [[nodiscard]] const std::string& Transcript() const { return transcript_; }
 
   void Kill() {
     kill(pid_, SIGKILL);
@@ -141,6 +149,7 @@ class GameProcess {
   int in_ = -1;
   int out_ = -1;
   std::string buffer_;
+  std::string transcript_;
 };
 
 // The board's answer as rows of cells, top row first.
@@ -232,12 +241,14 @@ int PlayActions(GameProcess& game, ActionSource& source, int count) {
   return played;
 }
 
-// The three answers compared; `gameover` first so an ended run says so instead of "no battle".
+// The run at the end; `gameover` first so an ended run says so instead of "no battle". The
+// random generator's draws show a resumed run carries on with the same numbers.
 std::string Finish(GameProcess& game) {
   if (Over(game)) {
     return "game over\n";
   }
-  return game.Ask("board", kBoardRows) + game.Ask("stats", 1) + game.Ask("player", 1);
+  return game.Ask("board", kBoardRows) + game.Ask("stats", 1) + game.Ask("player", 1) +
+         game.Ask("powers", 1) + game.Ask("fire", 1) + game.Ask("random", 1);
 }
 
 fs::path FreshFolder(const std::string& name) {
@@ -250,6 +261,11 @@ fs::path FreshFolder(const std::string& name) {
 TEST(KillResume, ResumedRunEqualsUninterruptedRun) {
   const int seeds = EnvNumber("TORCHFALL_RESUME_SEEDS", 3);
   const int actions = EnvNumber("TORCHFALL_RESUME_ACTIONS", 40);
+  const auto start = std::chrono::steady_clock::now();
+  int compared = 0;
+  int ended_first = 0;
+  int ended_second = 0;
+  int played_in_all = 0;
   for (int s = 1; s <= seeds; ++s) {
     const auto seed = static_cast<std::uint32_t>(s * 7919);
     const int split =
@@ -258,12 +274,20 @@ TEST(KillResume, ResumedRunEqualsUninterruptedRun) {
 
     const fs::path whole_data = FreshFolder(fmt::format("whole-{}", s));
     std::string whole;
+    int whole_played = 0;
     {
       GameProcess game(whole_data, seed);
       ASSERT_EQ(game.Ask("start", 0), "");
       RandomGestures source(seed);
-      PlayActions(game, source, actions);
-      whole = Finish(game);
+      // In two parts from one source, as the split run plays them: the transcript of the second
+      // is what the resumed run must answer.
+      whole_played = PlayActions(game, source, split);
+      const std::size_t resumed_from = game.Transcript().size();
+      if (whole_played == split) {
+        whole_played += PlayActions(game, source, actions - split);
+      }
+      whole = game.Transcript().substr(resumed_from);
+      whole += Finish(game);
     }
 
     const fs::path split_data = FreshFolder(fmt::format("split-{}", s));
@@ -286,14 +310,25 @@ TEST(KillResume, ResumedRunEqualsUninterruptedRun) {
         resumed = "game over\n";
       } else {
         ASSERT_EQ(answer, "resumed\n");
+        const std::size_t resumed_from = game.Transcript().size();
         PlayActions(game, source, actions - split);
-        resumed = Finish(game);
+        resumed = game.Transcript().substr(resumed_from);
+        resumed += Finish(game);
       }
     }
     EXPECT_EQ(resumed, whole);
+    ++compared;
+    played_in_all += whole_played;
+    ended_first += first < split ? 1 : 0;
+    ended_second += first == split && whole_played < actions ? 1 : 0;
     fs::remove_all(whole_data);
     fs::remove_all(split_data);
   }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf(
+      "%d seeds of %d actions compared (%d actions played); runs ended before the kill: %d, "
+      "after the resume: %d; %.0f s\n",
+      compared, actions, played_in_all, ended_first, ended_second, seconds);
 }
 
 }  // namespace
