@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 // LeakSanitizer reads its options before main(); the suppressions live in one file.
 extern "C" const char* __lsan_default_options() {  // NOLINT(bugprone-reserved-identifier)
@@ -15,6 +18,18 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("TORCHFALL_SOURCE_DIR", TORCHFALL_SOURCE_DIR, 0);
+  // Every scratch folder a test makes (fresh data folders, asset roots, saved runs) lands in one
+  // folder of this process, removed at the end, so test runs do not pile up in /tmp.
+  std::string scratch = (std::filesystem::temp_directory_path() / "torchfall-test-XXXXXX").string();
+  const bool madeScratch = mkdtemp(scratch.data()) != nullptr;
+  if (madeScratch) {
+    setenv("TMPDIR", scratch.c_str(), 1);
+  }
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  if (madeScratch) {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+  }
+  return status;
 }
