@@ -44,7 +44,28 @@ void Texture::Replace(int width, int height, std::vector<std::uint8_t> rgba) {
   pixels_ = Fit(width_, height_, std::move(rgba));
   external_ = nullptr;
   owner_.reset();
+  lender_ = nullptr;
   ++revision_;
+}
+
+void Texture::BorrowPixels(const std::uint8_t* lent, const void* lender) const {
+  if (lent == nullptr || lender == nullptr || lender_ != nullptr || external_ != nullptr ||
+      pixels_.empty()) {
+    return;
+  }
+  external_ = lent;
+  lender_ = lender;
+  std::vector<std::uint8_t>().swap(pixels_);
+}
+
+void Texture::ReturnPixels(const void* lender) const {
+  if (lender == nullptr || lender_ != lender) {
+    return;
+  }
+  const std::size_t size = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
+  pixels_.assign(external_, external_ + size);
+  external_ = nullptr;
+  lender_ = nullptr;
 }
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 // A picture the renderer can draw: RGBA8 pixels kept on the CPU (top row first). Backends
 // upload it on first use and keep the GPU copy keyed by Id(); changing the pixels bumps
 // Revision() so the copy is refreshed. Ids are never reused, so a new picture at the address
-// of a freed one can never show the old one's pixels.
+// of a freed one can never show the old one's pixels. A backend whose copy is plain memory
+// (the software renderer's) may lend it back, so the picture is held once.
 
 #include <cstdint>
 #include <memory>
@@ -40,6 +41,15 @@ class Texture {
     return external_ != nullptr ? external_ : pixels_.data();
   }
 
+  // A backend holding the very same pixels, `Width() * Height() * 4` bytes at `lent` that stay
+  // put until it calls Reclaim, lets the picture read them and free its own copy. Nothing seen
+  // changes, so it is allowed on a const picture. Ignored for a picture not owning its pixels.
+  void BorrowPixels(const std::uint8_t* lent, const void* lender) const;
+  // Copies the pixels `lender` lent back into the picture's own memory; call it before the
+  // lent ones go. Nothing happens when the picture does not read that lender's pixels.
+  void ReturnPixels(const void* lender) const;
+  [[nodiscard]] bool ReadsLentPixels() const { return lender_ != nullptr; }
+
   // Replaces the pixels (and maybe the size); backends re-upload on the next draw.
   void Replace(int width, int height, std::vector<std::uint8_t> rgba);
   // Smooth (bilinear) sampling when scaled; pixel art and glyphs may want it off.
@@ -55,9 +65,11 @@ class Texture {
   int width_ = 0;
   int height_ = 0;
   bool smooth_ = true;
-  std::vector<std::uint8_t> pixels_;
-  const std::uint8_t* external_ = nullptr;
+  // Borrowing and returning change where the same pixels live, never what they are.
+  mutable std::vector<std::uint8_t> pixels_;
+  mutable const std::uint8_t* external_ = nullptr;
   std::shared_ptr<const void> owner_;
+  mutable const void* lender_ = nullptr;
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;

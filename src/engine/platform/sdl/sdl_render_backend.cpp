@@ -35,6 +35,39 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, int width, int height, const st
   return texture;
 }
 
+// The software renderer keeps a texture as a plain surface in memory, which a streaming texture
+// hands out when locked: the picture's pixels are written there and `lent` points at them, so
+// the picture can free its own copy. The surface stays where it is until the texture goes; its
+// pixels are only ever read by SDL. Without a surface of tight rows, a static texture as above.
+SDL_Texture* MakeLendingTexture(SDL_Renderer* renderer, int width, int height, const std::uint8_t* pixels,
+                                bool smooth, const std::uint8_t*& lent) {
+  lent = nullptr;
+  if (width <= 0 || height <= 0) {
+    return MakeTexture(renderer, width, height, pixels, smooth);
+  }
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (texture == nullptr) {
+    return MakeTexture(renderer, width, height, pixels, smooth);
+  }
+  void* memory = nullptr;
+  int pitch = 0;
+  const auto row_bytes = static_cast<std::size_t>(width) * 4;
+  if (SDL_LockTexture(texture, nullptr, &memory, &pitch) != 0 || static_cast<std::size_t>(pitch) != row_bytes) {
+    if (memory != nullptr) {
+      SDL_UnlockTexture(texture);
+    }
+    SDL_DestroyTexture(texture);
+    return MakeTexture(renderer, width, height, pixels, smooth);
+  }
+  std::copy_n(pixels, row_bytes * static_cast<std::size_t>(height), static_cast<std::uint8_t*>(memory));
+  SDL_UnlockTexture(texture);
+  lent = static_cast<const std::uint8_t*>(memory);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return texture;
+}
+
 // The destination of a quad in output pixels (origin top left), before rotation.
 SDL_FRect Destination(const DrawQuad& quad, const SdlPlatform::ViewRect& view, Vector2 shift = {}) {
   return {static_cast<float>(view.x) + quad.center.x + shift.x - quad.size.x * 0.5f,
@@ -175,17 +208,33 @@ SdlRenderBackend::~SdlRenderBackend() {
 void SdlRenderBackend::ReleaseTextures() {
   resampled_.clear();
   for (auto& [id, entry] : cache_) {
-    if (entry.texture != nullptr) {
-      SDL_DestroyTexture(entry.texture);
-    }
-    if (entry.silhouette != nullptr) {
-      SDL_DestroyTexture(entry.silhouette);
-    }
+    DestroyTextures(entry);
   }
   cache_.clear();
 }
 
+void SdlRenderBackend::DestroyTextures(Entry& entry) {
+  // One picture at a time takes its pixels back before they go: never all of them twice.
+  if (const std::shared_ptr<const Texture> source = entry.source.lock()) {
+    source->ReturnPixels(this);
+  }
+  if (entry.texture != nullptr) {
+    SDL_DestroyTexture(entry.texture);
+    entry.texture = nullptr;
+  }
+  if (entry.silhouette != nullptr) {
+    SDL_DestroyTexture(entry.silhouette);
+    entry.silhouette = nullptr;
+  }
+}
+
 void SdlRenderBackend::Detach() {
+  // The renderer goes with the platform, and every texture with it.
+  for (auto& [id, entry] : cache_) {
+    if (const std::shared_ptr<const Texture> source = entry.source.lock()) {
+      source->ReturnPixels(this);
+    }
+  }
   if (platform_ != nullptr) {
     platform_->RemoveRenderBackend(this);
   }
@@ -212,15 +261,18 @@ int SdlRenderBackend::DisplayRefreshHz() const {
 SdlRenderBackend::Entry* SdlRenderBackend::Upload(const TexturePtr& texture) {
   Entry& entry = cache_[texture->Id()];
   if (entry.texture == nullptr || entry.revision != texture->Revision()) {
-    if (entry.texture != nullptr) {
-      SDL_DestroyTexture(entry.texture);
+    DestroyTextures(entry);
+    if (software_) {
+      const std::uint8_t* lent = nullptr;
+      entry.texture = MakeLendingTexture(renderer_, texture->Width(), texture->Height(), texture->Pixels(),
+                                         texture->Smooth(), lent);
+      if (entry.texture != nullptr && lent != nullptr) {
+        texture->BorrowPixels(lent, this);
+      }
+    } else {
+      entry.texture =
+          MakeTexture(renderer_, texture->Width(), texture->Height(), texture->Pixels(), texture->Smooth());
     }
-    if (entry.silhouette != nullptr) {
-      SDL_DestroyTexture(entry.silhouette);
-      entry.silhouette = nullptr;
-    }
-    entry.texture =
-        MakeTexture(renderer_, texture->Width(), texture->Height(), texture->Pixels(), texture->Smooth());
     entry.revision = texture->Revision();
     entry.source = texture;
   }
@@ -243,12 +295,7 @@ SDL_Texture* SdlRenderBackend::Silhouette(Entry& entry, const Texture& texture) 
 void SdlRenderBackend::Sweep() {
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (it->second.source.expired()) {
-      if (it->second.texture != nullptr) {
-        SDL_DestroyTexture(it->second.texture);
-      }
-      if (it->second.silhouette != nullptr) {
-        SDL_DestroyTexture(it->second.silhouette);
-      }
+      DestroyTextures(it->second);
       it = cache_.erase(it);
     } else {
       ++it;
