@@ -36,33 +36,33 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, int width, int height, const st
 }
 
 // The software renderer keeps a texture as a plain surface in memory, which a streaming texture
-// hands out when locked: the picture's pixels are written there and `lent` points at them, so
-// the picture can free its own copy. The surface stays where it is until the texture goes; its
-// pixels are only ever read by SDL. Without a surface of tight rows, a static texture as above.
-SDL_Texture* MakeLendingTexture(SDL_Renderer* renderer, int width, int height, const std::uint8_t* pixels,
-                                bool smooth, const std::uint8_t*& lent) {
-  lent = nullptr;
+// hands out when locked: the texture comes back locked, `memory` pointing at room for the
+// pixels in tight rows. The caller writes them there once and unlocks it; SDL only ever reads
+// them after, and they stay put until the texture goes. Null (and no texture) when the renderer
+// cannot give such room.
+SDL_Texture* MakeLendingTexture(SDL_Renderer* renderer, int width, int height, bool smooth,
+                                std::uint8_t*& memory) {
+  memory = nullptr;
   if (width <= 0 || height <= 0) {
-    return MakeTexture(renderer, width, height, pixels, smooth);
+    return nullptr;
   }
   SDL_Texture* texture =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
   if (texture == nullptr) {
-    return MakeTexture(renderer, width, height, pixels, smooth);
+    return nullptr;
   }
-  void* memory = nullptr;
+  void* locked = nullptr;
   int pitch = 0;
-  const auto row_bytes = static_cast<std::size_t>(width) * 4;
-  if (SDL_LockTexture(texture, nullptr, &memory, &pitch) != 0 || static_cast<std::size_t>(pitch) != row_bytes) {
-    if (memory != nullptr) {
-      SDL_UnlockTexture(texture);
-    }
+  if (SDL_LockTexture(texture, nullptr, &locked, &pitch) != 0) {
     SDL_DestroyTexture(texture);
-    return MakeTexture(renderer, width, height, pixels, smooth);
+    return nullptr;
   }
-  std::copy_n(pixels, row_bytes * static_cast<std::size_t>(height), static_cast<std::uint8_t*>(memory));
-  SDL_UnlockTexture(texture);
-  lent = static_cast<const std::uint8_t*>(memory);
+  if (static_cast<std::size_t>(pitch) != static_cast<std::size_t>(width) * 4) {
+    SDL_UnlockTexture(texture);
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  memory = static_cast<std::uint8_t*>(locked);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   return texture;
@@ -262,13 +262,17 @@ SdlRenderBackend::Entry* SdlRenderBackend::Upload(const TexturePtr& texture) {
   Entry& entry = cache_[texture->Id()];
   if (entry.texture == nullptr || entry.revision != texture->Revision()) {
     DestroyTextures(entry);
+    std::uint8_t* memory = nullptr;
     if (software_) {
-      const std::uint8_t* lent = nullptr;
-      entry.texture = MakeLendingTexture(renderer_, texture->Width(), texture->Height(), texture->Pixels(),
-                                         texture->Smooth(), lent);
-      if (entry.texture != nullptr && lent != nullptr) {
-        texture->BorrowPixels(lent, this);
+      entry.texture =
+          MakeLendingTexture(renderer_, texture->Width(), texture->Height(), texture->Smooth(), memory);
+    }
+    if (memory != nullptr) {
+      if (!texture->MovePixelsTo(memory, this)) {
+        std::copy_n(texture->Pixels(), static_cast<std::size_t>(texture->Width()) * texture->Height() * 4,
+                    memory);
       }
+      SDL_UnlockTexture(entry.texture);
     } else {
       entry.texture =
           MakeTexture(renderer_, texture->Width(), texture->Height(), texture->Pixels(), texture->Smooth());

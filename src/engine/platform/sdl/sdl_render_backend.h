@@ -2,7 +2,8 @@
 // Paints DrawLists with SDL's 2D renderer on an SdlPlatform's window (or its offscreen
 // surface). Textures are uploaded on first draw and kept by texture id until the picture dies;
 // the alpha silhouette used for outlines and glow is made once per picture, when first needed.
-// On the software renderer a texture is plain memory, lent back to its picture (see Texture).
+// On the software renderer a texture is plain memory, and the picture's pixels move into it
+// (Texture::MovePixelsTo): the picture is held once.
 
 #include <SDL.h>
 
