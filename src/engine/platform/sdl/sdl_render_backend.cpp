@@ -285,13 +285,29 @@ SdlRenderBackend::Entry* SdlRenderBackend::Upload(const TexturePtr& texture) {
 
 SDL_Texture* SdlRenderBackend::Silhouette(Entry& entry, const Texture& texture) {
   if (entry.silhouette == nullptr) {
-    std::vector<std::uint8_t> white(static_cast<std::size_t>(texture.Width()) * texture.Height() * 4, 255);
-    const std::uint8_t* source = texture.Pixels();
-    for (std::size_t i = 3; i < white.size(); i += 4) {
-      white[i] = source[i];
+    const std::size_t size = static_cast<std::size_t>(texture.Width()) * texture.Height() * 4;
+    const auto whiten = [&texture, size](std::uint8_t* white) {
+      const std::uint8_t* source = texture.Pixels();
+      std::fill_n(white, size, std::uint8_t{255});
+      for (std::size_t i = 3; i < size; i += 4) {
+        white[i] = source[i];
+      }
+    };
+    // Straight into the software renderer's memory: no picture-sized buffer on the way.
+    std::uint8_t* memory = nullptr;
+    if (software_) {
+      entry.silhouette =
+          MakeLendingTexture(renderer_, texture.Width(), texture.Height(), texture.Smooth(), memory);
     }
-    entry.silhouette =
-        MakeTexture(renderer_, texture.Width(), texture.Height(), white.data(), texture.Smooth());
+    if (memory != nullptr) {
+      whiten(memory);
+      SDL_UnlockTexture(entry.silhouette);
+    } else {
+      std::vector<std::uint8_t> white(size);
+      whiten(white.data());
+      entry.silhouette =
+          MakeTexture(renderer_, texture.Width(), texture.Height(), white.data(), texture.Smooth());
+    }
   }
   return entry.silhouette;
 }
