@@ -2,7 +2,8 @@
 // A picture the renderer can draw: RGBA8 pixels kept on the CPU (top row first). Backends
 // upload it on first use and keep the GPU copy keyed by Id(); changing the pixels bumps
 // Revision() so the copy is refreshed. Ids are never reused, so a new picture at the address
-// of a freed one can never show the old one's pixels.
+// of a freed one can never show the old one's pixels. A backend whose copy is plain memory
+// (the software renderer's) may take the pixels over, so the picture is held once.
 
 #include <cstdint>
 #include <memory>
@@ -40,6 +41,17 @@ class Texture {
     return external_ != nullptr ? external_ : pixels_.data();
   }
 
+  // Moves the pixels into `destination`, Width() * Height() * 4 bytes of a backend's memory that
+  // stay put until `lender` calls ReturnPixels, and reads them there from then on. Each page of
+  // the picture's own copy goes back to the system as soon as it is copied, so the two copies
+  // are never both held whole. Nothing seen changes, so it is allowed on a const picture. False,
+  // with nothing done, for a picture not owning its pixels: the backend copies them itself.
+  bool MovePixelsTo(std::uint8_t* destination, const void* lender) const;
+  // Copies the pixels `lender` holds back into the picture's own memory; call it before they
+  // go. Nothing happens when the picture does not read that lender's pixels.
+  void ReturnPixels(const void* lender) const;
+  [[nodiscard]] bool ReadsLentPixels() const { return lender_ != nullptr; }
+
   // Replaces the pixels (and maybe the size); backends re-upload on the next draw.
   void Replace(int width, int height, std::vector<std::uint8_t> rgba);
   // Smooth (bilinear) sampling when scaled; pixel art and glyphs may want it off.
@@ -55,9 +67,11 @@ class Texture {
   int width_ = 0;
   int height_ = 0;
   bool smooth_ = true;
-  std::vector<std::uint8_t> pixels_;
-  const std::uint8_t* external_ = nullptr;
+  // Moving and returning change where the same pixels live, never what they are.
+  mutable std::vector<std::uint8_t> pixels_;
+  mutable const std::uint8_t* external_ = nullptr;
   std::shared_ptr<const void> owner_;
+  mutable const void* lender_ = nullptr;
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;

@@ -194,6 +194,68 @@ TEST_F(SdlOffscreenTest, TheScreenshotHoldsExactlyThePixelsOfTheView) {
   }
 }
 
+// The software renderer's copy of a picture is the only one kept, and the picture reads the same
+// pixels through it; it takes them back whichever of the world and the window goes first.
+TEST(SdlSoftwareTextures, APictureIsHeldOnceAndGetsItsPixelsBackWhenTheRendererGoes) {
+  std::vector<std::uint8_t> pixels(std::size_t{40} * 30 * 4);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    pixels[i] = static_cast<std::uint8_t>(i * 13 + i / 160);
+  }
+  struct Case {
+    const char* name;
+    bool window_closes_first;
+  };
+  for (const Case c : {Case{"the world ends first", false}, Case{"the window closes first", true}}) {
+    SdlPlatformOptions options;
+    options.offscreen = true;
+    std::string error;
+    std::unique_ptr<SdlPlatform> platform = SdlPlatform::Create(options, error);
+    ASSERT_TRUE(platform) << error;
+    auto world = std::make_unique<World>();
+    world->Service<PlatformService>().Attach(platform.get());
+    InstallSdlRenderer(*world, *platform);
+    GameObject::Create("camera")->AddComponent<Camera>()->SetOrthographicSize(5);
+    const std::shared_ptr<Texture> texture = Texture::Make(40, 30, pixels);
+    auto picture = std::make_shared<Sprite>();
+    picture->texture = texture;
+    picture->pixels_per_unit = 10;
+    auto* sprite = GameObject::Create("outlined")->AddComponent<SpriteRenderer>();
+    sprite->SetSprite(picture);
+    // An outline sends the picture through SDL's own texture.
+    sprite->SetMaterialColor("_OutlineColor", {0, 0, 0, 1});
+    sprite->GetMaterial().SetFloat("_OutlineWidth", 2);
+    auto same_pixels = [&](const std::vector<std::uint8_t>& expected) {
+      return std::memcmp(texture->Pixels(), expected.data(), expected.size()) == 0;
+    };
+
+    world->Service<RenderService>().RenderFrame();
+    EXPECT_TRUE(texture->ReadsLentPixels()) << c.name;
+    EXPECT_TRUE(same_pixels(pixels)) << c.name;
+
+    // New pixels are the picture's own until they are uploaded, and lent again after.
+    std::vector<std::uint8_t> inverted = pixels;
+    for (std::uint8_t& byte : inverted) {
+      byte = static_cast<std::uint8_t>(255 - byte);
+    }
+    texture->Replace(40, 30, inverted);
+    EXPECT_FALSE(texture->ReadsLentPixels()) << c.name;
+    world->Service<RenderService>().RenderFrame();
+    EXPECT_TRUE(texture->ReadsLentPixels()) << c.name;
+    EXPECT_TRUE(same_pixels(inverted)) << c.name;
+
+    if (c.window_closes_first) {
+      platform.reset();
+    } else {
+      world.reset();
+    }
+    EXPECT_FALSE(texture->ReadsLentPixels()) << c.name;
+    EXPECT_TRUE(same_pixels(inverted)) << c.name << ": the pixels outlive the renderer";
+    world.reset();
+    platform.reset();
+    EXPECT_TRUE(same_pixels(inverted)) << c.name;
+  }
+}
+
 TEST_F(SdlOffscreenTest, ChineseTextLightAndEffectsTogether) {
   std::string error;
   std::shared_ptr<FontProvider> font = OpenChineseFont(error);

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 
@@ -35,6 +38,11 @@ struct Mixer {
   decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
   decltype(&Mix_HaltChannel) HaltChannel = nullptr;
   decltype(&Mix_Volume) Volume = nullptr;
+  decltype(&Mix_LoadMUS_RW) LoadMUS_RW = nullptr;
+  decltype(&Mix_FreeMusic) FreeMusic = nullptr;
+  decltype(&Mix_PlayMusic) PlayMusic = nullptr;
+  decltype(&Mix_HaltMusic) HaltMusic = nullptr;
+  decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
 };
 
 template <typename Function>
@@ -59,7 +67,10 @@ const Mixer* LoadMixer(std::string& error) {
              &Mix_QuerySpec,   &Mix_AllocateChannels,
              &Mix_LoadWAV_RW,  &Mix_FreeChunk,
              &Mix_GetChunk,    &Mix_PlayChannelTimed,
-             &Mix_HaltChannel, &Mix_Volume};
+             &Mix_HaltChannel, &Mix_Volume,
+             &Mix_LoadMUS_RW,  &Mix_FreeMusic,
+             &Mix_PlayMusic,   &Mix_HaltMusic,
+             &Mix_VolumeMusic};
     return true;
 #else
     void* library = nullptr;
@@ -88,6 +99,11 @@ const Mixer* LoadMixer(std::string& error) {
     Resolve(library, "Mix_PlayChannelTimed", mixer.PlayChannelTimed, missing);
     Resolve(library, "Mix_HaltChannel", mixer.HaltChannel, missing);
     Resolve(library, "Mix_Volume", mixer.Volume, missing);
+    Resolve(library, "Mix_LoadMUS_RW", mixer.LoadMUS_RW, missing);
+    Resolve(library, "Mix_FreeMusic", mixer.FreeMusic, missing);
+    Resolve(library, "Mix_PlayMusic", mixer.PlayMusic, missing);
+    Resolve(library, "Mix_HaltMusic", mixer.HaltMusic, missing);
+    Resolve(library, "Mix_VolumeMusic", mixer.VolumeMusic, missing);
     if (!missing.empty()) {
       failure = "SDL_mixer lacks " + missing;
       return false;
@@ -107,6 +123,20 @@ const Mixer& Mix() {
   std::string unused;
   return *LoadMixer(unused);
 }
+
+// A sound at least this long (music) is not decoded whole: at the device's rate a minute of it
+// is 10 MB of samples, and a scene lists several tracks to play one after the other. It plays
+// as SDL_mixer's music stream, decoded from its file bytes as it sounds, one at a time.
+constexpr float kStreamedSeconds = 10;
+
+// What Decode makes: samples decoded whole (`chunk`), or the file to stream (`music` over
+// `bytes`), with its length from the headers.
+struct Sound {
+  Mix_Chunk* chunk = nullptr;
+  Mix_Music* music = nullptr;
+  std::vector<std::uint8_t> bytes;
+  float length = 0;
+};
 
 // Half of what the mixer used to ask for: 12 ms of latency at 44.1 kHz, and half the drain
 // SDL waits for when the device closes.
@@ -143,6 +173,7 @@ class MixerDevice final : public AudioDevice {
   // itself goes on the closing thread (FinishAudioShutdown waits for it).
   ~MixerDevice() override {
     Mix().HaltChannel(-1);
+    Mix().HaltMusic();
     g_closing = true;
     g_closer.thread = std::thread([] { Mix().CloseAudio(); });
   }
@@ -150,37 +181,63 @@ class MixerDevice final : public AudioDevice {
   MixerDevice& operator=(const MixerDevice&) = delete;
 
   std::shared_ptr<void> Decode(std::span<const std::uint8_t> bytes, std::string& error) override {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix().LoadWAV_RW(rw, 1) : nullptr;
-    if (chunk == nullptr) {
-      error = Mix_GetError();
-      return nullptr;
+    auto sound = std::make_unique<Sound>();
+    if (const std::optional<float> length = ProbeClipLength(bytes); length && *length >= kStreamedSeconds) {
+      sound->bytes.assign(bytes.begin(), bytes.end());
+      sound->length = *length;
+      SDL_RWops* rw = SDL_RWFromConstMem(sound->bytes.data(), static_cast<int>(sound->bytes.size()));
+      sound->music = rw ? Mix().LoadMUS_RW(rw, 1) : nullptr;
+      if (sound->music == nullptr) {
+        error = Mix_GetError();
+        return nullptr;
+      }
+    } else {
+      SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+      sound->chunk = rw ? Mix().LoadWAV_RW(rw, 1) : nullptr;
+      if (sound->chunk == nullptr) {
+        error = Mix_GetError();
+        return nullptr;
+      }
+      const int sample_bytes = SDL_AUDIO_BITSIZE(format_) / 8;
+      const double per_second = static_cast<double>(frequency_) * channels_ * sample_bytes;
+      sound->length = per_second > 0 ? static_cast<float>(sound->chunk->alen / per_second) : 0.0f;
     }
-    return {chunk, [](void* data) {
-              // A chunk still sounding must be silenced before its samples go; a device still closing
+    return {sound.release(), [](void* data) {
+              // A sound still playing must be silenced before its samples go; a device still closing
               // must be gone before the mixer is touched again.
               FinishAudioShutdown();
-              auto* c = static_cast<Mix_Chunk*>(data);
+              const std::unique_ptr<Sound> gone(static_cast<Sound*>(data));
+              if (gone->music != nullptr) {
+                Mix().FreeMusic(gone->music);  // halts it first when it is the one playing
+                return;
+              }
               int frequency = 0;
               const bool open = Mix().QuerySpec(&frequency, nullptr, nullptr) != 0;
               for (int channel = 0; open && channel < Mix().AllocateChannels(-1); ++channel) {
-                if (Mix().GetChunk(channel) == c) {
+                if (Mix().GetChunk(channel) == gone->chunk) {
                   Mix().HaltChannel(channel);
                 }
               }
-              Mix().FreeChunk(c);
+              Mix().FreeChunk(gone->chunk);
             }};
   }
 
   float LengthOf(const std::shared_ptr<void>& data) override {
-    const auto* chunk = static_cast<const Mix_Chunk*>(data.get());
-    const int sample_bytes = SDL_AUDIO_BITSIZE(format_) / 8;
-    const double per_second = static_cast<double>(frequency_) * channels_ * sample_bytes;
-    return per_second > 0 ? static_cast<float>(chunk->alen / per_second) : 0.0f;
+    return static_cast<const Sound*>(data.get())->length;
   }
 
   std::uint64_t Play(const std::shared_ptr<void>& data, float volume, bool loop) override {
-    const int channel = Mix().PlayChannelTimed(-1, static_cast<Mix_Chunk*>(data.get()), loop ? -1 : 0, -1);
+    const auto* sound = static_cast<const Sound*>(data.get());
+    if (sound->music != nullptr) {
+      // One stream at a time: a new track takes over from the one before.
+      if (Mix().PlayMusic(sound->music, loop ? -1 : 0) != 0) {
+        return 0;
+      }
+      Mix().VolumeMusic(ToMixer(volume));
+      music_owner_ = ++next_id_;
+      return (kMusicChannel << 48) | next_id_;
+    }
+    const int channel = Mix().PlayChannelTimed(-1, sound->chunk, loop ? -1 : 0, -1);
     if (channel < 0 || channel >= static_cast<int>(owners_.size())) {
       return 0;
     }
@@ -190,14 +247,19 @@ class MixerDevice final : public AudioDevice {
   }
 
   void Stop(std::uint64_t playback) override {
-    if (const int channel = Owned(playback); channel >= 0) {
+    if (OwnsMusic(playback)) {
+      Mix().HaltMusic();
+      music_owner_ = 0;
+    } else if (const int channel = Owned(playback); channel >= 0) {
       Mix().HaltChannel(channel);
       owners_[static_cast<std::size_t>(channel)] = 0;
     }
   }
 
   void SetVolume(std::uint64_t playback, float volume) override {
-    if (const int channel = Owned(playback); channel >= 0) {
+    if (OwnsMusic(playback)) {
+      Mix().VolumeMusic(ToMixer(volume));
+    } else if (const int channel = Owned(playback); channel >= 0) {
       Mix().Volume(channel, ToMixer(volume));
     }
   }
@@ -207,6 +269,12 @@ class MixerDevice final : public AudioDevice {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
   }
   // The channel when `playback` is still the one that owns it.
+  // The playback id's channel part for the music stream: no mixer channel has it.
+  static constexpr std::uint64_t kMusicChannel = 0xFFFF;
+  [[nodiscard]] bool OwnsMusic(std::uint64_t playback) const {
+    return playback != 0 && playback >> 48 == kMusicChannel &&
+           (playback & ((std::uint64_t{1} << 48) - 1)) == music_owner_;
+  }
   [[nodiscard]] int Owned(std::uint64_t playback) const {
     const auto channel = static_cast<std::size_t>(playback >> 48);
     const std::uint64_t id = playback & ((std::uint64_t{1} << 48) - 1);
@@ -220,6 +288,7 @@ class MixerDevice final : public AudioDevice {
   Uint16 format_;
   int channels_;
   std::vector<std::uint64_t> owners_;
+  std::uint64_t music_owner_ = 0;  // the playback that started the music stream playing now
   std::uint64_t next_id_ = 0;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // SDL_mixer as the engine's audio device. Opening fails quietly into "no device" (sources
-// then keep time without sound), so a machine without sound still plays.
+// then keep time without sound), so a machine without sound still plays. A sound of 10 s or
+// more is music: it streams from its file bytes, and one such sound at a time plays (a new one
+// takes over); shorter ones are decoded whole and play together on mixer channels.
 
 #include <memory>
 

@@ -35,6 +35,39 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, int width, int height, const st
   return texture;
 }
 
+// The software renderer keeps a texture as a plain surface in memory, which a streaming texture
+// hands out when locked: the texture comes back locked, `memory` pointing at room for the
+// pixels in tight rows. The caller writes them there once and unlocks it; SDL only ever reads
+// them after, and they stay put until the texture goes. Null (and no texture) when the renderer
+// cannot give such room.
+SDL_Texture* MakeLendingTexture(SDL_Renderer* renderer, int width, int height, bool smooth,
+                                std::uint8_t*& memory) {
+  memory = nullptr;
+  if (width <= 0 || height <= 0) {
+    return nullptr;
+  }
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (texture == nullptr) {
+    return nullptr;
+  }
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &locked, &pitch) != 0) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  if (static_cast<std::size_t>(pitch) != static_cast<std::size_t>(width) * 4) {
+    SDL_UnlockTexture(texture);
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  memory = static_cast<std::uint8_t*>(locked);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return texture;
+}
+
 // The destination of a quad in output pixels (origin top left), before rotation.
 SDL_FRect Destination(const DrawQuad& quad, const SdlPlatform::ViewRect& view, Vector2 shift = {}) {
   return {static_cast<float>(view.x) + quad.center.x + shift.x - quad.size.x * 0.5f,
@@ -175,17 +208,33 @@ SdlRenderBackend::~SdlRenderBackend() {
 void SdlRenderBackend::ReleaseTextures() {
   resampled_.clear();
   for (auto& [id, entry] : cache_) {
-    if (entry.texture != nullptr) {
-      SDL_DestroyTexture(entry.texture);
-    }
-    if (entry.silhouette != nullptr) {
-      SDL_DestroyTexture(entry.silhouette);
-    }
+    DestroyTextures(entry);
   }
   cache_.clear();
 }
 
+void SdlRenderBackend::DestroyTextures(Entry& entry) {
+  // One picture at a time takes its pixels back before they go: never all of them twice.
+  if (const std::shared_ptr<const Texture> source = entry.source.lock()) {
+    source->ReturnPixels(this);
+  }
+  if (entry.texture != nullptr) {
+    SDL_DestroyTexture(entry.texture);
+    entry.texture = nullptr;
+  }
+  if (entry.silhouette != nullptr) {
+    SDL_DestroyTexture(entry.silhouette);
+    entry.silhouette = nullptr;
+  }
+}
+
 void SdlRenderBackend::Detach() {
+  // The renderer goes with the platform, and every texture with it.
+  for (auto& [id, entry] : cache_) {
+    if (const std::shared_ptr<const Texture> source = entry.source.lock()) {
+      source->ReturnPixels(this);
+    }
+  }
   if (platform_ != nullptr) {
     platform_->RemoveRenderBackend(this);
   }
@@ -212,15 +261,22 @@ int SdlRenderBackend::DisplayRefreshHz() const {
 SdlRenderBackend::Entry* SdlRenderBackend::Upload(const TexturePtr& texture) {
   Entry& entry = cache_[texture->Id()];
   if (entry.texture == nullptr || entry.revision != texture->Revision()) {
-    if (entry.texture != nullptr) {
-      SDL_DestroyTexture(entry.texture);
+    DestroyTextures(entry);
+    std::uint8_t* memory = nullptr;
+    if (software_) {
+      entry.texture =
+          MakeLendingTexture(renderer_, texture->Width(), texture->Height(), texture->Smooth(), memory);
     }
-    if (entry.silhouette != nullptr) {
-      SDL_DestroyTexture(entry.silhouette);
-      entry.silhouette = nullptr;
+    if (memory != nullptr) {
+      if (!texture->MovePixelsTo(memory, this)) {
+        std::copy_n(texture->Pixels(), static_cast<std::size_t>(texture->Width()) * texture->Height() * 4,
+                    memory);
+      }
+      SDL_UnlockTexture(entry.texture);
+    } else {
+      entry.texture =
+          MakeTexture(renderer_, texture->Width(), texture->Height(), texture->Pixels(), texture->Smooth());
     }
-    entry.texture =
-        MakeTexture(renderer_, texture->Width(), texture->Height(), texture->Pixels(), texture->Smooth());
     entry.revision = texture->Revision();
     entry.source = texture;
   }
@@ -229,13 +285,29 @@ SdlRenderBackend::Entry* SdlRenderBackend::Upload(const TexturePtr& texture) {
 
 SDL_Texture* SdlRenderBackend::Silhouette(Entry& entry, const Texture& texture) {
   if (entry.silhouette == nullptr) {
-    std::vector<std::uint8_t> white(static_cast<std::size_t>(texture.Width()) * texture.Height() * 4, 255);
-    const std::uint8_t* source = texture.Pixels();
-    for (std::size_t i = 3; i < white.size(); i += 4) {
-      white[i] = source[i];
+    const std::size_t size = static_cast<std::size_t>(texture.Width()) * texture.Height() * 4;
+    const auto whiten = [&texture, size](std::uint8_t* white) {
+      const std::uint8_t* source = texture.Pixels();
+      std::fill_n(white, size, std::uint8_t{255});
+      for (std::size_t i = 3; i < size; i += 4) {
+        white[i] = source[i];
+      }
+    };
+    // Straight into the software renderer's memory: no picture-sized buffer on the way.
+    std::uint8_t* memory = nullptr;
+    if (software_) {
+      entry.silhouette =
+          MakeLendingTexture(renderer_, texture.Width(), texture.Height(), texture.Smooth(), memory);
     }
-    entry.silhouette =
-        MakeTexture(renderer_, texture.Width(), texture.Height(), white.data(), texture.Smooth());
+    if (memory != nullptr) {
+      whiten(memory);
+      SDL_UnlockTexture(entry.silhouette);
+    } else {
+      std::vector<std::uint8_t> white(size);
+      whiten(white.data());
+      entry.silhouette =
+          MakeTexture(renderer_, texture.Width(), texture.Height(), white.data(), texture.Smooth());
+    }
   }
   return entry.silhouette;
 }
@@ -243,12 +315,7 @@ SDL_Texture* SdlRenderBackend::Silhouette(Entry& entry, const Texture& texture) 
 void SdlRenderBackend::Sweep() {
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (it->second.source.expired()) {
-      if (it->second.texture != nullptr) {
-        SDL_DestroyTexture(it->second.texture);
-      }
-      if (it->second.silhouette != nullptr) {
-        SDL_DestroyTexture(it->second.silhouette);
-      }
+      DestroyTextures(it->second);
       it = cache_.erase(it);
     } else {
       ++it;

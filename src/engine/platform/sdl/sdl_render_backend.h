@@ -2,6 +2,8 @@
 // Paints DrawLists with SDL's 2D renderer on an SdlPlatform's window (or its offscreen
 // surface). Textures are uploaded on first draw and kept by texture id until the picture dies;
 // the alpha silhouette used for outlines and glow is made once per picture, when first needed.
+// On the software renderer a texture is plain memory, and the picture's pixels move into it
+// (Texture::MovePixelsTo): the picture is held once.
 
 #include <SDL.h>
 
@@ -67,6 +69,8 @@ class SdlRenderBackend final : public RenderBackend {
   // Render's real work: the frame's pixels.
   void Paint(const DrawList& list, Color clear);
   Entry* Upload(const TexturePtr& texture);
+  // Gives the picture back its pixels, then destroys the entry's textures.
+  void DestroyTextures(Entry& entry);
   SDL_Texture* Silhouette(Entry& entry, const Texture& texture);
   void Sweep();
   // The window's pixels when blended fills may be written straight into them: the software
