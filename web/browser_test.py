@@ -34,8 +34,8 @@ SEED = 7
 # 540 x 960 screenshots).
 TITLE_START = (270 / 540, 552 / 960)
 TITLE_SETTINGS = (270 / 540, 645 / 960)
-MASTER_VOLUME_HANDLE = (390 / 540, 375 / 960)
-MASTER_VOLUME_LOW = (240 / 540, 375 / 960)
+MASTER_VOLUME_HANDLE = (390 / 540, 270 / 960)
+MASTER_VOLUME_LOW = (240 / 540, 270 / 960)
 OUTSIDE_PANEL = (270 / 540, 860 / 960)
 # Where the title's Chinese texts stand, as fractions of the view: x, y, w, h (the game's name
 # and the labels of its first three buttons, on the native 540 x 960 picture).
@@ -288,17 +288,32 @@ def blocks(picture, area=None, columns=18, lines=32):
     return out
 
 
-def text_area(picture, view, where):
-    """Fine blocks over the part `where` (fractions x, y, w, h) of `view` (pixels) in picture."""
+def text_area(picture, view, where, shift=0.0):
+    """Fine blocks over the part `where` (fractions x, y, w, h) of `view` (pixels) in picture,
+    moved down by `shift` (a fraction of the view's height)."""
     x, y, w, h = view
-    area = (x + where[0] * w, y + where[1] * h, where[2] * w, where[3] * h)
+    area = (x + where[0] * w, y + (where[1] + shift) * h, where[2] * w, where[3] * h)
     return blocks(picture, area, columns=24, lines=6)
 
 
-def flat(cells):
-    """The cells all of their mean colour: the same area with no letters drawn on it."""
-    mean = tuple(sum(c[i] for c in cells) / len(cells) for i in range(3))
-    return [mean] * len(cells)
+def normalized(cells):
+    """Each channel of the cells less its mean, over its spread: the pattern the letters make,
+    whatever their colour (the game's name pulses and glows)."""
+    out = [[0.0, 0.0, 0.0] for _ in cells]
+    for channel in range(3):
+        values = [c[channel] for c in cells]
+        mean = sum(values) / len(values)
+        spread = (sum((v - mean) ** 2 for v in values) / len(values)) ** 0.5 or 1.0
+        for cell, value in zip(out, values):
+            cell[channel] = (value - mean) / spread
+    return out
+
+
+def pattern_difference(a, b):
+    """Mean absolute difference of the normalized cells: 0 for the same letters, near 0.85 for
+    letters against bare background."""
+    a, b = normalized(a), normalized(b)
+    return sum(abs(p - q) for u, v in zip(a, b) for p, q in zip(u, v)) / (3 * len(a))
 
 
 def difference(a, b):
@@ -326,6 +341,12 @@ class Results:
         print(f"      {text}", flush=True)
 
 
+def described(files):
+    """Stored files ({path: comma-separated bytes}) as their paths, sizes and a short digest."""
+    return ", ".join(f"{path} {value.count(',') + 1} bytes #{zlib.crc32(value.encode()):08x}"
+                     for path, value in sorted(files.items())) or "no file"
+
+
 def measure_fps(page, seconds=4.0):
     first = page.evaluate("window.torchfall.frames")
     start = time.monotonic()
@@ -334,19 +355,23 @@ def measure_fps(page, seconds=4.0):
     return frames / (time.monotonic() - start)
 
 
+# The game's name bobs up and down: each text is looked for this far above and below its place.
+TEXT_SHIFTS = [dy / 960 for dy in range(-16, 17, 2)]
+
+
 def check_title_texts(results, label, title, view, native_title):
-    """Each Chinese text of the title is drawn as the native game draws it: its fine blocks are
-    much nearer the native picture's than the native letters are to their bare background, so
-    a missing font (no letters) or missing glyphs (empty boxes) fail."""
+    """Each Chinese text of the title is drawn as the native game draws it: the pattern of its
+    fine blocks is much nearer the native picture's than the native letters are to their bare
+    background, so a missing font (no letters) or missing glyphs (empty boxes) fail, and so
+    does another text in its place."""
     native = decode_png(open(native_title, "rb").read())
     native_view = (0, 0, native[0], native[1])
     for name, where in TITLE_TEXTS.items():
         expected = text_area(native, native_view, where)
-        shown = text_area(title, view, where)
-        ink = difference(expected, flat(expected))
-        near = difference(shown, expected)
-        results.check(f"{label}: the title shows {name} in Chinese as the native game does", near < ink * 0.5,
-                      f"difference {near:.1f} from the native letters, which differ {ink:.1f} from their background")
+        ink = pattern_difference(expected, [(0, 0, 0)] * len(expected))
+        near = min(pattern_difference(text_area(title, view, where, shift), expected) for shift in TEXT_SHIFTS)
+        results.check(f"{label}: the title shows {name} in Chinese as the native game does", near < ink / 3,
+                      f"difference {near:.2f} from the native letters, which differ {ink:.2f} from bare background")
 
 
 def play_at_size(chromium, url, out, results, width, height, density, references):
@@ -390,7 +415,7 @@ def play_at_size(chromium, url, out, results, width, height, density, references
         results.check(f"{label}: moving a volume writes the saves to IndexedDB", synced)
         stored = page.evaluate(audio_settings)
         results.check(f"{label}: the moved volume is stored in the data folder", bool(stored) and stored != untouched,
-                      f"before the move {json.dumps(untouched)}, after it {json.dumps(stored)}")
+                      f"before the move {described(untouched)}, after it {described(stored)}")
         page.tap(OUTSIDE_PANEL)
         page.wait_frames(30)
         page.wait_for("window.torchfall.saves > 0 && !window.torchfall.syncing", 10)
@@ -402,7 +427,7 @@ def play_at_size(chromium, url, out, results, width, height, density, references
             " try { out[path] = Array.from(Module.FS.readFile(path)).join(','); } catch (e) {} }"
             " return out; })()")
         results.check(f"{label}: the stored volume survives a reload", bool(stored) and again == stored,
-                      f"before {json.dumps(stored)}, after {json.dumps(again)}")
+                      f"before {described(stored)}, after {described(again)}")
         page.wait_frames(180)
 
         page.tap(TITLE_START)
