@@ -382,7 +382,8 @@ def play_at_size(chromium, url, out, results, width, height, density, references
         page = Page(tools, width, height, density)
         page.call("Page.navigate", {"url": f"{url}?seed={SEED}"})
         first = page.wait_for("window.torchfall && window.torchfall.firstFrameMs", 120)
-        if not results.check(f"{label}: the first frame is shown", first is not None, "none within 120 s"):
+        if not results.check(f"{label}: the first frame is shown", first is not None,
+                             "" if first is not None else "none within 120 s"):
             return
         results.figure(f"{label}: first frame {first:.0f} ms after the page began loading")
         page.wait_frames(180)  # the title's loading bar and fade
