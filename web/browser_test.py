@@ -4,12 +4,13 @@
     browser_test.py SITE_FOLDER OUTPUT_FOLDER
 
 At two screens (540 x 960, and 390 x 844 at pixel density 3) it loads the page, checks that
-frames advance, taps through the title into a battle and fights a few enemies, and compares
-the board with the native game's picture of the same seed (web/reference/). At the first size
-it also moves a volume slider, reloads, and checks that the stored setting came back from
-IndexedDB. Every check is a named case; a console error or an uncaught exception anywhere
-fails the run. Screenshots go to OUTPUT_FOLDER; the measured figures are printed. The last
-line is "N passed, N failed".
+frames advance, compares the title's Chinese texts and, after tapping through the title into a
+battle, the board with the native game's pictures (web/reference/), and fights a few enemies.
+At each size it also moves a volume slider, reloads, and checks that the stored setting came
+back from IndexedDB. Every check is a named case; a console error or an uncaught exception
+anywhere fails the run. Screenshots go to OUTPUT_FOLDER; the measured figures (download size,
+time to the first frame, frames per second) are printed and kept in OUTPUT_FOLDER/figures.txt.
+The last line is "N passed, N failed".
 """
 
 import base64
@@ -33,9 +34,17 @@ SEED = 7
 # 540 x 960 screenshots).
 TITLE_START = (270 / 540, 552 / 960)
 TITLE_SETTINGS = (270 / 540, 645 / 960)
-MASTER_VOLUME_HANDLE = (390 / 540, 375 / 960)
-MASTER_VOLUME_LOW = (240 / 540, 375 / 960)
+MASTER_VOLUME_HANDLE = (390 / 540, 270 / 960)
+MASTER_VOLUME_LOW = (240 / 540, 270 / 960)
 OUTSIDE_PANEL = (270 / 540, 860 / 960)
+# Where the title's Chinese texts stand, as fractions of the view: x, y, w, h (the game's name
+# and the labels of its first three buttons, on the native 540 x 960 picture).
+TITLE_TEXTS = {
+    "the game's name": (105 / 540, 245 / 960, 330 / 540, 85 / 960),
+    "the start button's label": (190 / 540, 530 / 960, 160 / 540, 45 / 960),
+    "the settings button's label": (230 / 540, 625 / 960, 80 / 540, 45 / 960),
+    "the tips button's label": (200 / 540, 720 / 960, 140 / 540, 45 / 960),
+}
 # The bottom two rows of the board's seven columns, where the first enemies stand.
 BOARD_COLUMNS = [(56 + 71.4 * i) / 540 for i in range(7)]
 BOARD_ROWS = [765 / 960, 693 / 960]
@@ -279,6 +288,34 @@ def blocks(picture, area=None, columns=18, lines=32):
     return out
 
 
+def text_area(picture, view, where, shift=0.0):
+    """Fine blocks over the part `where` (fractions x, y, w, h) of `view` (pixels) in picture,
+    moved down by `shift` (a fraction of the view's height)."""
+    x, y, w, h = view
+    area = (x + where[0] * w, y + (where[1] + shift) * h, where[2] * w, where[3] * h)
+    return blocks(picture, area, columns=24, lines=6)
+
+
+def normalized(cells):
+    """Each channel of the cells less its mean, over its spread: the pattern the letters make,
+    whatever their colour (the game's name pulses and glows)."""
+    out = [[0.0, 0.0, 0.0] for _ in cells]
+    for channel in range(3):
+        values = [c[channel] for c in cells]
+        mean = sum(values) / len(values)
+        spread = (sum((v - mean) ** 2 for v in values) / len(values)) ** 0.5 or 1.0
+        for cell, value in zip(out, values):
+            cell[channel] = (value - mean) / spread
+    return out
+
+
+def pattern_difference(a, b):
+    """Mean absolute difference of the normalized cells: 0 for the same letters, near 0.85 for
+    letters against bare background."""
+    a, b = normalized(a), normalized(b)
+    return sum(abs(p - q) for u, v in zip(a, b) for p, q in zip(u, v)) / (3 * len(a))
+
+
 def difference(a, b):
     """Mean absolute difference of two block lists, 0 (same) to 255."""
     return sum(abs(p - q) for u, v in zip(a, b) for p, q in zip(u, v)) / (3 * len(a))
@@ -304,6 +341,12 @@ class Results:
         print(f"      {text}", flush=True)
 
 
+def described(files):
+    """Stored files ({path: comma-separated bytes}) as their paths, sizes and a short digest."""
+    return ", ".join(f"{path} {value.count(',') + 1} bytes #{zlib.crc32(value.encode()):08x}"
+                     for path, value in sorted(files.items())) or "no file"
+
+
 def measure_fps(page, seconds=4.0):
     first = page.evaluate("window.torchfall.frames")
     start = time.monotonic()
@@ -312,7 +355,26 @@ def measure_fps(page, seconds=4.0):
     return frames / (time.monotonic() - start)
 
 
-def play_at_size(chromium, url, out, results, width, height, density, reference, check_saves):
+# The game's name bobs up and down: each text is looked for this far above and below its place.
+TEXT_SHIFTS = [dy / 960 for dy in range(-16, 17, 2)]
+
+
+def check_title_texts(results, label, title, view, native_title):
+    """Each Chinese text of the title is drawn as the native game draws it: the pattern of its
+    fine blocks is much nearer the native picture's than the native letters are to their bare
+    background, so a missing font (no letters) or missing glyphs (empty boxes) fail, and so
+    does another text in its place."""
+    native = decode_png(open(native_title, "rb").read())
+    native_view = (0, 0, native[0], native[1])
+    for name, where in TITLE_TEXTS.items():
+        expected = text_area(native, native_view, where)
+        ink = pattern_difference(expected, [(0, 0, 0)] * len(expected))
+        near = min(pattern_difference(text_area(title, view, where, shift), expected) for shift in TEXT_SHIFTS)
+        results.check(f"{label}: the title shows {name} in Chinese as the native game does", near < ink / 3,
+                      f"difference {near:.2f} from the native letters, which differ {ink:.2f} from bare background")
+
+
+def play_at_size(chromium, url, out, results, width, height, density, references):
     label = f"{width}x{height}@{density}"
     profile = tempfile.mkdtemp(prefix="torchfall-chromium-")
     tools = DevTools(chromium, profile, width, height)
@@ -320,7 +382,8 @@ def play_at_size(chromium, url, out, results, width, height, density, reference,
         page = Page(tools, width, height, density)
         page.call("Page.navigate", {"url": f"{url}?seed={SEED}"})
         first = page.wait_for("window.torchfall && window.torchfall.firstFrameMs", 120)
-        if not results.check(f"{label}: the first frame is shown", first is not None, "none within 120 s"):
+        if not results.check(f"{label}: the first frame is shown", first is not None,
+                             "" if first is not None else "none within 120 s"):
             return
         results.figure(f"{label}: first frame {first:.0f} ms after the page began loading")
         page.wait_frames(180)  # the title's loading bar and fade
@@ -329,42 +392,50 @@ def play_at_size(chromium, url, out, results, width, height, density, reference,
         after = page.evaluate("window.torchfall.frames")
         results.check(f"{label}: frames advance on the title", after > before, f"{before} then {after}")
         title = page.screenshot(os.path.join(out, f"web-title-{label}.png"))
+        x, y, w, h = page.view()
+        view = tuple(v * density for v in (x, y, w, h))
+        if os.path.isfile(references["title"]):
+            check_title_texts(results, label, title, view, references["title"])
+        else:
+            results.check(f"{label}: the title shows its texts as the native game does", False,
+                          f"no native picture at {references['title']} (web/reference/README.md says how to make it)")
         results.figure(f"{label}: {measure_fps(page):.1f} frames per second on the title")
 
-        if check_saves:
-            page.tap(TITLE_SETTINGS)
-            page.wait_frames(60)
-            saves_before = page.evaluate("window.torchfall.saves")
-            page.drag(MASTER_VOLUME_HANDLE, MASTER_VOLUME_LOW)
-            synced = page.wait_for(f"window.torchfall.saves > {saves_before}", 10)
-            results.check(f"{label}: moving a volume writes the saves to IndexedDB", synced)
-            stored = page.evaluate(
-                "(() => { const out = {}; const walk = (dir) => { for (const name of Module.FS.readdir(dir)) {"
-                " if (name === '.' || name === '..') continue; const path = dir + '/' + name;"
-                " const node = Module.FS.stat(path); if (Module.FS.isDir(node.mode)) walk(path);"
-                " else if (path.includes('AudioSetting')) out[path] = Array.from(Module.FS.readFile(path)).join(',');"
-                " } }; walk('/data'); return out; })()")
-            results.check(f"{label}: the volume is stored in the data folder", bool(stored), json.dumps(stored))
-            page.tap(OUTSIDE_PANEL)
-            page.wait_frames(30)
-            page.wait_for("window.torchfall.saves > 0 && !window.torchfall.syncing", 10)
-            page.evaluate("window.before_reload = true")
-            page.call("Page.reload")
-            page.wait_for("!window.before_reload && window.torchfall && window.torchfall.frames > 0", 120)
-            again = page.evaluate(
-                "(() => { const out = {}; for (const path of " + json.dumps(list(stored)) + ") {"
-                " try { out[path] = Array.from(Module.FS.readFile(path)).join(','); } catch (e) {} }"
-                " return out; })()")
-            results.check(f"{label}: the stored volume survives a reload", bool(stored) and again == stored,
-                          f"before {json.dumps(stored)}, after {json.dumps(again)}")
-            page.wait_frames(180)
+        audio_settings = (
+            "(() => { const out = {}; const walk = (dir) => { for (const name of Module.FS.readdir(dir)) {"
+            " if (name === '.' || name === '..') continue; const path = dir + '/' + name;"
+            " const node = Module.FS.stat(path); if (Module.FS.isDir(node.mode)) walk(path);"
+            " else if (path.includes('AudioSetting')) out[path] = Array.from(Module.FS.readFile(path)).join(',');"
+            " } }; walk('/data'); return out; })()")
+        page.tap(TITLE_SETTINGS)
+        page.wait_frames(60)
+        untouched = page.evaluate(audio_settings)
+        saves_before = page.evaluate("window.torchfall.saves")
+        page.drag(MASTER_VOLUME_HANDLE, MASTER_VOLUME_LOW)
+        synced = page.wait_for(f"window.torchfall.saves > {saves_before}", 10)
+        results.check(f"{label}: moving a volume writes the saves to IndexedDB", synced)
+        stored = page.evaluate(audio_settings)
+        results.check(f"{label}: the moved volume is stored in the data folder", bool(stored) and stored != untouched,
+                      f"before the move {described(untouched)}, after it {described(stored)}")
+        page.tap(OUTSIDE_PANEL)
+        page.wait_frames(30)
+        page.wait_for("window.torchfall.saves > 0 && !window.torchfall.syncing", 10)
+        page.evaluate("window.before_reload = true")
+        page.call("Page.reload")
+        page.wait_for("!window.before_reload && window.torchfall && window.torchfall.frames > 0", 120)
+        again = page.evaluate(
+            "(() => { const out = {}; for (const path of " + json.dumps(list(stored)) + ") {"
+            " try { out[path] = Array.from(Module.FS.readFile(path)).join(','); } catch (e) {} }"
+            " return out; })()")
+        results.check(f"{label}: the stored volume survives a reload", bool(stored) and again == stored,
+                      f"before {described(stored)}, after {described(again)}")
+        page.wait_frames(180)
 
         page.tap(TITLE_START)
         # The battle loads behind its bar, then the level's banner passes over the board.
         page.wait_frames(300)
         board = page.screenshot(os.path.join(out, f"web-battle-{label}.png"))
-        x, y, w, h = page.view()
-        view = tuple(v * density for v in (x, y, w, h))
+        reference = references["battle"]
         if os.path.isfile(reference):
             native = blocks(decode_png(open(reference, "rb").read()))
             off_board = difference(blocks(title, view), native)
@@ -401,19 +472,24 @@ def main(argv):
     site, out = argv[1], argv[2]
     os.makedirs(out, exist_ok=True)
     chromium = shutil.which("chromium") or sys.exit("browser_test: chromium is not installed (scripts/setup --web)")
-    reference = os.path.join(HERE, "reference", f"battle-seed{SEED}.png")
+    references = {
+        "battle": os.path.join(HERE, "reference", f"battle-seed{SEED}.png"),
+        "title": os.path.join(HERE, "reference", "title.png"),
+    }
     server = serve.start(site)
     url = f"http://127.0.0.1:{server.server_address[1]}/"
     results = Results()
     gz = sum(os.path.getsize(os.path.join(site, n)) for n in os.listdir(site) if n.endswith(".gz"))
     results.figure(f"download (gzip): {gz / 1e6:.2f} MB")
     try:
-        play_at_size(chromium, url, out, results, 540, 960, 1, reference, check_saves=True)
-        play_at_size(chromium, url, out, results, 390, 844, 3, reference, check_saves=False)
+        play_at_size(chromium, url, out, results, 540, 960, 1, references)
+        play_at_size(chromium, url, out, results, 390, 844, 3, references)
     except (RuntimeError, OSError, ValueError) as e:
         results.check("the browser session", False, str(e))
     finally:
         server.shutdown()
+    with open(os.path.join(out, "figures.txt"), "w", encoding="utf-8") as f:
+        f.write("".join(line + "\n" for line in results.figures))
     print(f"{results.passed} passed, {results.failed} failed")
     return 0 if results.failed == 0 else 1
 

@@ -114,6 +114,12 @@ int main() {
               std::ranges::any_of(numbers, [](int n) { return n > 16; }));
   std::printf("ranges all_of\t%d %d\n", std::ranges::all_of(numbers, [](int n) { return n > 3; }),
               std::ranges::all_of(numbers, [](int n) { return n > 4; }));
+  std::printf("ranges count_if\t%d %d\n",
+              static_cast<int>(std::ranges::count_if(numbers, [](int n) { return n % 2 == 0; })),
+              static_cast<int>(std::ranges::count_if(numbers, [](int n) { return n > 99; })));
+  std::printf("ranges count_if with projection\t%d\n",
+              static_cast<int>(std::ranges::count_if(
+                  pairs, [](int key) { return key == 1; }, &Pair::key)));
   std::ranges::stable_sort(pairs, {}, &Pair::key);
   std::string order;
   for (const Pair& p : pairs) {

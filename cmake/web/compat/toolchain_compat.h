@@ -60,6 +60,16 @@ constexpr bool all_of(Range&& range, Predicate predicate, Projection projection 
   }
   return true;
 }
+template <class Range, class Predicate, class Projection = identity>
+constexpr range_difference_t<Range> count_if(Range&& range, Predicate predicate, Projection projection = {}) {
+  range_difference_t<Range> count = 0;
+  for (auto&& element : range) {
+    if (std::invoke(predicate, std::invoke(projection, element))) {
+      ++count;
+    }
+  }
+  return count;
+}
 template <class Range, class Output, class Operation>
 constexpr Output transform(Range&& range, Output out, Operation operation) {
   for (auto&& element : range) {
