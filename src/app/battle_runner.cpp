@@ -34,6 +34,7 @@
 #include "game/nodes/weapon_ai.h"
 #include "game/save/run_store.h"
 #include "game/tables/game_enums.h"
+#include "game/ui/base_panel.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/views/start_view.h"
 
@@ -668,7 +669,7 @@ class Runner {
       }
       if (BareName(object->GetName()) == head) {
         engine::GameObject* found = rest.empty() ? object : object->FindChild(rest);
-        if (found != nullptr && found->activeInHierarchy()) {
+        if (found != nullptr && found->activeInHierarchy() && !InClosingPanel(*found)) {
           return found;
         }
       }
@@ -680,6 +681,19 @@ class Runner {
   }
 
  private:
+  // A panel told to hide stays in the scene until its hide is over (half a second of game time
+  // for most), faded and deaf to taps at once at the instant speed, and never shows again: what
+  // is on it no longer shows, so a script or the autoplayer sees the same screen at every speed.
+  static bool InClosingPanel(const engine::GameObject& object) {
+    for (const engine::Transform* at = object.transform(); at != nullptr; at = at->GetParent()) {
+      const auto* panel = at->GetComponent<BasePanel>();
+      if (panel != nullptr && !panel->IsShown()) {
+        return true;
+      }
+    }
+    return false;
+  }
+
   static std::string_view BareName(std::string_view name) {
     constexpr std::string_view kClone = "(Clone)";
     if (name.size() >= kClone.size() && name.substr(name.size() - kClone.size()) == kClone) {
