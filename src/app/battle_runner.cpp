@@ -650,8 +650,9 @@ class Runner {
 
  public:
   // The active object at `path`: its first name is an object's, a copy's "(Clone)" left out,
-  // searched depth first through every loaded scene; the rest are child names.
-  static engine::GameObject* FindUiObject(std::string_view path) {
+  // searched depth first through every loaded scene; the rest are child names. `usable_only`
+  // passes over objects on a panel told to hide.
+  static engine::GameObject* FindUiObject(std::string_view path, bool usable_only = false) {
     const std::size_t slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
     const std::string_view rest =
@@ -669,7 +670,7 @@ class Runner {
       }
       if (BareName(object->GetName()) == head) {
         engine::GameObject* found = rest.empty() ? object : object->FindChild(rest);
-        if (found != nullptr && found->activeInHierarchy() && !InClosingPanel(*found)) {
+        if (found != nullptr && found->activeInHierarchy() && !(usable_only && InClosingPanel(*found))) {
           return found;
         }
       }
@@ -680,10 +681,14 @@ class Runner {
     return nullptr;
   }
 
+ public:
+  // The object at `path` that a finger can still use: as FindUiObject finds it, passing over
+  // those on a panel told to hide. Such a panel stays in the scene until its hide is over (half a second
+  // of game time for the weapon panel, whatever the animation speed), already faded at the
+  // instant speed, and never takes a press again; `texts` may still read it while it fades.
+  static engine::GameObject* FindUsableObject(std::string_view path) { return FindUiObject(path, true); }
+
  private:
-  // A panel told to hide stays in the scene until its hide is over (half a second of game time
-  // for most), faded and deaf to taps at once at the instant speed, and never shows again: what
-  // is on it no longer shows, so a script or the autoplayer sees the same screen at every speed.
   static bool InClosingPanel(const engine::GameObject& object) {
     for (const engine::Transform* at = object.transform(); at != nullptr; at = at->GetParent()) {
       const auto* panel = at->GetComponent<BasePanel>();
@@ -759,7 +764,7 @@ class Runner {
   }
 
   std::optional<Stop> PressUi(const std::string& path) {
-    const engine::GameObject* object = FindUiObject(path);
+    const engine::GameObject* object = FindUsableObject(path);
     if (object == nullptr) {
       out_ << "none " << path << '\n';  // not showing: a state of the game, not a fault of the script
       return std::nullopt;
@@ -775,7 +780,7 @@ class Runner {
   }
 
   std::optional<Stop> DragSlider(const std::string& path, double value) {
-    const engine::GameObject* object = FindUiObject(path);
+    const engine::GameObject* object = FindUsableObject(path);
     const engine::Slider* slider = object != nullptr ? object->GetComponent<engine::Slider>() : nullptr;
     if (slider == nullptr) {
       return Stop{2, "slider: no active slider at " + Quoted(path)};
@@ -953,7 +958,7 @@ std::optional<PlayFailure> PlaySession::Run(const PlayCommand& command) {
 
 bool PlaySession::Quitting() { return Runner::Quitting(); }
 
-engine::GameObject* FindShowingObject(std::string_view path) { return Runner::FindUiObject(path); }
+engine::GameObject* FindShowingObject(std::string_view path) { return Runner::FindUsableObject(path); }
 
 int RunBattleScript(std::istream& script, std::ostream& out, std::ostream& err, const PlayHost& host) {
   Runner runner(out, host);
