@@ -681,11 +681,10 @@ class Runner {
     return nullptr;
   }
 
- public:
   // The object at `path` that a finger can still use: as FindUiObject finds it, passing over
-  // those on a panel told to hide. Such a panel stays in the scene until its hide is over (half a second
-  // of game time for the weapon panel, whatever the animation speed), already faded at the
-  // instant speed, and never takes a press again; `texts` may still read it while it fades.
+  // those on a panel told to hide. Such a panel stays in the scene until its hide is over (half
+  // a second of game time for the weapon panel, whatever the animation speed), already faded at
+  // the instant speed, and never takes a press again; `texts` may still read it while it fades.
   static engine::GameObject* FindUsableObject(std::string_view path) { return FindUiObject(path, true); }
 
  private:
