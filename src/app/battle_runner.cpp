@@ -35,6 +35,7 @@
 #include "game/nodes/weapon_ai.h"
 #include "game/save/run_store.h"
 #include "game/tables/game_enums.h"
+#include "game/ui/base_panel.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/views/start_view.h"
 
@@ -656,8 +657,9 @@ class Runner {
 
  public:
   // The active object at `path`: its first name is an object's, a copy's "(Clone)" left out,
-  // searched depth first through every loaded scene; the rest are child names.
-  static engine::GameObject* FindUiObject(std::string_view path) {
+  // searched depth first through every loaded scene; the rest are child names. `usable_only`
+  // passes over objects on a panel told to hide.
+  static engine::GameObject* FindUiObject(std::string_view path, bool usable_only = false) {
     const std::size_t slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
     const std::string_view rest =
@@ -675,7 +677,7 @@ class Runner {
       }
       if (BareName(object->GetName()) == head) {
         engine::GameObject* found = rest.empty() ? object : object->FindChild(rest);
-        if (found != nullptr && found->activeInHierarchy()) {
+        if (found != nullptr && found->activeInHierarchy() && !(usable_only && InClosingPanel(*found))) {
           return found;
         }
       }
@@ -686,7 +688,23 @@ class Runner {
     return nullptr;
   }
 
+  // The object at `path` that a finger can still use: as FindUiObject finds it, passing over
+  // those on a panel told to hide. Such a panel stays in the scene until its hide is over (half
+  // a second of game time for the weapon panel, whatever the animation speed), already faded at
+  // the instant speed, and never takes a press again; `texts` may still read it while it fades.
+  static engine::GameObject* FindUsableObject(std::string_view path) { return FindUiObject(path, true); }
+
  private:
+  static bool InClosingPanel(const engine::GameObject& object) {
+    for (const engine::Transform* at = object.transform(); at != nullptr; at = at->GetParent()) {
+      const auto* panel = at->GetComponent<BasePanel>();
+      if (panel != nullptr && !panel->IsShown()) {
+        return true;
+      }
+    }
+    return false;
+  }
+
   static std::string_view BareName(std::string_view name) {
     constexpr std::string_view kClone = "(Clone)";
     if (name.size() >= kClone.size() && name.substr(name.size() - kClone.size()) == kClone) {
@@ -752,7 +770,7 @@ class Runner {
   }
 
   std::optional<Stop> PressUi(const std::string& path) {
-    const engine::GameObject* object = FindUiObject(path);
+    const engine::GameObject* object = FindUsableObject(path);
     if (object == nullptr) {
       out_ << "none " << path << '\n';  // not showing: a state of the game, not a fault of the script
       return std::nullopt;
@@ -768,7 +786,7 @@ class Runner {
   }
 
   std::optional<Stop> DragSlider(const std::string& path, double value) {
-    const engine::GameObject* object = FindUiObject(path);
+    const engine::GameObject* object = FindUsableObject(path);
     const engine::Slider* slider = object != nullptr ? object->GetComponent<engine::Slider>() : nullptr;
     if (slider == nullptr) {
       return Stop{2, "slider: no active slider at " + Quoted(path)};
@@ -946,7 +964,7 @@ std::optional<PlayFailure> PlaySession::Run(const PlayCommand& command) {
 
 bool PlaySession::Quitting() { return Runner::Quitting(); }
 
-engine::GameObject* FindShowingObject(std::string_view path) { return Runner::FindUiObject(path); }
+engine::GameObject* FindShowingObject(std::string_view path) { return Runner::FindUsableObject(path); }
 
 int RunBattleScript(std::istream& script, std::ostream& out, std::ostream& err, const PlayHost& host) {
   Runner runner(out, host);

@@ -29,7 +29,8 @@
 //   press PATH        taps the UI object at PATH (its object's name, then child names:
 //                     "StartView/Buttons/开始游戏", or a name alone: "EquipButton"; a copy's
 //                     "(Clone)" may be left out) where it is uppermost, then runs until
-//                     loads and the board are done; "none PATH" when no such object is showing
+//                     loads and the board are done; "none PATH" when no such object is showing (or it is on a
+//                     panel told to hide)
 //   slider PATH VALUE drags the slider at PATH from its handle to VALUE
 //   back              the back key (Escape on a desktop)
 //   enter             the Enter key: the topmost view's primary button
@@ -196,7 +197,7 @@ class PlaySession {
 };
 
 // The active object at `path` (as `press` finds it: an object's name, a copy's "(Clone)" left
-// out, then child names), or null when none is showing.
+// out, then child names), or null when none is showing or it is on a panel told to hide.
 [[nodiscard]] engine::GameObject* FindShowingObject(std::string_view path);
 
 // Runs `body` with the world's platform wrapped in a ScriptedPlatform and a host that runs the

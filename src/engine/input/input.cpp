@@ -140,16 +140,23 @@ void InputService::CheckHolds() {
     if (!finger.set || finger.max_travel > settings_.still_distance) {
       continue;
     }
+    // As for a tap: the areas held are those under the finger before any handler runs.
     const Vector2 world = ScreenToWorld(finger.screen).xy();
-    std::vector<Ref<TouchSelectable>> candidates(selectables_.begin(), selectables_.end());
-    for (const Ref<TouchSelectable>& ref : candidates) {
-      TouchSelectable* selectable = ref.Get();
+    std::vector<Ref<TouchSelectable>> reached;
+    for (TouchSelectable* selectable : selectables_) {
       if (selectable == nullptr || !selectable->IsActiveAndEnabled() ||
           selectable->selectOn != SelectType::FingerHold || selectable->held_press_ == finger.press ||
           finger.Age(now) + 1e-6 < selectable->holdTime) {
         continue;
       }
       if (selectable->Reaches(finger, finger.screen, world)) {
+        reached.emplace_back(selectable);
+      }
+    }
+    for (const Ref<TouchSelectable>& ref : reached) {
+      TouchSelectable* selectable = ref.Get();
+      if (selectable != nullptr && selectable->IsActiveAndEnabled() &&
+          selectable->held_press_ != finger.press) {
         selectable->held_press_ = finger.press;
         selectable->Select(finger);
       }
@@ -158,13 +165,21 @@ void InputService::CheckHolds() {
 }
 
 void InputService::OfferSelection(int select_on, Finger& finger) {
+  // The finger acts on what stood under it when it came: every area it reaches is found before
+  // any of them runs a handler, so a handler that moves a node onto the point at once (a fall at
+  // the instant animation speed) does not hand it the same tap, as a slower fall never would.
   const Vector2 world = ScreenToWorld(finger.screen).xy();
-  std::vector<Ref<TouchSelectable>> candidates(selectables_.begin(), selectables_.end());
-  for (const Ref<TouchSelectable>& ref : candidates) {
-    TouchSelectable* selectable = ref.Get();
+  std::vector<Ref<TouchSelectable>> reached;
+  for (TouchSelectable* selectable : selectables_) {
     if (selectable != nullptr && selectable->IsActiveAndEnabled() &&
         static_cast<int>(selectable->selectOn) == select_on &&
         selectable->Reaches(finger, finger.screen, world)) {
+      reached.emplace_back(selectable);
+    }
+  }
+  for (const Ref<TouchSelectable>& ref : reached) {
+    // An earlier handler may have destroyed or disabled it.
+    if (TouchSelectable* selectable = ref.Get(); selectable != nullptr && selectable->IsActiveAndEnabled()) {
       selectable->Select(finger);
     }
   }

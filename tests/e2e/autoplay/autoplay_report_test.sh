@@ -84,6 +84,13 @@ double=$(frames_at 2x)
 instant=$(frames_at instant)
 ((double > 0 && double < normal)) || fail "seed 5 at 2x took $double frames, at 1x $normal"
 ((instant > 0 && instant < double)) || fail "seed 5 at the instant speed took $instant frames, at 2x $double"
+# ... and plays the same game: everything the report says but the frames and the clock is the
+# same at every speed (a node that fell at once onto a tapped cell once took the tap too, and
+# a weapon panel told to hide once still showed its buttons to the autoplayer).
+played() { python3 -c 'import json,sys; r=json.load(open(sys.argv[1])); [r.pop(k) for k in ("wall_seconds","frame_seconds","outside_frame_share","actions_per_second","frames")]; print(json.dumps(r, sort_keys=True))' "$work/speed-$1.json"; }
+for speed in 2x instant; do
+  [[ "$(played "$speed")" == "$(played 1x)" ]] || fail "seed 5 played another game at $speed than at 1x"
+done
 
 # A traced run plays the same game; the trace has one entry an action.
 play traced --autoplay --seed 7 --actions 200 --report "$work/traced.json" --trace "$work/trace.txt"

@@ -44,6 +44,20 @@ for script in "$here"/*.play; do
   fi
 done
 
+# The animation speed changes how the game is watched, never what it does: the same seed and
+# the same taps print the same at 2x and at the instant speed as at 1x.
+for speed in 2x instant; do
+  data=$work/speeds-$speed.data
+  mkdir -p "$data/Setting"
+  printf '{"animationSpeed": "%s"}\n' "$speed" >"$data/Setting/PlayerSettings.json"
+  "$bin" --headless --seed 5 --data-dir "$data" --play "$here/speeds.play" >"$work/speeds-$speed.stdout" 2>/dev/null ||
+    fail "speeds at $speed: exit status $?"
+  if ! diff -u "$here/speeds.out" "$work/speeds-$speed.stdout" >"$work/speeds-$speed.diff"; then
+    fail "speeds: at $speed the run printed otherwise than at 1x"
+    head -n 40 "$work/speeds-$speed.diff"
+  fi
+done
+
 # The title's quit button wrote every table back.
 for table in EnemyData LevelData; do
   [[ -s $work/full-run.data/Data/$table.txt ]] || fail "full-run: the quit left no Data/$table.txt"

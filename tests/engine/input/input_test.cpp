@@ -201,6 +201,56 @@ TEST_F(InputTest, ListenerMayDestroyTheArea) {
   EXPECT_EQ(GameObject::Find("selected"), nullptr);
 }
 
+// A finger acts on what stood under it when it came. The node it selects moves another onto
+// the point at once, as a node above a slain one falls at the instant animation speed: the one
+// that arrives gets nothing of this finger, as it gets nothing when its fall takes a while. And
+// an area switched off by an earlier handler is not selected either.
+TEST_F(InputTest, AFingerSelectsWhatWasUnderItBeforeAnyHandlerRan) {
+  struct Case {
+    const char* name;
+    SelectType select_on;
+  };
+  const Case cases[] = {
+      {"down", SelectType::FingerDown},
+      {"tap", SelectType::FingerTap},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    HeadlessPlatform platform{{1080, 1920}};
+    world.Service<PlatformService>().Attach(&platform);
+    FrameLoop loop{world};
+    auto make = [&c](const char* name, Vector3 at) {
+      GameObject* object = GameObject::Create(name);
+      object->transform()->SetPosition(at);
+      object->AddComponent<BoxCollider2D>();
+      auto* selectable = object->AddComponent<TouchSelectable>();
+      selectable->selectOn = c.select_on;
+      return selectable;
+    };
+    TouchSelectable* slain = make("slain", {0, 0, 0});
+    TouchSelectable* above = make("above", {0, 2, 0});
+    TouchSelectable* beside = make("beside", {0, 0, 0});
+    Log log;
+    log.Watch(slain, "slain");
+    log.Watch(above, "above");
+    log.Watch(beside, "beside");
+    slain->OnSelected += [slain, above, beside] {
+      slain->transform()->SetPosition({10, 10, 0});
+      above->transform()->SetPosition({0, 0, 0});
+      beside->SetEnabled(false);
+    };
+    const Vector2 cell = Input::WorldToScreen({0, 0, 0}).xy();
+    platform.InjectDown(cell);
+    loop.RunFrame(0.016f);
+    platform.InjectUp(cell);
+    loop.RunFrame(0.016f);
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"slain selected", "slain finger 0", "slain up", "slain deselected"}));
+    EXPECT_FALSE(above->IsSelected());
+  }
+}
+
 TEST_F(InputTest, FingerFilterOptions) {
   GameObject* node = GameObject::Create("node");
   GameObject* drag = GameObject::Create("drag", node);
