@@ -251,7 +251,7 @@ std::vector<BoardEntry> ReadBoardEntries() {
         entry.quality = static_cast<std::int32_t>(weapon->Data().Quality);
       }
     }
-    entries.push_back(std::move(entry));
+    entries.push_back(entry);
   }
   return entries;
 }
