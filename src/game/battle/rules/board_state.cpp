@@ -13,7 +13,7 @@ namespace {
 
 std::int32_t ClampSize(std::int32_t size) { return std::clamp(size, 0, BoardState::kMaxMapSize); }
 
-std::string CellName(std::int32_t x, std::int32_t y) { return fmt::format("({},{})", x, y); }
+std::string CellName(std::int64_t x, std::int64_t y) { return fmt::format("({},{})", x, y); }
 
 }  // namespace
 
@@ -93,10 +93,15 @@ std::vector<std::string> CheckBoardInvariant(const BoardState& board) {
       problems.push_back(fmt::format("node {} has no cells", node.Key));
     }
     for (const IntTwo offset : node.nodepos) {
-      const IntTwo cell = node.CurrentNodePos + offset;
-      if (!board.InGrid(cell.X, cell.Y)) {
+      // In 64 bits: a damaged board (a saved run's) may hold any anchor and offsets.
+      const std::int64_t x = std::int64_t{node.CurrentNodePos.X} + offset.X;
+      const std::int64_t y = std::int64_t{node.CurrentNodePos.Y} + offset.Y;
+      const bool fits = x >= 0 && y >= 0 && x < board.MapSizeX && y < board.MapSizeY;
+      const IntTwo cell =
+          fits ? IntTwo{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)} : IntTwo{};
+      if (!fits || !board.InGrid(cell.X, cell.Y)) {
         problems.push_back(fmt::format("node {} covers {}, outside the {} x {} grid", node.Key,
-                                       CellName(cell.X, cell.Y), board.MapSizeX, board.MapSizeY));
+                                       CellName(x, y), board.MapSizeX, board.MapSizeY));
         continue;
       }
       const auto [it, inserted] = coveredBy.emplace(std::pair{cell.X, cell.Y}, node.Key);
