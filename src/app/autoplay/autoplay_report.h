@@ -42,9 +42,8 @@ struct AutoplayReport {
   std::vector<RunRecord> runs;
   // Weapons that came onto the board, by quality name.
   std::map<std::string, std::int32_t> drops_by_quality;
-  // How often each behaviour script was set off: by the gesture on its node (a tap runs the
-  // row's OnClick scripts, a drag its OnDrag ones) and by a round passing (OnRoundNext scripts of
-  // the nodes on the board).
+  // How often each behaviour script was set off, by script name, whatever set it off (a
+  // gesture, a round, a kill, an equip, any trigger): counted where the scripts run.
   std::map<std::string, std::int64_t> scripts_fired;
   // Every node table id seen on the board.
   std::map<std::int32_t, std::int32_t> nodes_met;

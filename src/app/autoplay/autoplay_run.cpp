@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -14,8 +15,10 @@
 #include "app/autoplay/autoplay_report.h"
 #include "app/autoplay/autoplay_view.h"
 #include "app/battle_runner.h"
+#include "engine/core/installation.h"
 #include "game/save/run_store.h"
 #include "game/tables/game_enums.h"
+#include "game/triggers/inter_scr_base.h"
 
 using namespace torchfall;
 
@@ -114,13 +117,15 @@ class Autoplayer {
     return 0;
   }
 
-  AutoplayReport& Report() { return report_; }
+  AutoplayReport& Report() {
+    report_.scripts_fired = {activations_->counts.begin(), activations_->counts.end()};
+    return report_;
+  }
 
  private:
   int Act(const AutoplayView& view, const Gesture& gesture, std::int32_t action) {
     const RunFigures before = ReadFigures();
     const std::vector<BoardEntry> entries_before = ReadBoardEntries();
-    CountGestureScripts(gesture);
     if (gesture.kind == GestureKind::Tap) {
       last_tap_ = std::nullopt;
       for (const NodeView& node : view.nodes) {
@@ -185,20 +190,6 @@ class Autoplayer {
     return 0;
   }
 
-  void CountGestureScripts(const Gesture& gesture) {
-    const char* kind = gesture.kind == GestureKind::Tap    ? "OnClick"
-                       : gesture.kind == GestureKind::Drag ? "OnDrag"
-                                                           : nullptr;
-    if (kind == nullptr) {
-      return;
-    }
-    for (const RowScript& script : ScriptsAt(gesture.from)) {
-      if (script.kind == kind) {
-        ++report_.scripts_fired[script.script];
-      }
-    }
-  }
-
   // What the action changed: a run begun or ended, health lost, a round passed, drops.
   void Follow(const RunFigures& before, const RunFigures& after,
               const std::vector<BoardEntry>& entries_before) {
@@ -223,15 +214,6 @@ class Autoplayer {
     if (same_battle && after.hp < before.hp) {
       run_.damage_by_level[LevelsReached(before)] += before.hp - after.hp;
     }
-    if (same_battle && after.round > before.round) {
-      for (const BoardEntry& entry : entries_before) {
-        for (const RowScript& script : entry.scripts) {
-          if (script.kind == "OnRoundNext") {
-            report_.scripts_fired[script.script] += after.round - before.round;
-          }
-        }
-      }
-    }
     for (const BoardEntry& entry : ReadBoardEntries()) {
       if (seen_keys_.insert(entry.key).second) {
         ++report_.nodes_met[entry.table_id];
@@ -253,6 +235,9 @@ class Autoplayer {
   PlaySession& session_;
   std::ostringstream& answers_;
   std::FILE* trace_ = nullptr;
+  // Every behaviour script's activations, counted where the scripts run.
+  std::shared_ptr<ScriptActivations> activations_ = std::make_shared<ScriptActivations>();
+  engine::Installation<ScriptActivations> counting_{activations_};
   AutoplayReport report_;
   RunRecord run_;
   bool run_open_ = false;

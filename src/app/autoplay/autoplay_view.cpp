@@ -22,6 +22,7 @@
 #include "game/nodes/soldier_ai.h"
 #include "game/nodes/weapon_ai.h"
 #include "game/tables/game_enums.h"
+#include "game/timing/time_drop_manager.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/views/start_view.h"
 
@@ -149,32 +150,6 @@ Screen ReadScreen(const BattleMgr* battle) {
   return Screen::Other;
 }
 
-std::vector<RowScript> RowScripts(const std::vector<std::string>& kinds,
-                                  const std::vector<std::string>& actions) {
-  std::vector<RowScript> scripts;
-  if (!kinds.empty() && kinds.front() == "NULL") {
-    return scripts;
-  }
-  for (std::size_t i = 0; i < std::min(kinds.size(), actions.size()); ++i) {
-    scripts.push_back({kinds[i], actions[i]});
-  }
-  return scripts;
-}
-
-std::vector<RowScript> ScriptsOf(const engine::GameObject& object) {
-  if (const auto* soldier = object.GetComponent<SoldierAi>()) {
-    const EnemyData& data = soldier->l_Soldierbase->m_Data;
-    return RowScripts(data.InterfaceType, data.InterfaceAction);
-  }
-  if (const auto* weapon = object.GetComponent<WeaponAi>()) {
-    return RowScripts(weapon->Data().InterfaceType, weapon->Data().InterfaceAction);
-  }
-  if (const auto* prop = object.GetComponent<PropAi>()) {
-    return RowScripts(prop->Data().InterfaceType, prop->Data().InterfaceAction);
-  }
-  return {};
-}
-
 void CollectNodes(const engine::GameObject& object, std::vector<const NodeAi*>& nodes,
                   std::set<const engine::TouchSelectable*>& selectables, bool gone_above = false) {
   // An object due to go is still in memory, its touch areas registered until it goes; only its
@@ -252,16 +227,6 @@ RunFigures ReadFigures() {
   return figures;
 }
 
-std::vector<RowScript> ScriptsAt(Cell cell) {
-  BattleMgr* battle = LiveBattle();
-  if (battle == nullptr || !battle->MapMgr || !battle->EnemyMgr) {
-    return {};
-  }
-  const BoardNode* node = battle->MapMgr->Board.NodeAt(cell.column, cell.row);
-  const engine::GameObject* object = node != nullptr ? battle->EnemyMgr->NodeObject(node->Key) : nullptr;
-  return object != nullptr ? ScriptsOf(*object) : std::vector<RowScript>{};
-}
-
 std::string FoeNameAt(Cell cell) {
   BattleMgr* battle = LiveBattle();
   if (battle == nullptr || !battle->MapMgr || !battle->EnemyMgr) {
@@ -280,14 +245,13 @@ std::vector<BoardEntry> ReadBoardEntries() {
     return entries;
   }
   for (const BoardNode& node : battle->MapMgr->Board.m_Nodes) {
-    BoardEntry entry{node.Key, node.TableId, -1, {}};
+    BoardEntry entry{node.Key, node.TableId, -1};
     if (const engine::GameObject* object = battle->EnemyMgr->NodeObject(node.Key)) {
       if (const auto* weapon = object->GetComponent<WeaponAi>()) {
         entry.quality = static_cast<std::int32_t>(weapon->Data().Quality);
       }
-      entry.scripts = ScriptsOf(*object);
     }
-    entries.push_back(std::move(entry));
+    entries.push_back(entry);
   }
   return entries;
 }
@@ -368,6 +332,11 @@ std::vector<std::string> CheckRunState() {
             fmt::format("triggers: {} handler(s) of {} belong to nodes that are gone", gone, kind));
       }
     }
+  }
+  // Nor a timed callback the scheduler still holds for one.
+  if (const std::size_t gone = Quorbel::TimeDropManager::GoneOwnerCount(); gone > 0) {
+    faults.push_back(
+        fmt::format("timers: {} scheduled entr{} of nodes that are gone", gone, gone == 1 ? "y" : "ies"));
   }
   for (const engine::TouchSelectable* selectable : engine::Input::Service().Selectables()) {
     if (!live_selectables.contains(selectable)) {

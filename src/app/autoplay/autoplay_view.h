@@ -11,12 +11,6 @@
 
 namespace app::autoplay {
 
-// One behaviour script of a node's row and the trigger kind it answers.
-struct RowScript {
-  std::string kind;    // "OnClick", "OnRoundNext", ...
-  std::string script;  // "InterBattleClick", ...
-};
-
 // What the report and the checks follow between actions.
 struct RunFigures {
   bool in_battle = false;  // a battle lives and has not ended
@@ -42,9 +36,6 @@ struct RunFigures {
 
 [[nodiscard]] RunFigures ReadFigures();
 
-// The scripts of the row of the node covering `cell` (none when the cell is empty).
-[[nodiscard]] std::vector<RowScript> ScriptsAt(Cell cell);
-
 // The name of the enemy or boss covering `cell`, empty when there is none.
 [[nodiscard]] std::string FoeNameAt(Cell cell);
 
@@ -54,13 +45,12 @@ struct BoardEntry {
   std::int32_t key = 0;
   std::int32_t table_id = 0;
   std::int32_t quality = -1;
-  std::vector<RowScript> scripts;
 };
 [[nodiscard]] std::vector<BoardEntry> ReadBoardEntries();
 
 // The faults of the state after an action (empty when sound): the board's rule and its gravity,
 // health and fire within their ranges, every node in one place only, and no trigger handler
-// left behind by a node that is gone.
+// or scheduled timed callback left behind by a node that is gone.
 [[nodiscard]] std::vector<std::string> CheckRunState();
 
 }  // namespace app::autoplay

@@ -92,6 +92,15 @@ class Handler {
   explicit operator bool() const { return static_cast<bool>(function_); }
   friend bool operator==(const Handler& a, const Handler& b) { return a.identity_ == b.identity_; }
 
+  // This handler's identity with `callable` run in its place (a wrapper that notes each call
+  // and then calls this one): it equals this handler, so making the plain one anew removes it.
+  template <class F>
+  [[nodiscard]] Handler Around(F&& callable) const {
+    Handler wrapped = *this;
+    wrapped.function_ = std::forward<F>(callable);
+    return wrapped;
+  }
+
  private:
   std::function<void(Args...)> function_;
   detail::HandlerIdentity identity_;

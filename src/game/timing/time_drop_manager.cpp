@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "engine/core/run_state.h"
 #include "engine/scene/game_object.h"
@@ -88,6 +89,24 @@ TimeDropManager* TimeDropManager::TimeDropInstence() { return State().instance.G
 const std::vector<Entry>& TimeDropManager::Drop() { return State().drop; }
 const std::vector<Entry>& TimeDropManager::AddDrop() { return State().add_drop; }
 const std::vector<Entry>& TimeDropManager::RemoveList() { return State().remove_list; }
+
+std::size_t TimeDropManager::GoneOwnerCount() {
+  const SchedulerState& state = State();
+  // What runs after the next step: the running entries not marked for removal, and the waiting
+  // ones (an entry cancelled and added again runs on). Each counts once.
+  std::set<const TimeDropData*> scheduled;
+  for (const Entry& entry : state.drop) {
+    if (!Holds(state.remove_list, entry.get())) {
+      scheduled.insert(entry.get());
+    }
+  }
+  for (const Entry& entry : state.add_drop) {
+    scheduled.insert(entry.get());
+  }
+  return static_cast<std::size_t>(std::count_if(
+      scheduled.begin(), scheduled.end(),
+      [](const TimeDropData* entry) { return entry != nullptr && entry->Owner.WasSet() && !entry->Owner; }));
+}
 
 void TimeDropManager::InstenceTimeDrop() {
   SchedulerState& state = State();

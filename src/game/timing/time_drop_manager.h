@@ -7,6 +7,7 @@
 // cancel entries freely.
 
 #include <concepts>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -118,6 +119,11 @@ class TimeDropData : public TimeDrop {
   // Frames this run has been stepped in, for midways of kind frame.
   int framesRun = 0;
   long lastSteppedFrame = -1;
+
+  // The node (or other component) the entry acts for, when it acts for one; unset for an entry
+  // of no one. Whoever destroys the owner cancels the entry: the soak counts, after every
+  // action, the entries still scheduled for an owner that is gone (GoneOwnerCount).
+  engine::Ref<engine::Component> Owner;
 };
 
 // An empty marker class, kept for the game's authored names.
@@ -170,6 +176,8 @@ class TimeDropManager : public engine::Component {
   static const std::vector<std::shared_ptr<TimeDropData>>& AddDrop();
   // Entries to remove at the next step.
   static const std::vector<std::shared_ptr<TimeDropData>>& RemoveList();
+  // Running or waiting entries, not marked for removal, whose Owner was set and is gone.
+  [[nodiscard]] static std::size_t GoneOwnerCount();
 
  protected:
   void FixedUpdate() override;

@@ -1,5 +1,6 @@
 #include "game/triggers/inter_scr_base.h"
 
+#include "engine/core/installation.h"
 #include "game/nodes/node_ai.h"
 
 namespace torchfall {
@@ -11,6 +12,20 @@ void InterScrBase::InterAwake(const std::string& LoadData, NodeAi* Obj) {
   m_ListRemoveAct.clear();
   held_acts_.clear();
   held_remove_acts_.clear();
+}
+
+void ScriptActivations::Note(std::string_view script) {
+  auto it = counts.find(script);
+  if (it == counts.end()) {
+    it = counts.emplace(std::string(script), 0).first;
+  }
+  ++it->second;
+}
+
+void InterScrBase::NoteActivation(const InterScrBase& script) {
+  if (ScriptActivations* activations = engine::Installation<ScriptActivations>::Current()) {
+    activations->Note(script.ScriptName());
+  }
 }
 
 InterAction InterScrBase::HeldAct(std::size_t i) {

@@ -5,7 +5,9 @@
 // record holds one of its handlers.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +19,16 @@
 namespace torchfall {
 
 class NodeAi;
+
+// How often each behaviour script was set off, by script name, while an instance is installed
+// (engine::Installation<ScriptActivations>); the autoplayer's report is made of it. A script is
+// set off when its first handler runs: the tap of an OnClick row, the press of an OnLongClick
+// one, the start of a drag, the trigger of a battle-wide kind, the equip of an OnEquip row.
+struct ScriptActivations {
+  std::map<std::string, std::int64_t, std::less<>> counts;
+
+  void Note(std::string_view script);
+};
 
 class InterScrBase : public std::enable_shared_from_this<InterScrBase> {
  public:
@@ -51,21 +63,32 @@ class InterScrBase : public std::enable_shared_from_this<InterScrBase> {
   template <class T>
   void AddAct(void (T::*method)(InterData*)) {
     m_ListAct.emplace_back(static_cast<T*>(this), method);
-    held_acts_.push_back(MakeHolder(method));
+    held_acts_.push_back(MakeHolder(method, held_acts_.empty()));
   }
   template <class T>
   void AddRemoveAct(void (T::*method)(InterData*)) {
     m_ListRemoveAct.emplace_back(static_cast<T*>(this), method);
-    held_remove_acts_.push_back(MakeHolder(method));
+    held_remove_acts_.push_back(MakeHolder(method, false));
   }
 
  private:
+  // The first slot's holder notes each call in the installed ScriptActivations; the handler it
+  // gives still equals the plain one.
   template <class T>
-  std::function<InterAction(InterScrBase&)> MakeHolder(void (T::*method)(InterData*)) {
-    return [method](InterScrBase& self) {
-      return InterAction(std::static_pointer_cast<T>(self.shared_from_this()), method);
+  std::function<InterAction(InterScrBase&)> MakeHolder(void (T::*method)(InterData*), bool activates) {
+    return [method, activates](InterScrBase& self) {
+      InterAction plain(std::static_pointer_cast<T>(self.shared_from_this()), method);
+      if (!activates) {
+        return plain;
+      }
+      // The plain handler holds the script, so `script` lives as long as the wrapper.
+      return plain.Around([plain, script = &self](InterData* data) {
+        NoteActivation(*script);
+        plain(data);
+      });
     };
   }
+  static void NoteActivation(const InterScrBase& script);
   std::vector<std::function<InterAction(InterScrBase&)>> held_acts_;
   std::vector<std::function<InterAction(InterScrBase&)>> held_remove_acts_;
 };

@@ -46,6 +46,8 @@ for i, run in enumerate(runs):
 need(runs and runs[0]["statistics"]["kills"] >= 1, "the first run killed something")
 need(sum(report.get("gestures", {}).values()) == 200, "every action is a counted gesture")
 need(report.get("scripts_fired", {}).get("InterBattleClick", 0) >= 1, "fights set off InterBattleClick")
+need(report.get("scripts_fired", {}).get("InterDarkAddValue", 0) >= 1,
+     "the fire's changes set off InterDarkAddValue: scripts no gesture or round runs are counted too")
 need(set(report.get("drops_by_quality", {})) <= {"普通", "精良", "稀有", "史诗", "传说"}, "drops by quality name")
 for key in ["nodes_met", "wall_seconds", "frame_seconds", "outside_frame_share", "actions_per_second", "frames"]:
     need(key in report, f"the report has {key}")

@@ -33,6 +33,25 @@ TEST(Delegate, HandlersFromTheSameMethodOfTheSameObjectAreEqual) {
   EXPECT_FALSE(lambda == H([] {}));
 }
 
+TEST(Delegate, AHandlerWrappedAroundAnotherKeepsItsIdentity) {
+  std::vector<std::string> calls;
+  Listener a{&calls, "a"};
+  using H = engine::Handler<>;
+  const H plain(&a, &Listener::OnEvent);
+  const H wrapped = plain.Around([&calls, plain] {
+    calls.emplace_back("before");
+    plain();
+  });
+  EXPECT_EQ(wrapped, plain);
+  EXPECT_FALSE(wrapped == H(&a, &Listener::OnOther));
+  engine::Delegate<> event;
+  event += wrapped;
+  event.Invoke();
+  EXPECT_EQ(calls, (std::vector<std::string>{"before", "a"}));
+  event -= H(&a, &Listener::OnEvent);
+  EXPECT_TRUE(event.Empty()) << "made anew, the plain handler takes the wrapper off";
+}
+
 TEST(Delegate, AddedTwiceRunsTwiceRemovedOnceRunsOnce) {
   std::vector<std::string> calls;
   Listener a{&calls, "a"};

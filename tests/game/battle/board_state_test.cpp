@@ -74,12 +74,12 @@ TEST(BoardInvariant, EveryBreakOfTheGridIsReported) {
        "cell (3,0) is free but names node 1"},
       {"a node reaching out of the grid", [](BoardState& b) { b.m_Nodes[0].nodepos.emplace_back(-1, 0); },
        "node 0 covers (-1,0), outside the 4 x 3 grid"},
-      {"an anchor and an offset whose sum leaves the integers",
+      {"a node whose offset overflows its anchor (a damaged saved run)",
        [](BoardState& b) {
-         b.m_Nodes[0].nodepos.emplace_back(-2'000'000'000, 0);
-         b.m_Nodes[0].CurrentNodePos.X = -2'000'000'000;
+         b.m_Nodes[0].CurrentNodePos = {2'000'000'000, -2'000'000'000};
+         b.m_Nodes[0].nodepos.emplace_back(2'000'000'000, -2'000'000'000);
        },
-       "node 0 covers (-4000000000,0), outside the 4 x 3 grid"},
+       "node 0 covers (4000000000,-4000000000), outside the 4 x 3 grid"},
       {"two nodes on one cell", [](BoardState& b) { b.m_Nodes[1].nodepos.emplace_back(-1, 0); },
        "cell (1,0) is covered by nodes 0 and 1"},
       {"one key twice", [](BoardState& b) { b.m_Nodes.push_back(b.m_Nodes[0]); },

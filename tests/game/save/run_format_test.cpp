@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -148,6 +149,41 @@ TEST(RunFormat, EveryBrokenRunIsRefusedWithItsReason) {
     const RunReadResult read = DecodeRun(bytes, kDigest);
     EXPECT_FALSE(read.Run) << bad.name;
     EXPECT_EQ(read.Error.Reason, bad.reason) << bad.name << ": " << read.Error.Message;
+    EXPECT_NE(read.Error.Message.find(bad.says), std::string::npos)
+        << bad.name << ": \"" << read.Error.Message << "\" does not say \"" << bad.says << "\"";
+  }
+}
+
+// The writer writes what it is given; the reader takes only the finite numbers the game makes.
+TEST(RunFormat, ANumberThatIsNotFiniteIsRefusedWhereItStands) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    std::string name;
+    std::function<void(RunSnapshot&)> spoil;
+    std::string says;
+  } cases[] = {
+      {"an enemy's bomb power", [nan](RunSnapshot& run) { run.Nodes[0].Enemy.BoomPower = nan; },
+       "section NODE: node 1: field BoomPower: nan is not a finite number"},
+      {"the player's drop odds",
+       [inf](RunSnapshot& run) {
+         run.PlayerData.DropWeaponQuality = {0.5f, inf};
+       },
+       "section PLAY: field DropWeaponQuality: inf"},
+      {"a weapon entry's odds", [inf](RunSnapshot& run) { run.Nodes[1].Entries[0].EntryRange = -inf; },
+       "section NODE: node 2: field EntryRange: -inf"},
+      {"a script's number", [nan](RunSnapshot& run) { run.PlayerRows[0].Scripts[0].Fields[1].Value = nan; },
+       "field Mult: nan"},
+      {"a script's list of numbers",
+       [inf](RunSnapshot& run) { run.Nodes[0].Rows[0].Scripts[0].Fields[4].Value = std::vector<float>{inf}; },
+       "field Odds: inf"},
+  };
+  for (const auto& bad : cases) {
+    RunSnapshot run = SampleRun();
+    bad.spoil(run);
+    const RunReadResult read = DecodeRun(EncodeRun(run), kDigest);
+    EXPECT_FALSE(read.Run) << bad.name;
+    EXPECT_EQ(read.Error.Reason, RunRefusal::Corrupt) << bad.name;
     EXPECT_NE(read.Error.Message.find(bad.says), std::string::npos)
         << bad.name << ": \"" << read.Error.Message << "\" does not say \"" << bad.says << "\"";
   }

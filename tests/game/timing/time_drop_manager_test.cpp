@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 #include "game/timing/timing_fixture.h"
 
 using namespace torchfall;
@@ -238,6 +239,59 @@ TEST(TimeDropManager, ACallbackMayCancelEverythingMidStep) {
   world.Frame(recorder);
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"1 first", "1 first callback", "1 second callback"}));
   EXPECT_TRUE(TimeDropManager::Drop().empty());
+}
+
+// The soak's question after every action: does the scheduler still hold an entry for an owner
+// that is gone? Waiting and running entries count, cancelled ones and entries of no one do not.
+TEST(TimeDropManager, CountsTheEntriesLeftBehindByAnOwnerThatIsGone) {
+  struct OwnerCase {
+    std::string name;
+    // What happens to the entry of a node once the node is gone, with the frames between.
+    std::function<void(const std::shared_ptr<TimeDropData>&, SchedulerWorld&, Recorder&)> after;
+    std::size_t left_behind;
+  };
+  const std::vector<OwnerCase> cases = {
+      {"running, never cancelled", [](auto&, auto& world, auto& r) { world.Frame(r); }, 1},
+      {"still waiting", [](auto&, auto&, auto&) {}, 1},
+      {"cancelled while running",
+       [](const auto& entry, auto& world, auto& r) {
+         world.Frame(r);
+         TimeDropManager::TimeSuspend(entry, false);
+       },
+       0},
+      {"cancelled, then the step removed it",
+       [](const auto& entry, auto& world, auto& r) {
+         TimeDropManager::TimeSuspend(entry);
+         world.Frame(r);
+       },
+       0},
+      {"cancelled and added again",
+       [](const auto& entry, auto& world, auto& r) {
+         world.Frame(r);
+         TimeDropManager::TimeSuspend(entry);
+         TimeDropManager::AddTime(entry);
+       },
+       1},
+      {"finished by itself",
+       [](auto&, auto& world, auto& r) {
+         for (int i = 0; i < 4; ++i) {
+           world.Frame(r);
+         }
+       },
+       0},
+  };
+  for (const OwnerCase& c : cases) {
+    SchedulerWorld world;
+    Recorder recorder;
+    engine::GameObject* node = engine::GameObject::Create("node");
+    std::shared_ptr<TimeDropData> entry = TimeDropManager::AddTime(0.02f, recorder.Mark("tick"), 3);
+    entry->Owner = node->transform();
+    TimeDropManager::AddTime(0.02f, recorder.Mark("of no one"), -1);
+    EXPECT_EQ(TimeDropManager::GoneOwnerCount(), 0u) << c.name << ": the owner is still there";
+    engine::DestroyImmediate(node);
+    c.after(entry, world, recorder);
+    EXPECT_EQ(TimeDropManager::GoneOwnerCount(), c.left_behind) << c.name;
+  }
 }
 
 TEST(TimeDropManager, SuspendingWhatIsNeitherRunningNorWaitingChangesNothing) {

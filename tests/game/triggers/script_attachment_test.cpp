@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -209,6 +210,36 @@ TEST_F(ScriptAttachmentTest, EquipThenUnequipTriesEveryRecordedHandler) {
   EXPECT_EQ(CountLines("移除成功"), 0);
   EXPECT_EQ(CountLines(" 移除失败，内部不存在这个事件"), 3) << "the record is kept and tried again";
   EXPECT_EQ(g_effects.equipped, -3) << "a second detach undoes the equip again, as the row says";
+}
+
+// The autoplayer's count of scripts set off: each run of a script's first handler, by name,
+// whatever runs it; the other handlers and the removal of an equip are not set-offs.
+TEST_F(ScriptAttachmentTest, EverySetOffIsCountedByScriptName) {
+  {
+    NodeAi* quiet = MakeNode("Quiet");
+    m_InterfaceAddEx::Addinterface(quiet, {"OnEquip"}, {"TestEquip"}, {""}, false, true);
+    EXPECT_EQ(g_effects.equipped, 3) << "with nothing installed the script runs as ever";
+  }
+  auto activations = std::make_shared<ScriptActivations>();
+  const engine::Installation<ScriptActivations> counting(activations);
+  NodeAi* weapon = MakeNode("Weapon");
+  const Row type = {"OnRoundNext", "OnEquip", "OnClick", "OnDrag"};
+  const Row action = {"TestRoundLine", "TestEquip", "TestRoundLine", "TestEquip"};
+  const Row value = {"", "", "", ""};
+  m_InterfaceAddEx::Addinterface(weapon, type, action, value, true, true);
+  Mgr().OnStartInterface<OnRoundNext>(nullptr);
+  Mgr().OnStartInterface<OnRoundNext>(nullptr);
+  weapon->GetClickActions().Invoke(nullptr);
+  weapon->GetDragStartActions().Invoke(nullptr);
+  weapon->GetDragActions().Invoke(nullptr);  // a drag's second slot: no handler of TestEquip's
+  m_InterfaceAddEx::Removeinterface(weapon, type, action, value, true, true);
+  EXPECT_EQ(Registered("OnRoundNext"), 0U) << "a counting handler is taken off as before";
+  const std::shared_ptr<InterScrBase> round = weapon->AttachedRows.at(0).Scripts.at(0).lock();
+  ASSERT_TRUE(round);
+  EXPECT_TRUE(round->HeldAct(0) == round->m_ListAct.at(0)) << "the counting handler equals the plain one";
+  EXPECT_EQ(activations->counts,
+            (std::map<std::string, std::int64_t, std::less<>>{{"TestEquip", 2}, {"TestRoundLine", 3}}))
+      << "two rounds and a tap of TestRoundLine; the equip and a drag's start of TestEquip";
 }
 
 TEST_F(ScriptAttachmentTest, DetachingLeavesTheNodesOwnHandlersAndLines) {
