@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -97,20 +98,30 @@ inline constexpr bool kSupported =
     std::is_same_v<T, std::string> || std::is_same_v<T, engine::Vector2> || std::is_same_v<T, IntTwo> ||
     IsAttribute<T>::value || std::is_base_of_v<BinaryDataBase, T> || std::is_enum_v<T>;
 
+// The game writes finite numbers only: a not-a-number or an infinity in a table file is damage,
+// and let through it would reach the game's arithmetic (an integer made of it is undefined).
+inline float ReadFiniteFloat(ByteReader& r) {
+  const float v = r.ReadFloat();
+  if (!std::isfinite(v)) {
+    throw TableFormatError(fmt::format("{} is not a finite number", v));
+  }
+  return v;
+}
+
 // Reads one value of a supported field type.
 template <class T>
 void ReadValue(ByteReader& r, T& v) {
   if constexpr (std::is_same_v<T, std::int32_t>) {
     v = r.ReadInt32();
   } else if constexpr (std::is_same_v<T, float>) {
-    v = r.ReadFloat();
+    v = ReadFiniteFloat(r);
   } else if constexpr (std::is_same_v<T, bool>) {
     v = r.ReadBool();
   } else if constexpr (std::is_same_v<T, std::string>) {
     r.ReadStringInto(v);
   } else if constexpr (std::is_same_v<T, engine::Vector2>) {
-    v.x = r.ReadFloat();
-    v.y = r.ReadFloat();
+    v.x = ReadFiniteFloat(r);
+    v.y = ReadFiniteFloat(r);
   } else if constexpr (std::is_same_v<T, IntTwo>) {
     v.X = r.ReadInt32();
     v.Y = r.ReadInt32();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,14 @@ TEST(TableCodec, CorruptInputsEachGiveTheirError) {
   EXPECT_EQ(DecodeError<PlayerDataContainer>(
                 TestBytes().I(1).S("PlayerId").I(1).I(0x7FFFFFFF).Raw(std::string(20, 'a')).Get()),
             "t: row 1, field PlayerName: string length 2147483647 is past the end, 20 bytes left");
+  // A not-a-number or an infinity in a float field (EntryRange, the fourth field of an entry).
+  for (const float notFinite :
+       {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    const std::string error = DecodeError<EntryDataContainer>(
+        TestBytes().I(1).S("EntryId").I(1).S("").S("").F(notFinite).Raw(std::string(64, '\0')).Get());
+    EXPECT_NE(error.find("t: row 1, field EntryRange: "), std::string::npos) << error;
+    EXPECT_NE(error.find("is not a finite number"), std::string::npos) << error;
+  }
   EXPECT_EQ(
       DecodeError<QualityDataContainer>(TestBytes().I(0).S("EntryCount").Get()),
       "t: header: key field \"EntryCount\" of QualityData does not fit the keys of QualityDataContainer");
