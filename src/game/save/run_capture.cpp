@@ -166,10 +166,6 @@ std::optional<SavedHandler> FindHandler(
     const std::vector<std::pair<std::int32_t, const NodeAi*>>& owners,
     const std::unordered_map<const engine::Component*, std::size_t>& by_owner) {
   const InterAction& handler = live.handler;
-  if (battle.FireMgr && live.owner == battle.FireMgr.Get() &&
-      handler == InterAction(battle.FireMgr.Get(), &FireManager::FireRound)) {
-    return SavedHandler{kHandlerOfFire, 0, 0};
-  }
   if (const auto it = by_owner.find(live.owner); it != by_owner.end()) {
     const auto& [key, node] = owners[it->second];
     if (std::optional<SavedHandler> found = RecordOf(handler, key, *node)) {

@@ -3,11 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <set>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -106,38 +104,11 @@ void EndSection(ByteWriter& out, std::size_t length_at) {
 
 // ---- reading ----
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class T>
-struct IsVector<std::vector<T>> : std::true_type {};
-
-// The game writes finite numbers only; a not-a-number or infinity in a run is a damaged file,
-// and would reach the game's arithmetic (an int made of it is undefined) if let through.
-template <class T>
-void RequireFinite(const T& value) {
-  if constexpr (std::is_same_v<T, float>) {
-    if (!std::isfinite(value)) {
-      throw TableFormatError(fmt::format("{} is not a finite number", value));
-    }
-  } else if constexpr (std::is_same_v<T, engine::Vector2>) {
-    RequireFinite(value.x);
-    RequireFinite(value.y);
-  } else if constexpr (IsVector<T>::value) {
-    for (const auto& element : value) {
-      RequireFinite(element);
-    }
-  } else if constexpr (table_codec::IsAttribute<T>::value) {
-    auto each = [](const char* /*name*/, const auto& field) { RequireFinite(field); };
-    value.VisitFields(each);
-  }
-}
-
 template <class Record>
 void ReadRecord(ByteReader& r, Record& record) {
   auto each = [&r](const char* name, auto& field) {
     try {
       table_codec::ReadValue(r, field);
-      RequireFinite(field);
     } catch (const TableFormatError& error) {
       throw TableFormatError(fmt::format("field {}: {}", name, error.what()));
     }
@@ -163,7 +134,6 @@ ScriptValue ReadAlternative(ByteReader& r, std::size_t index) {
     if (index == I) {
       std::variant_alternative_t<I, ScriptValue> value{};
       table_codec::ReadValue(r, value);
-      RequireFinite(value);
       return value;
     }
     return ReadAlternative<I + 1>(r, index);
