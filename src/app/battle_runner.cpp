@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "engine/assets/scene_loader.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/scene/game_object.h"
@@ -92,6 +93,7 @@ const VerbForm kVerbs[] = {
     {"powers", PlayVerb::Powers, "", "powers"},
     {"random", PlayVerb::Random, "", "random"},
     {"resume", PlayVerb::Resume, "", "resume"},
+    {"sounds", PlayVerb::Sounds, "", "sounds"},
 };
 
 std::vector<std::string_view> Tokens(std::string_view text) {
@@ -237,7 +239,12 @@ struct Stop {
 
 class Runner {
  public:
-  Runner(std::ostream& out, const PlayHost& host) : out_(out), host_(host) {}
+  Runner(std::ostream& out, const PlayHost& host) : out_(out), host_(host) {
+    // The runner may be moved: the listener keeps the list alive, not the runner.
+    engine::SetClipStartListener([started = sounds_started_](const engine::AudioClip& clip) {
+      started->push_back(clip.GetPath().empty() ? clip.GetName() : clip.GetPath());
+    });
+  }
 
   // Runs the boot frames until the first scene after it is showing.
   std::optional<Stop> Boot() {
@@ -290,6 +297,12 @@ class Runner {
       case V::Quit:
         host_.close_window();
         Frame();
+        return std::nullopt;
+      case V::Sounds:
+        for (const std::string& clip : *sounds_started_) {
+          out_ << clip << '\n';
+        }
+        sounds_started_->clear();
         return std::nullopt;
       default:
         break;
@@ -916,6 +929,8 @@ class Runner {
   std::ostream& out_;
   const PlayHost& host_;
   bool started_ = false;
+  // The clips started since the last `sounds`, by resource path, in the order they started.
+  std::shared_ptr<std::vector<std::string>> sounds_started_ = std::make_shared<std::vector<std::string>>();
 };
 
 }  // namespace

@@ -40,6 +40,9 @@
 //                     Mid, Top, System (a screen canvas of a scene counts as Bot)
 //   texts PATH        the text of every active label at and under PATH, one a line, in order
 //   quit              closes the window as its close button does; the script ends there
+//   sounds            the sound clips started since the last `sounds` (or since the run began),
+//                     one a line by resource path ("Audio/Hit", "Audio/Music/BattleA"), in the
+//                     order they started: music and effects, also when no device makes a sound
 // A script also ends where the game quits by itself (the title's quit button).
 
 #include <cstdint>
@@ -85,6 +88,7 @@ enum class PlayVerb {
   Powers,
   Random,
   Resume,
+  Sounds,
 };
 
 struct PlayCommand {

@@ -196,7 +196,7 @@ AnyAsset AssetDatabase::LoadUncached(const std::string& path, AssetKind kind) {
       for (std::string_view ext : ExtensionsOf(kind)) {
         const std::string file = path + std::string(ext);
         if (std::optional<std::vector<std::uint8_t>> bytes = source_->Read(file)) {
-          ClipPtr clip = MakeAudioClip(std::string(Stem(path)), *bytes);
+          ClipPtr clip = MakeAudioClip(std::string(Stem(path)), *bytes, path);
           if (!clip) {
             Log::Error(file + ": cannot be read as a sound clip");
           }

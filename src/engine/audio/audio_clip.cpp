@@ -79,14 +79,14 @@ std::optional<float> ProbeClipLength(std::span<const std::uint8_t> bytes) {
   return OggLength(bytes);
 }
 
-ClipPtr MakeAudioClip(std::string name, std::span<const std::uint8_t> bytes) {
+ClipPtr MakeAudioClip(std::string name, std::span<const std::uint8_t> bytes, std::string path) {
   const std::optional<float> probed = ProbeClipLength(bytes);
   if (AudioDevice* device = CurrentAudioDevice()) {
     std::string error;
     std::shared_ptr<void> data = device->Decode(bytes, error);
     if (data) {
       return std::make_shared<AudioClip>(std::move(name), probed ? *probed : device->LengthOf(data),
-                                         std::move(data));
+                                         std::move(data), std::move(path));
     }
     if (!probed) {
       Log::Error(name + ": not a sound the device can play: " + error);
@@ -97,7 +97,7 @@ ClipPtr MakeAudioClip(std::string name, std::span<const std::uint8_t> bytes) {
     Log::Error(name + ": not a WAV or Ogg Vorbis sound");
     return nullptr;
   }
-  return std::make_shared<AudioClip>(std::move(name), *probed);
+  return std::make_shared<AudioClip>(std::move(name), *probed, nullptr, std::move(path));
 }
 
 }  // namespace engine

@@ -12,16 +12,23 @@ namespace engine {
 
 class AudioClip {
  public:
-  AudioClip(std::string name, float length_seconds, std::shared_ptr<void> device_data = nullptr)
-      : name_(std::move(name)), length_(length_seconds), device_data_(std::move(device_data)) {}
+  AudioClip(std::string name, float length_seconds, std::shared_ptr<void> device_data = nullptr,
+            std::string path = {})
+      : name_(std::move(name)),
+        path_(std::move(path)),
+        length_(length_seconds),
+        device_data_(std::move(device_data)) {}
 
   [[nodiscard]] const std::string& GetName() const { return name_; }
+  // The resource path it was loaded from ("Audio/Hit"); empty for a clip made in code.
+  [[nodiscard]] const std::string& GetPath() const { return path_; }
   // Seconds.
   [[nodiscard]] float GetLength() const { return length_; }
   [[nodiscard]] const std::shared_ptr<void>& DeviceData() const { return device_data_; }
 
  private:
   std::string name_;
+  std::string path_;
   float length_;
   std::shared_ptr<void> device_data_;
 };
@@ -33,6 +40,7 @@ std::optional<float> ProbeClipLength(std::span<const std::uint8_t> bytes);
 
 // Decodes a clip from file bytes through the installed audio device (its length from the
 // headers when the device is absent); null with a logged error when the bytes are no sound.
-ClipPtr MakeAudioClip(std::string name, std::span<const std::uint8_t> bytes);
+// `path` is the resource path the bytes came from, if any.
+ClipPtr MakeAudioClip(std::string name, std::span<const std::uint8_t> bytes, std::string path = {});
 
 }  // namespace engine

@@ -2,18 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/audio/audio_device.h"
+#include "engine/core/run_state.h"
 #include "engine/scene/world.h"
 
 namespace engine {
 
 namespace {
+struct StartListener {
+  ClipStartListener listener;
+};
+
 double Now() {
   World* world = World::Current();
   return world ? world->GetClock().time : 0.0;
 }
 }  // namespace
+
+void SetClipStartListener(ClipStartListener listener) {
+  RunState::Local<StartListener>().listener = std::move(listener);
+}
 
 AudioSource::~AudioSource() { StopDevice(); }
 
@@ -42,6 +52,11 @@ void AudioSource::Play() {
   }
   playing_ = true;
   started_at_ = Now();
+  if (const StartListener* told = RunState::Current().Find<StartListener>(); told != nullptr && told->listener) {
+    // A copy: the listener may replace itself.
+    const ClipStartListener listener = told->listener;
+    listener(*clip_);
+  }
   if (AudioDevice* device = CurrentAudioDevice(); device != nullptr && clip_->DeviceData()) {
     playback_ = device->Play(clip_->DeviceData(), volume_, loop_);
   }

@@ -4,11 +4,18 @@
 // when no sound device exists.
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/component.h"
 
 namespace engine {
+
+// Told of every clip a source starts, music and effects alike, whether or not a device makes a
+// sound of it: a scripted run uses it to say what the game sounded like. One listener a run;
+// setting null removes it.
+using ClipStartListener = std::function<void(const AudioClip& clip)>;
+void SetClipStartListener(ClipStartListener listener);
 
 class AudioSource : public Component {
   ENGINE_COMPONENT(AudioSource)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/run_state.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
@@ -122,6 +123,24 @@ void Selectable::OnPointerEvent(EventTriggerType kind, const PointerEventData& d
 
 // --- Button --------------------------------------------------------------------------------
 
+namespace {
+struct PressListener {
+  ButtonPressListener listener;
+};
+}  // namespace
+
+void SetButtonPressListener(ButtonPressListener listener) {
+  RunState::Local<PressListener>().listener = std::move(listener);
+}
+
+void Button::Press() {
+  if (const PressListener* told = RunState::Current().Find<PressListener>(); told != nullptr && told->listener) {
+    const ButtonPressListener listener = told->listener;  // it may replace itself
+    listener(*this);
+  }
+  onClick.Invoke();
+}
+
 bool Button::HandlesPointer(EventTriggerType kind) const {
   return kind == EventTriggerType::PointerClick || Selectable::HandlesPointer(kind);
 }
@@ -129,7 +148,7 @@ bool Button::HandlesPointer(EventTriggerType kind) const {
 void Button::OnPointerEvent(EventTriggerType kind, const PointerEventData& data) {
   if (kind == EventTriggerType::PointerClick) {
     if (IsInteractable()) {
-      onClick.Invoke();
+      Press();
     }
     return;
   }

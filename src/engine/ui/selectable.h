@@ -3,6 +3,7 @@
 // target graphic: normal, highlighted, pressed, disabled), Button, Toggle, Slider and the
 // text InputField.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/enum_range.h"
@@ -70,6 +71,13 @@ class Selectable : public Component, public IPointerHandler {
   bool pointer_down_ = false;
 };
 
+class Button;
+// Told before the listeners of every button pressed (by the pointer or by Press), so the game
+// can give every button its sound without each screen asking for it. One listener a run;
+// setting null removes it.
+using ButtonPressListener = std::function<void(Button& pressed)>;
+void SetButtonPressListener(ButtonPressListener listener);
+
 class Button final : public Selectable {
   ENGINE_COMPONENT(Button)
 
@@ -77,6 +85,10 @@ class Button final : public Selectable {
   Button() = default;
   // Listeners are added by code at run time: not a field, so a copy starts without them.
   UiEvent<> onClick;
+
+  // Presses the button as a click does (interactable or not: the caller has asked): tells the
+  // press listener, then runs onClick.
+  void Press();
 
   [[nodiscard]] bool HandlesPointer(EventTriggerType kind) const override;
   void OnPointerEvent(EventTriggerType kind, const PointerEventData& data) override;

@@ -9,6 +9,8 @@
 #include "engine/core/run_state.h"
 #include "engine/time/time.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/selectable.h"
+#include "game/audio/game_sounds.h"
 #include "game/core/res_mgr.h"
 #include "game/tables/binary_data_mgr.h"
 
@@ -46,7 +48,12 @@ void AudioManager::Awake() {
   engine::DontDestroyOnLoad(gameObject());
 }
 
-void AudioManager::Start() { Prepare(); }
+void AudioManager::Start() {
+  Prepare();
+  // Every button of every screen clicks, whichever screen made it and however its listeners
+  // were replaced since.
+  engine::SetButtonPressListener([](engine::Button& /*pressed*/) { PlaySound(game_sounds::kClick); });
+}
 
 void AudioManager::Update() {
   AudioRun& run = Run();

@@ -40,11 +40,45 @@ AudioManager* Manager(const engine::Component& asking) {
   return manager;
 }
 
+// The players that have started in this run (gone ones are skipped where they are used).
+std::vector<engine::Ref<AudioBGMPlayer>>& Players() {
+  return engine::RunState::Local<std::vector<engine::Ref<AudioBGMPlayer>>>();
+}
+
 }  // namespace
 
-void AudioBGMPlayer::Start() { NextAudioStart(); }
+void AudioBGMPlayer::Start() {
+  std::erase_if(Players(), [](const engine::Ref<AudioBGMPlayer>& player) { return !player; });
+  Players().emplace_back(this);
+  NextAudioStart();
+}
+
+void AudioBGMPlayer::SceneMusicBecomes(const engine::ClipPtr& track, float after_seconds) {
+  engine::Component* scene_bound = nullptr;
+  for (const engine::Ref<AudioBGMPlayer>& player : Players()) {
+    if (player) {
+      player->picking_ = false;
+      scene_bound = player.Get();
+    }
+  }
+  if (engine::AudioSource* music = AudioManager::BGMAudioManager().audioSource.Get()) {
+    music->Stop();
+  }
+  auto wait = engine::tween::Wait(after_seconds);
+  if (scene_bound != nullptr) {
+    wait->SetLink(scene_bound);
+  }
+  wait->OnComplete([track] {
+    if (AudioManager* manager = AudioManager::GetInstance()) {
+      manager->AudioPlay(track, AudioManager::AudioState::BGM, 1);
+    }
+  });
+}
 
 void AudioBGMPlayer::NextAudioStart() {
+  if (!picking_) {
+    return;
+  }
   if (l_AudioClips.empty()) {
     engine::Log::Warning("AudioBGMPlayer on \"" + gameObject()->GetName() +
                          "\": l_AudioClips is empty, so no music");

@@ -24,6 +24,12 @@ class AudioBGMPlayer : public engine::Component {
   // Plays a random track as music and, when it has played through, the next.
   void NextAudioStart();
 
+  // Ends the scene's music for good: every player of the run stops picking, the music stops at
+  // once, and `track` starts as music (factor 1) after `after_seconds`, unless the scene is left
+  // first. The game over uses it, so its sting rings alone and the battle's tracks do not come
+  // back under the game-over view.
+  static void SceneMusicBecomes(const engine::ClipPtr& track, float after_seconds);
+
   template <class V>
   static void VisitFields(V& v) {
     v(engine::Field("l_AudioClips", &AudioBGMPlayer::l_AudioClips));
@@ -36,6 +42,9 @@ class AudioBGMPlayer : public engine::Component {
 
  protected:
   void Start() override;
+
+ private:
+  bool picking_ = true;
 };
 
 class AudioPlay : public engine::Component {

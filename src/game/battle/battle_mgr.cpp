@@ -21,6 +21,9 @@
 #include "game/ui/info/ret_entry_parent.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/views/popup_views.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/audio_players.h"
+#include "game/audio/game_sounds.h"
 
 namespace torchfall {
 
@@ -74,6 +77,10 @@ bool BattleMgr::OnBattleStart() {
     actions.Add(InterAction([levels, &battleData](InterData* /*data*/) {
       if (levels) {
         levels->LevelNext(battleData);
+        // The fanfare follows the boss's fall, so the two are heard one after the other.
+        engine::tween::Wait(game_sounds::kLevelUpDelay)->SetLink(levels.Get()).OnComplete([] {
+          AudioManager::PlaySound(game_sounds::kLevelUp);
+        });
       }
     }));
     ai->SetOnKillActions(std::move(actions));
@@ -147,6 +154,12 @@ void BattleMgr::OnBattleEnd() {
                   m_BattleData.LevelCount, m_BattleData.RoundCount, m_BattleData.KillCount,
                   m_BattleData.BoxOpenCount, m_BattleData.EatWeaponCount, m_BattleData.SynthesisCount,
                   m_BattleData.UsepropCount, m_BattleData.Score));
+  // The sting rings alone, then the quiet music of the game-over view takes over.
+  AudioManager::PlaySound(game_sounds::kGameOver);
+  if (engine::ClipPtr sting = ResMgr::GetInstance()->Load<engine::AudioClip>(game_sounds::kGameOver)) {
+    AudioBGMPlayer::SceneMusicBecomes(ResMgr::GetInstance()->Load<engine::AudioClip>(game_sounds::kGameOverMusic),
+                                      sting->GetLength());
+  }
   UIManager* ui = UIManager::GetInstance();
   if (auto* over = ui->ShowPanel<GameOverUI>(GameOverUI::kResource, E_UI_Layer::Mid)) {
     over->ShowMe();

@@ -7,6 +7,8 @@
 #include "game/battle/enemy_manager.h"
 #include "game/battle/map_manager.h"
 #include "game/battle/rules/fire_rules.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/game_sounds.h"
 
 namespace torchfall {
 
@@ -36,7 +38,12 @@ void FireManager::RestoreFire(const FireData& fire) {
 }
 
 void FireManager::FireChange(int ChangeValue) {
+  const FireData before = l_Firedata;
   const float size = torchfall::FireChange(l_Firedata, ChangeValue);
+  // The fire crackles as it steps down a level or is fed, not at every round's ember.
+  if (l_Firedata.FireLevel != before.FireLevel || l_Firedata.FirePower > before.FirePower) {
+    AudioManager::PlaySound(game_sounds::kFireCrackle);
+  }
   if (l_Light) {
     l_Light->SetShapeLightFalloffSize(size);
     FitLightToRows();

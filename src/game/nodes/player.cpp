@@ -16,6 +16,8 @@
 #include "game/ui/hud/ui_damage_manager.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/views/popup_views.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/game_sounds.h"
 
 namespace torchfall {
 
@@ -49,6 +51,7 @@ void Player::WireExitButton() {
   down->OnExitButton->OnSelected.Clear();
   down->OnExitButton->OnSelected.Add([] {
     DebugMgr::GetInstance()->Debug("点击按钮");
+    AudioManager::PlaySound(game_sounds::kClick);
     PauseViewUI::Open();
   });
 }
@@ -156,8 +159,13 @@ AtkAttributeData Player::AtkCompute(AtkAttributeData AtkValue, engine::Vector3 A
                                 gameObject(), engine::Color{1, 0, 0, 1}, kDamageBaseSize);
     numbers->AddUIObj(shown, DamageNumberPosition(AtkPos, -kDamageSideStep));
   }
+  const std::int32_t hp_before = l_Soldierbase->m_Data.Hp;
   AtkValue = PlayerAtkCompute(l_Soldierbase->m_Data, std::move(AtkValue));
   RefreshUI();
+  // A blow the armour takes whole makes no cry.
+  if (l_Soldierbase->m_Data.Hp < hp_before) {
+    AudioManager::PlaySound(game_sounds::kHurt);
+  }
   if (AtkValue.ISDeath) {
     if (GameMgr* game = GameMgr::GetInstance()) {
       game->GameOver();

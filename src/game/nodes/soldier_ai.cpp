@@ -12,6 +12,8 @@
 #include "game/triggers/interface_mgr.h"
 #include "game/ui/hud/ui_damage_manager.h"
 #include "game/ui/info/node_info_lines.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/game_sounds.h"
 
 namespace torchfall {
 
@@ -106,9 +108,12 @@ AtkAttributeData SoldierAi::AtkCompute(AtkAttributeData AtkValue, engine::Vector
   AtkValue = SoldierAtkCompute(l_Soldierbase->m_Data, std::move(AtkValue));
   RefreshUI();
   PlayViewHit(*this);
+  AudioManager::PlaySound(game_sounds::kHit);
   if (!AtkValue.ISDeath) {
     return AtkValue;
   }
+  AudioManager::PlaySound(l_Soldierbase->m_Data.Node_Type == NodeType::Boss ? game_sounds::kBossDeath
+                                                                            : game_sounds::kEnemyDeath);
   DestoryMap();
   OnDropObj();
   DestorySelf();

@@ -5,6 +5,8 @@
 #include "game/nodes/player.h"
 #include "game/triggers/scripts/combat_support.h"
 #include "game/triggers/scripts/script_param_reader.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/game_sounds.h"
 
 namespace torchfall {
 
@@ -27,6 +29,7 @@ void InterHpRestore::InterStart(InterData* /*data*/) {
     OnAttributeChange& m_AttributeChange = *player;
     // The player's setter stops at HpMax.
     m_AttributeChange.SetCurHP(WrapAdd(m_AttributeChange.GetCurHP(), Heal()));
+    AudioManager::PlaySound(game_sounds::kPotionDrink);
   }
   if (SpendLastUse(HprestoreCount)) {
     RemoveScriptNode(m_NodeAi.Get());

@@ -3,6 +3,8 @@
 #include "game/triggers/battle_host.h"
 #include "game/triggers/script_params.h"
 #include "game/triggers/scripts/interaction_support.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/game_sounds.h"
 
 namespace torchfall {
 
@@ -18,6 +20,7 @@ void InterUseBox::InterStart(InterData* /*data*/) {
   if (BattleHost* battle = CurrentBattleHost()) {
     interaction_support::AddToCount(battle->GetBattleData().BoxOpenCount, OpenCount);
   }
+  AudioManager::PlaySound(game_sounds::kChestOpen);
 }
 
 }  // namespace torchfall

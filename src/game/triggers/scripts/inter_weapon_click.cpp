@@ -21,6 +21,8 @@
 #include "game/ui/entry/entry_ex.h"
 #include "game/ui/info/ret_entry_parent.h"
 #include "game/ui/ui_manager.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/game_sounds.h"
 
 namespace torchfall {
 
@@ -196,7 +198,8 @@ void InterWeaponClick::OnEquip() {
     player->RefreshUI();
   }
   interaction_support::LetMapFall();
-  interaction_support::PlaySound(kClickSound);
+  // The button has clicked already; the weapon's own sound says it was put on.
+  AudioManager::PlaySound(game_sounds::kEquip);
 }
 
 void InterWeaponClick::OnSmelt() {
@@ -215,7 +218,7 @@ void InterWeaponClick::OnSmelt() {
   interaction_support::AddToCount(stats.Score, weapon->GetScore());
   battle->NextRound();
   interaction_support::LetMapFall();
-  interaction_support::PlaySound(kClickSound);
+  AudioManager::PlaySound(game_sounds::kSmelt);
 }
 
 }  // namespace torchfall

@@ -148,7 +148,7 @@ engine::Button* BackKeyViews::OnConfirm() {
   if (button == nullptr || !button->IsInteractable()) {
     return nullptr;
   }
-  button->onClick.Invoke();
+  button->Press();
   return button;
 }
 
