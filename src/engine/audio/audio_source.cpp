@@ -52,7 +52,8 @@ void AudioSource::Play() {
   }
   playing_ = true;
   started_at_ = Now();
-  if (const StartListener* told = RunState::Current().Find<StartListener>(); told != nullptr && told->listener) {
+  if (const StartListener* told = RunState::Current().Find<StartListener>();
+      told != nullptr && told->listener) {
     // A copy: the listener may replace itself.
     const ClipStartListener listener = told->listener;
     listener(*clip_);

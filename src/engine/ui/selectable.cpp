@@ -134,7 +134,8 @@ void SetButtonPressListener(ButtonPressListener listener) {
 }
 
 void Button::Press() {
-  if (const PressListener* told = RunState::Current().Find<PressListener>(); told != nullptr && told->listener) {
+  if (const PressListener* told = RunState::Current().Find<PressListener>();
+      told != nullptr && told->listener) {
     const ButtonPressListener listener = told->listener;  // it may replace itself
     listener(*this);
   }

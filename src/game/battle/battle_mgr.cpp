@@ -9,6 +9,9 @@
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/tween/tweens.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/audio_players.h"
+#include "game/audio/game_sounds.h"
 #include "game/core/mono_mgr.h"
 #include "game/core/res_mgr.h"
 #include "game/core/scene_load_manager.h"
@@ -21,9 +24,6 @@
 #include "game/ui/info/ret_entry_parent.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/views/popup_views.h"
-#include "game/audio/audio_manager.h"
-#include "game/audio/audio_players.h"
-#include "game/audio/game_sounds.h"
 
 namespace torchfall {
 
@@ -157,8 +157,8 @@ void BattleMgr::OnBattleEnd() {
   // The sting rings alone, then the quiet music of the game-over view takes over.
   AudioManager::PlaySound(game_sounds::kGameOver);
   if (engine::ClipPtr sting = ResMgr::GetInstance()->Load<engine::AudioClip>(game_sounds::kGameOver)) {
-    AudioBGMPlayer::SceneMusicBecomes(ResMgr::GetInstance()->Load<engine::AudioClip>(game_sounds::kGameOverMusic),
-                                      sting->GetLength());
+    AudioBGMPlayer::SceneMusicBecomes(
+        ResMgr::GetInstance()->Load<engine::AudioClip>(game_sounds::kGameOverMusic), sting->GetLength());
   }
   UIManager* ui = UIManager::GetInstance();
   if (auto* over = ui->ShowPanel<GameOverUI>(GameOverUI::kResource, E_UI_Layer::Mid)) {

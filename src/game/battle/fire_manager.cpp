@@ -4,11 +4,11 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/game_sounds.h"
 #include "game/battle/enemy_manager.h"
 #include "game/battle/map_manager.h"
 #include "game/battle/rules/fire_rules.h"
-#include "game/audio/audio_manager.h"
-#include "game/audio/game_sounds.h"
 
 namespace torchfall {
 

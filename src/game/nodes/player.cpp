@@ -4,6 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/game_sounds.h"
 #include "game/battle/battle_mgr.h"
 #include "game/battle/game_mgr.h"
 #include "game/battle/rules/combat_rules.h"
@@ -16,8 +18,6 @@
 #include "game/ui/hud/ui_damage_manager.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/views/popup_views.h"
-#include "game/audio/audio_manager.h"
-#include "game/audio/game_sounds.h"
 
 namespace torchfall {
 

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "engine/scene/game_object.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/game_sounds.h"
 #include "game/battle/rules/combat_rules.h"
 #include "game/battle/rules/level_rules.h"
 #include "game/nodes/soldier_ai_ex.h"
@@ -12,8 +14,6 @@
 #include "game/triggers/interface_mgr.h"
 #include "game/ui/hud/ui_damage_manager.h"
 #include "game/ui/info/node_info_lines.h"
-#include "game/audio/audio_manager.h"
-#include "game/audio/game_sounds.h"
 
 namespace torchfall {
 

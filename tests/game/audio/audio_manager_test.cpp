@@ -539,3 +539,41 @@ TEST_F(AudioManagerTest, HeldMusicFadesOutAndBackWhileItsTrackPlaysOn) {
   }
   EXPECT_EQ(music->GetClip(), second);
 }
+
+TEST_F(AudioManagerTest, TheGameOversMusicTakesOverOnceItsStingHasRung) {
+  Boot();
+  const engine::ClipPtr battle_a = Clip("BattleA", 0.5f);
+  const engine::ClipPtr battle_b = Clip("BattleB", 0.5f);
+  const engine::ClipPtr after = Clip("BGM", 16);
+  engine::GameObject* holder = engine::GameObject::Create("Music");
+  holder->AddComponent<AudioBGMPlayer>()->l_AudioClips = {battle_a, battle_b};
+  Frames(1);
+  engine::AudioSource* music = AudioManager::BGMAudioManager().audioSource.Get();
+  ASSERT_TRUE(music->IsPlaying());
+
+  AudioBGMPlayer::SceneMusicBecomes(after, 1.5f);
+  EXPECT_FALSE(music->IsPlaying()) << "the battle's track stops at once, so the sting rings alone";
+  Frames(70);  // 1.4 s: a battle track would have been picked again twice by now
+  EXPECT_FALSE(music->IsPlaying()) << "no battle track comes back before the game over's music";
+  Frames(10);
+  EXPECT_EQ(music->GetClip(), after);
+  EXPECT_TRUE(music->IsPlaying());
+  Frames(100);
+  EXPECT_EQ(music->GetClip(), after) << "the scene's player has stopped picking";
+}
+
+TEST_F(AudioManagerTest, TheGameOversMusicDoesNotFollowTheSceneOut) {
+  Boot();
+  const engine::ClipPtr after = Clip("BGM", 16);
+  engine::GameObject* holder = engine::GameObject::Create("Music");
+  holder->AddComponent<AudioBGMPlayer>()->l_AudioClips = {Clip("BattleA", 30)};
+  Frames(1);
+  AudioBGMPlayer::SceneMusicBecomes(after, 1.5f);
+  // The player goes back to the title before the sting has rung: the title's music stays.
+  engine::Destroy(holder);
+  const engine::ClipPtr title = Clip("TitleA", 30);
+  Frames(1);
+  AudioManager::GetInstance()->AudioPlay(title, State::BGM, 1);
+  Frames(100);
+  EXPECT_EQ(AudioManager::BGMAudioManager().audioSource->GetClip(), title);
+}

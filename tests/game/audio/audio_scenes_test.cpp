@@ -29,6 +29,7 @@
 #include "engine/ui/selectable.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/audio_players.h"
+#include "game/audio/game_sounds.h"
 #include "game/demo/battle_start.h"
 #include "game/tables/atomic_file.h"
 #include "game/tables/binary_data_mgr.h"
@@ -142,6 +143,13 @@ TEST(AudioAssets, EveryClipTheGamePlaysIsThereWithASaneLength) {
                              "Audio/爆炸声", "Audio/宝石三"}) {
     cases.push_back({effect, 0.03f, 3});
   }
+  for (const std::string_view effect :
+       {game_sounds::kHit, game_sounds::kHurt, game_sounds::kEnemyDeath, game_sounds::kBossDeath,
+        game_sounds::kChestOpen, game_sounds::kPotionDrink, game_sounds::kEquip, game_sounds::kSmelt,
+        game_sounds::kLevelUp, game_sounds::kGameOver, game_sounds::kFireCrackle, game_sounds::kClick}) {
+    cases.push_back({std::string(effect), 0.03f, 3});
+  }
+  cases.push_back({std::string(game_sounds::kGameOverMusic), 8, 90});
   for (const char* track : {"Audio/Music/TitleA", "Audio/Music/TitleB", "Audio/Music/BattleA",
                             "Audio/Music/BattleB", "Audio/Music/BattleC", "Audio/Music/BattleD"}) {
     cases.push_back({track, 30, 90});
@@ -241,6 +249,12 @@ TEST(AudioHooks, TheScriptsSoundsGoThroughTheManager) {
        [](const std::string& p) { interaction_support::PlaySound(p); }},
       {"the sound-playing script's drawn clip", "Audio/宝石三",
        [](const std::string& p) { interaction_support::PlayClip(Sound(p)); }},
+      {"a game event's sound", std::string(game_sounds::kHit),
+       [](const std::string& p) { AudioManager::PlaySound(p); }},
+      {"a button's click", std::string(game_sounds::kClick),
+       [](const std::string& /*unused*/) {
+         engine::GameObject::Create("Button")->AddComponent<engine::Button>()->Press();
+       }},
   };
   for (const Case& c : cases) {
     const std::size_t before =
@@ -376,4 +390,47 @@ TEST(AudioHooks, TheMusicFadesWhileTheWindowHasLostItsFocusMidBattle) {
     scene.Frames(30);
     EXPECT_NEAR(music->GetVolume(), full, 1e-4f) << c.name << ": back";
   }
+}
+
+TEST(AudioHooks, EveryButtonClicksHoweverItIsPressedAndEveryStartIsTold) {
+  // The starts are told also without a sound device, by resource path.
+  engine::Installation<engine::AudioDevice> no_device{nullptr};
+  engine::Installation<engine::ImageDecoder> decoder{engine::sdl::MakeImageDecoder()};
+  const app::GameInstallation game;
+  const DataFolder data;
+  Scene scene;
+  ASSERT_NE(BootToTitle(scene, data.dir), nullptr) << "the title never came";
+  struct Case {
+    std::string name;
+    std::function<void(engine::Button&)> press;
+    std::vector<std::string> told;
+  };
+  const engine::PointerEventData click{};
+  const std::vector<Case> cases = {
+      {"pressed from code (the Enter key)", [](engine::Button& b) { b.Press(); }, {"Audio/Click"}},
+      {"clicked",
+       [&click](engine::Button& b) { b.OnPointerEvent(engine::EventTriggerType::PointerClick, click); },
+       {"Audio/Click"}},
+      {"clicked after its listeners were all replaced",
+       [&click](engine::Button& b) {
+         b.onClick.RemoveAllListeners();
+         b.OnPointerEvent(engine::EventTriggerType::PointerClick, click);
+       },
+       {"Audio/Click"}},
+      {"clicked while it cannot be pressed",
+       [&click](engine::Button& b) {
+         b.SetInteractable(false);
+         b.OnPointerEvent(engine::EventTriggerType::PointerClick, click);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> told;
+    engine::SetClipStartListener([&told](const engine::AudioClip& clip) { told.push_back(clip.GetPath()); });
+    auto* button = engine::GameObject::Create(c.name)->AddComponent<engine::Button>();
+    c.press(*button);
+    EXPECT_EQ(told, c.told) << c.name;
+    scene.Frames(5);  // past the re-trigger guard
+  }
+  engine::SetClipStartListener(nullptr);
 }

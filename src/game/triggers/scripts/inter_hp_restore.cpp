@@ -1,12 +1,12 @@
 #include "game/triggers/scripts/inter_hp_restore.h"
 
+#include "game/audio/audio_manager.h"
+#include "game/audio/game_sounds.h"
 #include "game/battle/rules/stat_math.h"
 #include "game/nodes/node_ai.h"
 #include "game/nodes/player.h"
 #include "game/triggers/scripts/combat_support.h"
 #include "game/triggers/scripts/script_param_reader.h"
-#include "game/audio/audio_manager.h"
-#include "game/audio/game_sounds.h"
 
 namespace torchfall {
 

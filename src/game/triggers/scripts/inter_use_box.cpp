@@ -1,10 +1,10 @@
 #include "game/triggers/scripts/inter_use_box.h"
 
+#include "game/audio/audio_manager.h"
+#include "game/audio/game_sounds.h"
 #include "game/triggers/battle_host.h"
 #include "game/triggers/script_params.h"
 #include "game/triggers/scripts/interaction_support.h"
-#include "game/audio/audio_manager.h"
-#include "game/audio/game_sounds.h"
 
 namespace torchfall {
 

@@ -10,6 +10,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/selectable.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/game_sounds.h"
 #include "game/core/res_mgr.h"
 #include "game/nodes/node_ai.h"
 #include "game/nodes/player.h"
@@ -21,8 +23,6 @@
 #include "game/ui/entry/entry_ex.h"
 #include "game/ui/info/ret_entry_parent.h"
 #include "game/ui/ui_manager.h"
-#include "game/audio/audio_manager.h"
-#include "game/audio/game_sounds.h"
 
 namespace torchfall {
 
