@@ -24,8 +24,10 @@ inline constexpr std::string_view kEnemyDeath = "Audio/EnemyDeath";
 inline constexpr std::string_view kBossDeath = "Audio/BossDeath";
 // A chest is opened.
 inline constexpr std::string_view kChestOpen = "Audio/ChestOpen";
-// A healing potion (or anything that restores life when used) is drunk.
+// A healing potion is drunk.
 inline constexpr std::string_view kPotionDrink = "Audio/PotionDrink";
+// A bag of coins is picked up (it scores, and restores a little life, but is no drink).
+inline constexpr std::string_view kCoins = "Audio/Coins";
 // A weapon is put on from the weapon panel.
 inline constexpr std::string_view kEquip = "Audio/Equip";
 // A weapon is smelted into the fire from the weapon panel.

@@ -145,8 +145,9 @@ TEST(AudioAssets, EveryClipTheGamePlaysIsThereWithASaneLength) {
   }
   for (const std::string_view effect :
        {game_sounds::kHit, game_sounds::kHurt, game_sounds::kEnemyDeath, game_sounds::kBossDeath,
-        game_sounds::kChestOpen, game_sounds::kPotionDrink, game_sounds::kEquip, game_sounds::kSmelt,
-        game_sounds::kLevelUp, game_sounds::kGameOver, game_sounds::kFireCrackle, game_sounds::kClick}) {
+        game_sounds::kChestOpen, game_sounds::kPotionDrink, game_sounds::kCoins, game_sounds::kEquip,
+        game_sounds::kSmelt, game_sounds::kLevelUp, game_sounds::kGameOver, game_sounds::kFireCrackle,
+        game_sounds::kClick}) {
     cases.push_back({std::string(effect), 0.03f, 3});
   }
   cases.push_back({std::string(game_sounds::kGameOverMusic), 8, 90});

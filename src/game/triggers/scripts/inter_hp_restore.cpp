@@ -1,5 +1,7 @@
 #include "game/triggers/scripts/inter_hp_restore.h"
 
+#include <algorithm>
+
 #include "game/audio/audio_manager.h"
 #include "game/audio/game_sounds.h"
 #include "game/battle/rules/stat_math.h"
@@ -29,7 +31,11 @@ void InterHpRestore::InterStart(InterData* /*data*/) {
     OnAttributeChange& m_AttributeChange = *player;
     // The player's setter stops at HpMax.
     m_AttributeChange.SetCurHP(WrapAdd(m_AttributeChange.GetCurHP(), Heal()));
-    AudioManager::PlaySound(game_sounds::kPotionDrink);
+    // Life restored by a node that also scores is a pickup (the coin bag), not a drink.
+    const NodeAi* node = m_NodeAi.Get();
+    const bool pickup = node != nullptr && std::ranges::find(node->InterfaceAction, "InterAddScore") !=
+                                               node->InterfaceAction.end();
+    AudioManager::PlaySound(pickup ? game_sounds::kCoins : game_sounds::kPotionDrink);
   }
   if (SpendLastUse(HprestoreCount)) {
     RemoveScriptNode(m_NodeAi.Get());
