@@ -237,11 +237,18 @@ struct Stop {
   std::string message;
 };
 
+// The clip starts `sounds` keeps between two asks, at most.
+constexpr std::size_t kMostSoundsKept = 10000;
+
 class Runner {
  public:
   Runner(std::ostream& out, const PlayHost& host) : out_(out), host_(host) {
     // The runner may be moved: the listener keeps the list alive, not the runner.
     engine::SetClipStartListener([started = sounds_started_](const engine::AudioClip& clip) {
+      // A long run that never asks (the autoplayer) keeps only the latest starts.
+      if (started->size() >= kMostSoundsKept) {
+        started->erase(started->begin(), started->begin() + kMostSoundsKept / 2);
+      }
       started->push_back(clip.GetPath().empty() ? clip.GetName() : clip.GetPath());
     });
   }
