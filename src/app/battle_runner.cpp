@@ -17,6 +17,7 @@
 #include "engine/assets/scene_loader.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
+#include "engine/render/render_service.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
@@ -92,6 +93,8 @@ const VerbForm kVerbs[] = {
     {"powers", PlayVerb::Powers, "", "powers"},
     {"random", PlayVerb::Random, "", "random"},
     {"resume", PlayVerb::Resume, "", "resume"},
+    {"labels", PlayVerb::Labels, "", "labels"},
+    {"backdrop", PlayVerb::Backdrop, "p", "backdrop PATH"},
 };
 
 std::vector<std::string_view> Tokens(std::string_view text) {
@@ -287,6 +290,11 @@ class Runner {
         return std::nullopt;
       case V::Texts:
         return Texts(command.path);
+      case V::Labels:
+        PrintDrawnTexts(out_);
+        return std::nullopt;
+      case V::Backdrop:
+        return Backdrop(command.path);
       case V::Quit:
         host_.close_window();
         Frame();
@@ -913,6 +921,20 @@ class Runner {
     return std::nullopt;
   }
 
+  std::optional<Stop> Backdrop(const std::string& path) {
+    if (!host_.backdrop) {
+      return Stop{1, "backdrop: this run cannot render (no offscreen renderer)"};
+    }
+    std::string error;
+    const bool saved = WithTextsHidden([&] { return host_.backdrop(path, error); });
+    // The frame kept for showing is the whole one again.
+    engine::World::Get().Service<engine::RenderService>().RenderFrame();
+    if (!saved) {
+      return Stop{1, "backdrop: " + error};
+    }
+    return std::nullopt;
+  }
+
   std::ostream& out_;
   const PlayHost& host_;
   bool started_ = false;
@@ -1034,6 +1056,10 @@ int WithScriptedHost(engine::FrameLoop& loop, engine::Platform& platform,
       const bool saved = save_frame(path, error);
       scripted.Present();
       return saved;
+    };
+    host.backdrop = [&](const std::string& path, std::string& error) {
+      engine::World::Get().Service<engine::RenderService>().RenderFrame();
+      return save_frame(path, error);
     };
   }
   const int status = body(host);

@@ -39,6 +39,20 @@
 //   panels            the shown panels, one line per layer, in drawing order: "Bot: A, B", then
 //                     Mid, Top, System (a screen canvas of a scene counts as Bot)
 //   texts PATH        the text of every active label at and under PATH, one a line, in order
+//   labels            every text the current frame draws, for the picture checks: "labels N",
+//                     then N lines "label PATH x= y= w= h= px= colour= alpha= outline= view= text=":
+//                     PATH its object's names from the scene root ("(Clone)" left out, a space
+//                     as "_"); x y w h the box of its drawn glyphs in pixels of the picture (from
+//                     its top left, clipped to the screen); px the smallest font size of its
+//                     characters in screen pixels; colour the colours its glyphs are drawn in
+//                     (#RRGGBB, comma separated); alpha their largest effective alpha (canvas
+//                     groups and colour tags counted); outline its outline "#RRGGBB/WIDTH" or
+//                     "-"; view the outermost panel it is on, ":shown", or ":hiding" once that
+//                     panel or one inside it around the text was told to hide ("-": on no
+//                     panel); text the rest of the line, a line break as "\n". A text nothing
+//                     of which reaches the screen (empty, clear, clipped away) is not listed.
+//   backdrop PATH     writes the frame just drawn to PATH again with every text left out, no
+//                     time passing: what lies behind each text of the last `screenshot`
 //   quit              closes the window as its close button does; the script ends there
 // A script also ends where the game quits by itself (the title's quit button).
 
@@ -85,6 +99,8 @@ enum class PlayVerb {
   Powers,
   Random,
   Resume,
+  Labels,
+  Backdrop,
 };
 
 struct PlayCommand {
@@ -136,6 +152,8 @@ struct PlayHost {
   std::function<void()> close_window;
   // False (with `error`) when the frame cannot be written; null when nothing can render.
   std::function<bool(const std::string& path, std::string& error)> screenshot;
+  // Draws the frame again as it stands, no time passing, and writes it; null as screenshot is.
+  std::function<bool(const std::string& path, std::string& error)> backdrop;
 };
 
 // The run's platform with the script's pointer events added and a clock that moves only by
@@ -205,6 +223,12 @@ class PlaySession {
 int WithScriptedHost(engine::FrameLoop& loop, engine::Platform& platform,
                      const std::function<bool(const std::string& path, std::string& error)>& save_frame,
                      const std::function<int(const PlayHost& host)>& body);
+
+// What `labels` prints for the current frame (see the list of commands above).
+void PrintDrawnTexts(std::ostream& out);
+// Runs `body` with every text of the world (UI labels and world texts) made fully transparent,
+// then gives each its colour back; returns what `body` returns.
+bool WithTextsHidden(const std::function<bool()>& body);
 
 // Runs the script to its end. Returns 0, or 2 after a `line N: ...` on `err` for a bad line.
 int RunBattleScript(std::istream& script, std::ostream& out, std::ostream& err, const PlayHost& host);
