@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/battle_runner.h"
+#include "engine/picture/texture.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/render_service.h"
@@ -54,11 +55,12 @@ std::string PathOf(const engine::GameObject& object) {
     names.push_back(BareName(at->GetName()));
   }
   std::string path;
-  for (auto name = names.rbegin(); name != names.rend(); ++name) {
+  std::ranges::reverse(names);
+  for (const std::string_view name : names) {
     if (!path.empty()) {
       path += '/';
     }
-    path += *name;
+    path += name;
   }
   std::ranges::replace(path, ' ', '_');
   return path;
@@ -115,7 +117,8 @@ std::vector<DrawnText> DrawnTexts() {
   for (const engine::Canvas* canvas : ui.CanvasesInPaintOrder()) {
     ui.VisitGraphics(*canvas, [&](engine::Graphic& graphic, const engine::RectF* clip, float alpha, bool) {
       const auto* label = dynamic_cast<const engine::RichTextLabel*>(&graphic);
-      if (label == nullptr || label->GetText().empty() || (clip != nullptr && (clip->w <= 0 || clip->h <= 0))) {
+      if (label == nullptr || label->GetText().empty() ||
+          (clip != nullptr && (clip->w <= 0 || clip->h <= 0))) {
         return;
       }
       DrawnText drawn;
@@ -125,7 +128,8 @@ std::vector<DrawnText> DrawnTexts() {
       drawn.font_size = label->GetFontSize();
       const engine::RectTransform* rect = label->rectTransform();
       const engine::RectF area = label->ScreenRect(*canvas);
-      drawn.scale = rect != nullptr && rect->GetSize().x > 0 ? area.w / rect->GetSize().x : canvas->ScaleFactor();
+      drawn.scale =
+          rect != nullptr && rect->GetSize().x > 0 ? area.w / rect->GetSize().x : canvas->ScaleFactor();
       label->Draw(drawn.quads, engine::UiDrawContext{canvas, clip, alpha});
       found.push_back(std::move(drawn));
     });
@@ -148,12 +152,102 @@ float SmallestPixelSize(const DrawnText& drawn) {
   return smallest;
 }
 
+// The alpha the quad lays on the screen point: its tint's alpha times its picture's there.
+// Rotated quads and glows are never taken to cover anything.
+float OpaquenessAt(const engine::DrawQuad& quad, engine::Vector2 point) {
+  if (!quad.texture || quad.rotation != 0 || quad.blend != engine::BlendMode::Alpha) {
+    return quad.texture ? 0 : quad.tint.a;  // a solid rectangle of its colour
+  }
+  const float left = quad.center.x - quad.size.x / 2;
+  const float top = quad.center.y + quad.size.y / 2;
+  if (quad.size.x <= 0 || quad.size.y <= 0) {
+    return 0;
+  }
+  float u = (point.x - left) / quad.size.x;
+  float v = (top - point.y) / quad.size.y;  // pictures are stored from their top row
+  if (u < 0 || u >= 1 || v < 0 || v >= 1) {
+    return 0;
+  }
+  u = quad.flip_x ? 1 - u : u;
+  v = quad.flip_y ? 1 - v : v;
+  const engine::Texture& picture = *quad.texture;
+  const engine::PixelRect source =
+      quad.source.w > 0 ? quad.source : engine::PixelRect{0, 0, picture.Width(), picture.Height()};
+  const int x =
+      std::clamp(source.x + static_cast<int>(u * static_cast<float>(source.w)), 0, picture.Width() - 1);
+  const int y =
+      std::clamp(source.y + static_cast<int>(v * static_cast<float>(source.h)), 0, picture.Height() - 1);
+  const std::uint8_t alpha =
+      picture.Pixels()[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.Width()) +
+                        static_cast<std::size_t>(x)) *
+                           4 +
+                       3];
+  return quad.tint.a * static_cast<float>(alpha) / 255.0f;
+}
+
+bool Inside(const engine::DrawQuad& quad, engine::Vector2 point) {
+  return !quad.clip || quad.clip->Contains(point);
+}
+
+// The share of a text's glyphs whose middle something opaque drawn after the text covers (a
+// card over the title's name), from the frame's whole list in paint order.
+std::vector<float> CoveredShares(const std::vector<DrawnText>& texts) {
+  engine::DrawList frame;
+  engine::World::Get().Service<engine::RenderService>().BuildFrame(frame);
+  const std::vector<engine::DrawQuad>& quads = frame.Quads();
+  std::set<const engine::Texture*> glyph_pictures;
+  for (const DrawnText& text : texts) {
+    for (const engine::DrawQuad& quad : text.quads.Quads()) {
+      glyph_pictures.insert(quad.texture.get());
+    }
+  }
+  const auto same = [](const engine::DrawQuad& a, const engine::DrawQuad& b) {
+    return a.texture == b.texture && std::fabs(a.center.x - b.center.x) < 0.01f &&
+           std::fabs(a.center.y - b.center.y) < 0.01f;
+  };
+  std::vector<float> shares;
+  for (const DrawnText& text : texts) {
+    // Where the text's last glyph was painted: what comes after it is drawn over it.
+    std::size_t after = 0;
+    bool found = false;
+    for (std::size_t index = 0; index < quads.size(); ++index) {
+      for (const engine::DrawQuad& glyph : text.quads.Quads()) {
+        if (glyph.texture && same(glyph, quads[index])) {
+          after = index + 1;
+          found = true;
+        }
+      }
+    }
+    int glyphs = 0;
+    int covered = 0;
+    for (const engine::DrawQuad& glyph : text.quads.Quads()) {
+      if (!found || !glyph.texture || glyph.tint.a <= 0) {
+        continue;
+      }
+      ++glyphs;
+      for (std::size_t index = after; index < quads.size(); ++index) {
+        const engine::DrawQuad& over = quads[index];
+        if (!glyph_pictures.contains(over.texture.get()) && Inside(over, glyph.center) &&
+            OpaquenessAt(over, glyph.center) >= 0.98f) {
+          ++covered;
+          break;
+        }
+      }
+    }
+    shares.push_back(glyphs == 0 ? 0 : static_cast<float>(covered) / static_cast<float>(glyphs));
+  }
+  return shares;
+}
+
 }  // namespace
 
 void PrintDrawnTexts(std::ostream& out) {
   const engine::Vector2 view = engine::World::Get().Service<engine::RenderService>().ViewSize();
   std::vector<std::string> lines;
-  for (const DrawnText& drawn : DrawnTexts()) {
+  const std::vector<DrawnText> texts = DrawnTexts();
+  const std::vector<float> covered = CoveredShares(texts);
+  for (std::size_t index = 0; index < texts.size(); ++index) {
+    const DrawnText& drawn = texts[index];
     float left = view.x;
     float right = 0;
     float bottom = view.y;
@@ -206,10 +300,11 @@ void PrintDrawnTexts(std::ostream& out) {
       text.replace(at, 1, "\\n");
     }
     lines.push_back(fmt::format(
-        "label {} x={} y={} w={} h={} px={:.1f} colour={} alpha={:.2f} outline={} view={} text={}",
+        "label {} x={} y={} w={} h={} px={:.1f} colour={} alpha={:.2f} outline={} covered={:.2f} view={} "
+        "text={}",
         PathOf(*drawn.object), x0, y0, x1 - x0, y1 - y0, SmallestPixelSize(drawn), colour_list, alpha,
         outline_width > 0 ? fmt::format("{}/{:.1f}", Hex(outline), outline_width) : std::string("-"),
-        ViewOf(*drawn.object), text));
+        covered[index], ViewOf(*drawn.object), text));
   }
   out << "labels " << lines.size() << '\n';
   for (const std::string& line : lines) {

@@ -68,13 +68,14 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     if (arg == "--remake") {
       options.remake = true;
     } else if (!((arg == "--scripts" && value(options.scripts)) || (arg == "--out" && value(options.out)) ||
-                 (arg == "--reference" && value(options.reference)) || (arg == "--known" && value(options.known)) ||
+                 (arg == "--reference" && value(options.reference)) ||
+                 (arg == "--known" && value(options.known)) ||
                  (arg == "--not-read" && value(options.not_read)))) {
       return false;
     }
   }
-  return !options.scripts.empty() && !options.out.empty() && !options.reference.empty() && !options.known.empty() &&
-         !options.not_read.empty();
+  return !options.scripts.empty() && !options.out.empty() && !options.reference.empty() &&
+         !options.known.empty() && !options.not_read.empty();
 }
 
 // The "labels N" blocks of a script's output, in order.
@@ -95,9 +96,7 @@ std::vector<std::vector<std::string>> LabelBlocks(const fs::path& stdout_file) {
   return blocks;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Check(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
     std::cerr << "usage: picture_check --scripts DIR --out DIR --reference DIR --known FILE --not-read FILE "
@@ -124,6 +123,12 @@ int main(int argc, char** argv) {
   std::vector<Shot> shots;
   std::vector<Pair> pairs;
   const std::regex equals(R"(^#\s*equals\s+(\S+)\s+(\S+)\s*:\s*(.+)$)");
+  // "# moving NAME: why": the picture is caught in a transition, so a view may still be fading.
+  const std::regex moving(R"(^#\s*moving\s+(\S+)\s*:\s*(.+)$)");
+  std::set<std::string> in_transition;
+  // "# uncovered NAME: why": no view is open over the frame, so nothing may cover a text.
+  const std::regex uncovered(R"(^#\s*uncovered\s+(\S+)\s*:\s*(.+)$)");
+  std::set<std::string> open_boards;
   for (const fs::path& script : scripts) {
     std::ifstream in(script);
     std::string line;
@@ -134,6 +139,14 @@ int main(int argc, char** argv) {
       std::smatch match;
       if (std::regex_match(line, match, equals)) {
         pairs.push_back({match[1], match[2], match[3], script.filename().string()});
+        continue;
+      }
+      if (std::regex_match(line, match, moving)) {
+        in_transition.insert(match[1]);
+        continue;
+      }
+      if (std::regex_match(line, match, uncovered)) {
+        open_boards.insert(match[1]);
         continue;
       }
       std::istringstream words(line.substr(0, line.find('#')));
@@ -180,13 +193,15 @@ int main(int argc, char** argv) {
     } else {
       pictures::Picture expected;
       if (!pictures::ReadPng(reference.string(), expected, error)) {
-        findings.push_back({shot.name, "reference", shot.name,
-                            "no reference picture " + reference.string() + " (scripts/pictures --remake makes it)"});
+        findings.push_back(
+            {shot.name, "reference", shot.name,
+             "no reference picture " + reference.string() + " (scripts/pictures --remake makes it)"});
       } else if (const pictures::Difference d = pictures::Compare(expected, frame, kReference.channel);
                  !d.Within(kReference)) {
         const fs::path diff = options.out / "diff" / (shot.name + ".png");
         std::string ignored;
-        pictures::WritePng(diff.string(), pictures::DiffPicture(expected, frame, kReference.channel), ignored);
+        pictures::WritePng(diff.string(), pictures::DiffPicture(expected, frame, kReference.channel),
+                           ignored);
         findings.push_back({shot.name, "reference", shot.name,
                             "differs from " + reference.filename().string() + ": " + d.Describe() +
                                 "; where, in " + diff.string()});
@@ -204,13 +219,16 @@ int main(int argc, char** argv) {
     if (shot.labels_block >= static_cast<int>(blocks.size()) ||
         !pictures::ParseLabels(blocks[static_cast<std::size_t>(shot.labels_block)], labels, error) ||
         !pictures::ReadPng((options.out / (shot.backdrop + ".png")).string(), backdrop, error)) {
-      findings.push_back({shot.name, "labels", shot.name,
-                          "its labels or backdrop cannot be read: " +
-                              (shot.labels_block >= static_cast<int>(blocks.size()) ? "the script printed no labels"
-                                                                                     : error)});
+      findings.push_back(
+          {shot.name, "labels", shot.name,
+           "its labels or backdrop cannot be read: " + (shot.labels_block >= static_cast<int>(blocks.size())
+                                                            ? "the script printed no labels"
+                                                            : error)});
       continue;
     }
-    for (Finding& finding : pictures::CheckFrame(shot.name, labels, frame, backdrop, not_read, {})) {
+    for (Finding& finding : pictures::CheckFrame(
+             shot.name, labels, frame, backdrop, not_read, {},
+             {.at_rest = !in_transition.contains(shot.name), .uncovered = open_boards.contains(shot.name)})) {
       findings.push_back(std::move(finding));
     }
   }
@@ -236,7 +254,8 @@ int main(int argc, char** argv) {
   int known_seen = 0;
   std::set<int> used;
   for (const Finding& finding : findings) {
-    const auto match = std::ranges::find_if(known, [&](const pictures::KnownFault& k) { return k.Matches(finding); });
+    const auto match =
+        std::ranges::find_if(known, [&](const pictures::KnownFault& k) { return k.Matches(finding); });
     if (match != known.end()) {
       used.insert(match->line);
       ++known_seen;
@@ -250,11 +269,23 @@ int main(int argc, char** argv) {
   }
   for (const pictures::KnownFault& k : known) {
     if (!used.contains(k.line)) {
-      std::cout << "no longer seen, its entry can go: " << options.known.filename().string() << ":" << k.line << " "
-                << k.screen << " | " << k.rule << " | " << k.subject << '\n';
+      std::cout << "no longer seen, its entry can go: " << options.known.filename().string() << ":" << k.line
+                << " " << k.screen << " | " << k.rule << " | " << k.subject << '\n';
     }
   }
   std::cout << shots.size() << " pictures" << (options.remake ? " made into references" : " checked") << ", "
             << pairs.size() << " pairs, " << failed << " failing, " << known_seen << " known\n";
   return failed == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Check(argc, argv);
+  } catch (const std::exception& error) {
+    // A folder that cannot be read or written, a picture that cannot be copied.
+    std::cerr << "picture_check: " << error.what() << '\n';
+    return 2;
+  }
 }

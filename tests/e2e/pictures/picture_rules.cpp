@@ -229,7 +229,9 @@ bool ParseLabels(const std::vector<std::string>& lines, std::vector<Label>& labe
   for (std::size_t index = 1; index < lines.size(); ++index) {
     const std::string& line = lines[index];
     const auto fail = [&](const std::string& why) {
-      error = "label line " + std::to_string(index) + ": " + why + ": " + line;
+      error = "label line " + std::to_string(index) + ": " + why;
+      error += ": ";
+      error += line;
       return false;
     };
     if (line.rfind("label ", 0) != 0) {
@@ -254,7 +256,8 @@ bool ParseLabels(const std::vector<std::string>& lines, std::vector<Label>& labe
       const std::string value = field.substr(equals + 1);
       double number = 0;
       const bool numeric = ParseNumber(value, number);
-      if (key == "x" || key == "y" || key == "w" || key == "h" || key == "px" || key == "alpha") {
+      if (key == "x" || key == "y" || key == "w" || key == "h" || key == "px" || key == "alpha" ||
+          key == "covered") {
         if (!numeric) {
           return fail(key + " is not a number");
         }
@@ -269,6 +272,8 @@ bool ParseLabels(const std::vector<std::string>& lines, std::vector<Label>& labe
           label.box.y1 = whole;
         } else if (key == "px") {
           label.px = number;
+        } else if (key == "covered") {
+          label.covered = number;
         } else {
           label.alpha = number;
         }
@@ -302,8 +307,8 @@ bool ParseLabels(const std::vector<std::string>& lines, std::vector<Label>& labe
         ++seen;
       }
     }
-    if (seen != 9) {
-      return fail("it lacks one of x y w h px colour alpha outline view");
+    if (seen != 10) {
+      return fail("it lacks one of x y w h px colour alpha outline covered view");
     }
     label.box.x1 += label.box.x0;
     label.box.y1 += label.box.y0;
@@ -317,8 +322,14 @@ bool NotRead::Excludes(const Label& label) const {
     return true;
   }
   const std::string readable = Readable(label.text);
-  return std::ranges::any_of(paths, [&](const std::string& part) { return label.path.find(part) != std::string::npos; }) ||
+  return std::ranges::any_of(
+             paths, [&](const std::string& part) { return label.path.find(part) != std::string::npos; }) ||
          std::ranges::find(texts, readable) != texts.end();
+}
+
+bool NotRead::Flies(const Label& label) const {
+  return std::ranges::any_of(
+      flying, [&](const std::string& part) { return label.path.find(part) != std::string::npos; });
 }
 
 bool ReadNotRead(const std::string& file, NotRead& list, std::string& error) {
@@ -336,7 +347,9 @@ bool ReadNotRead(const std::string& file, NotRead& list, std::string& error) {
       continue;
     }
     const auto fail = [&](const std::string& why) {
-      error = file + ":" + std::to_string(number) + ": " + why;
+      error = file + ":" + std::to_string(number);
+      error += ": ";
+      error += why;
       return false;
     };
     if (line.find('|') == std::string::npos || Trimmed(line.substr(line.find('|') + 1)).empty()) {
@@ -353,8 +366,10 @@ bool ReadNotRead(const std::string& file, NotRead& list, std::string& error) {
       list.paths.push_back(argument);
     } else if (kind == "text" && !argument.empty()) {
       list.texts.push_back(argument);
+    } else if (kind == "flies" && !argument.empty()) {
+      list.flying.push_back(argument);
     } else if (kind != "covered" && kind != "hidden") {
-      return fail("the kind is none of fading, covered, hidden, path PART, text TEXT");
+      return fail("the kind is none of fading, covered, hidden, path PART, text TEXT, flies PART");
     }
   }
   return true;
@@ -362,10 +377,10 @@ bool ReadNotRead(const std::string& file, NotRead& list, std::string& error) {
 
 namespace {
 
-// Whether the change a pixel shows (frame against backdrop) is one this text's colour makes:
-// towards one of its colours, by no more than that colour laid on at full strength. Another
-// text's ink in the same box, of another colour, is not this text's.
-bool OwnInk(const Label& label, const std::uint8_t* shown, const std::uint8_t* behind) {
+// Which of the text's colours made the change a pixel shows (frame against backdrop): the one
+// it points towards, by no more than that colour laid on at full strength; -1 for none, as for
+// another text's ink of another colour in the same box.
+int OwnColour(const Label& label, const std::uint8_t* shown, const std::uint8_t* behind) {
   double change[3];
   double change_length = 0;
   for (int c = 0; c < 3; ++c) {
@@ -373,27 +388,34 @@ bool OwnInk(const Label& label, const std::uint8_t* shown, const std::uint8_t* b
     change_length += change[c] * change[c];
   }
   if (change_length == 0) {
-    return false;
+    return -1;
   }
-  for (const Rgb& colour : label.colours) {
+  int best = -1;
+  double best_cosine = 0.95;
+  for (std::size_t k = 0; k < label.colours.size(); ++k) {
+    const Rgb& colour = label.colours[k];
     const double own[3] = {colour.r * 255, colour.g * 255, colour.b * 255};
-    double towards[3];
     double towards_length = 0;
     double dot = 0;
     for (int c = 0; c < 3; ++c) {
-      towards[c] = own[c] - static_cast<double>(behind[c]);
-      towards_length += towards[c] * towards[c];
-      dot += towards[c] * change[c];
+      const double towards = own[c] - static_cast<double>(behind[c]);
+      towards_length += towards * towards;
+      dot += towards * change[c];
     }
     if (towards_length == 0) {
       continue;
     }
     const double cosine = dot / std::sqrt(towards_length * change_length);
-    if (cosine >= 0.95 && change_length <= towards_length * 1.21 + 64) {
-      return true;
+    if (cosine >= best_cosine && change_length <= towards_length * 1.21 + 64) {
+      best = static_cast<int>(k);
+      best_cosine = cosine;
     }
   }
-  return false;
+  return best;
+}
+
+bool OwnInk(const Label& label, const std::uint8_t* shown, const std::uint8_t* behind) {
+  return OwnColour(label, shown, behind) >= 0;
 }
 
 }  // namespace
@@ -422,48 +444,68 @@ LabelShowing MeasureLabel(const Label& label, const Picture& frame, const Pictur
   showing.drawn = showing.strongest >= 3;
   // A text that should stand out by at least 48 levels but shows less than a quarter of that
   // lies under something drawn over it.
-  showing.covered = expected >= 48 && showing.strongest * 4 < expected;
+  // Or the runner saw something opaque drawn over most of its glyphs.
+  showing.covered = (expected >= 48 && showing.strongest * 4 < expected) || label.covered >= 0.5;
   if (label.outline && label.outline_width >= 1) {
     // An outline is the background it is drawn to be read on.
     showing.contrast = 1e9;
     for (const Rgb& colour : label.colours) {
-      showing.contrast = std::min(showing.contrast, ContrastRatio(Luminance(colour), Luminance(*label.outline)));
+      showing.contrast =
+          std::min(showing.contrast, ContrastRatio(Luminance(colour), Luminance(*label.outline)));
     }
     return showing;
   }
   // The glyphs' strong pixels (the stronger half of the difference the text makes, not its
-  // soft edges) against the same pixels drawn without the text; their median.
+  // soft edges) against the same pixels drawn without the text: the median of each colour's
+  // (of a colour with a few such pixels at least), the lowest of them.
   const int ink = std::max(6, showing.strongest / 2);
-  std::vector<double> ratios;
+  std::vector<std::vector<double>> ratios(label.colours.size());
   for (int y = box.y0; y < box.y1; ++y) {
     for (int x = box.x0; x < box.x1; ++x) {
       const std::uint8_t* shown = frame.At(x, y);
       const std::uint8_t* behind = backdrop.At(x, y);
-      if (ChannelDifference(shown, behind) >= ink && OwnInk(label, shown, behind)) {
-        ratios.push_back(ContrastRatio(Luminance(PixelColour(shown)), Luminance(PixelColour(behind))));
+      const int colour = ChannelDifference(shown, behind) >= ink ? OwnColour(label, shown, behind) : -1;
+      if (colour >= 0) {
+        ratios[static_cast<std::size_t>(colour)].push_back(
+            ContrastRatio(Luminance(PixelColour(shown)), Luminance(PixelColour(behind))));
       }
     }
   }
-  if (ratios.empty()) {
-    showing.contrast = 1;
-    return showing;
+  constexpr std::size_t kFewestPixels = 6;
+  showing.contrast = 0;
+  for (std::vector<double>& of_colour : ratios) {
+    if (of_colour.size() < kFewestPixels) {
+      continue;
+    }
+    const auto middle = of_colour.begin() + static_cast<std::ptrdiff_t>(of_colour.size() / 2);
+    std::nth_element(of_colour.begin(), middle, of_colour.end());
+    showing.contrast = showing.contrast == 0 ? *middle : std::min(showing.contrast, *middle);
   }
-  std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
-  showing.contrast = ratios[ratios.size() / 2];
+  if (showing.contrast == 0) {
+    showing.contrast = 1;  // no glyph stands out from what is behind it
+  }
   return showing;
 }
 
-std::vector<Finding> CheckFrame(const std::string& screen, const std::vector<Label>& labels, const Picture& frame,
-                                const Picture& backdrop, const NotRead& not_read, const ReadingRules& rules) {
+std::vector<Finding> CheckFrame(const std::string& screen, const std::vector<Label>& labels,
+                                const Picture& frame, const Picture& backdrop, const NotRead& not_read,
+                                const ReadingRules& rules, const FrameKind& kind) {
   std::vector<Finding> findings;
   const double scale = frame.height / rules.reference_height;
   std::vector<const Label*> seen;
   for (const Label& label : labels) {
     const LabelShowing showing = MeasureLabel(label, frame, backdrop);
-    if (label.hiding && showing.drawn) {
+    if (kind.at_rest && label.hiding && showing.drawn) {
       findings.push_back({screen, "left", Subject(label),
-                          "a text of " + label.view + ", a view told to hide, is still drawn (it changes pixels by up to " +
+                          "a text of " + label.view +
+                              ", a view told to hide, is still drawn (it changes pixels by up to " +
                               std::to_string(showing.strongest) + " levels)"});
+      continue;
+    }
+    if (kind.uncovered && label.covered >= 0.25 && label.alpha >= not_read.fading_below) {
+      findings.push_back(
+          {screen, "covered", Subject(label),
+           Format("%.0f%% of its glyphs lie under something opaque drawn after it", label.covered * 100)});
       continue;
     }
     if (!showing.drawn || showing.covered || label.alpha < not_read.fading_below) {
@@ -492,12 +534,16 @@ std::vector<Finding> CheckFrame(const std::string& screen, const std::vector<Lab
     for (std::size_t j = i + 1; j < seen.size(); ++j) {
       const Box& a = seen[i]->box;
       const Box& b = seen[j]->box;
+      if (not_read.Flies(*seen[i]) != not_read.Flies(*seen[j])) {
+        continue;
+      }
       if (a.x0 < b.x1 + gap && b.x0 < a.x1 + gap && a.y0 < b.y1 + gap && b.y0 < a.y1 + gap) {
         findings.push_back({screen, "overlap", Subject(*seen[i]) + " and " + Subject(*seen[j]),
-                            "the two texts overlap or touch (" + std::to_string(a.x0) + "," + std::to_string(a.y0) +
-                                " " + std::to_string(a.Width()) + "x" + std::to_string(a.Height()) + " and " +
-                                std::to_string(b.x0) + "," + std::to_string(b.y0) + " " + std::to_string(b.Width()) +
-                                "x" + std::to_string(b.Height()) + ")"});
+                            "the two texts overlap or touch (" + std::to_string(a.x0) + "," +
+                                std::to_string(a.y0) + " " + std::to_string(a.Width()) + "x" +
+                                std::to_string(a.Height()) + " and " + std::to_string(b.x0) + "," +
+                                std::to_string(b.y0) + " " + std::to_string(b.Width()) + "x" +
+                                std::to_string(b.Height()) + ")"});
       }
     }
   }
@@ -505,7 +551,10 @@ std::vector<Finding> CheckFrame(const std::string& screen, const std::vector<Lab
 }
 
 bool KnownFault::Matches(const Finding& finding) const {
-  return (screen == "*" || screen == finding.screen) && (rule == "*" || rule == finding.rule) &&
+  const bool screen_matches = screen.ends_with('*')
+                                  ? finding.screen.starts_with(screen.substr(0, screen.size() - 1))
+                                  : screen == finding.screen;
+  return screen_matches && (rule == "*" || rule == finding.rule) &&
          finding.subject.find(subject) != std::string::npos;
 }
 
@@ -530,7 +579,8 @@ bool ReadKnownFaults(const std::string& file, std::vector<KnownFault>& faults, s
       parts.push_back(Trimmed(part));
     }
     if (parts.size() != 4 || parts[0].empty() || parts[1].empty() || parts[2].empty() || parts[3].empty()) {
-      error = file + ":" + std::to_string(number) + ": an entry is SCREEN | RULE | SUBJECT | FAULT IT WAITS FOR";
+      error =
+          file + ":" + std::to_string(number) + ": an entry is SCREEN | RULE | SUBJECT | FAULT IT WAITS FOR";
       return false;
     }
     faults.push_back({parts[0], parts[1], parts[2], parts[3], number});

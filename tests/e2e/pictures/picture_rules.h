@@ -18,10 +18,14 @@ struct Picture {
   std::vector<std::uint8_t> rgba;  // rows from the top, 4 bytes a pixel
 
   [[nodiscard]] const std::uint8_t* At(int x, int y) const {
-    return &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+    return &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)) *
+                 4];
   }
   [[nodiscard]] std::uint8_t* At(int x, int y) {
-    return &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+    return &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)) *
+                 4];
   }
 };
 
@@ -52,7 +56,9 @@ struct Difference {
   long pixels = 0;
   int largest = 0;  // the largest channel difference seen
   Box box;          // around every differing pixel
-  [[nodiscard]] double Fraction() const { return pixels == 0 ? 0 : static_cast<double>(differing) / static_cast<double>(pixels); }
+  [[nodiscard]] double Fraction() const {
+    return pixels == 0 ? 0 : static_cast<double>(differing) / static_cast<double>(pixels);
+  }
   [[nodiscard]] bool Within(const Tolerance& tolerance) const {
     return !sizes_differ && Fraction() <= tolerance.fraction;
   }
@@ -83,7 +89,8 @@ struct Label {
   double alpha = 0;
   std::optional<Rgb> outline;
   double outline_width = 0;
-  std::string view;  // the outermost panel, "-" for none
+  double covered = 0;  // the share of its glyphs something opaque drawn after it covers
+  std::string view;    // the outermost panel, "-" for none
   bool hiding = false;
   std::string text;
 };
@@ -105,6 +112,10 @@ struct NotRead {
   double fading_below = 0.5;
   std::vector<std::string> paths;  // a label whose path contains one of these
   std::vector<std::string> texts;  // or whose text is one of these
+  // Texts that fly over the board (damage numbers): their overlap with a text of another kind
+  // is not counted; two of them overlapping still is.
+  std::vector<std::string> flying;
+  [[nodiscard]] bool Flies(const Label& label) const;
   [[nodiscard]] bool Excludes(const Label& label) const;
 };
 bool ReadNotRead(const std::string& file, NotRead& list, std::string& error);
@@ -129,14 +140,22 @@ struct LabelShowing {
 };
 LabelShowing MeasureLabel(const Label& label, const Picture& frame, const Picture& backdrop);
 
-// The rules on one frame: a text of a view told to hide still drawn ("left"), two texts
+// What a script says of a frame.
+struct FrameKind {
+  bool at_rest = true;     // false: caught in a transition, a view may still be fading out
+  bool uncovered = false;  // no view is open over it, so nothing may cover a text
+};
+
+// The rules on one frame: a text of a view told to hide still drawn ("left", on a frame at
+// rest), a text something drawn over it covers ("covered", on an uncovered frame), two texts
 // overlapping, a must-read text too dim or too small.
-std::vector<Finding> CheckFrame(const std::string& screen, const std::vector<Label>& labels, const Picture& frame,
-                                const Picture& backdrop, const NotRead& not_read, const ReadingRules& rules);
+std::vector<Finding> CheckFrame(const std::string& screen, const std::vector<Label>& labels,
+                                const Picture& frame, const Picture& backdrop, const NotRead& not_read,
+                                const ReadingRules& rules, const FrameKind& kind = {});
 
 // A fault already known, waiting for its mend: findings it matches are reported as known.
 struct KnownFault {
-  std::string screen;   // or "*"
+  std::string screen;   // a screen's name, or its beginning followed by "*"
   std::string rule;     // or "*"
   std::string subject;  // a part of the finding's subject
   std::string fault;    // what it waits for

@@ -74,6 +74,7 @@ struct Frame {
 
 std::vector<std::string> Rules(const std::vector<Finding>& findings) {
   std::vector<std::string> rules;
+  rules.reserve(findings.size());
   for (const Finding& finding : findings) {
     rules.push_back(finding.rule + " " + finding.subject);
   }
@@ -111,13 +112,28 @@ TEST(PictureRules, EachPlantedFaultIsFound) {
        },
        "left", "Load/Percent"},
       {"two numbers touching",
-       [](Frame& f) { f.Add(Text("Damage/Foe", {200, 200, 240, 230}, {1, 1, 1}), 255, 255, 255); }, "overlap",
-       "Damage/Foe"},
+       [](Frame& f) {
+         f.Add(Text("Damage/Foe", {200, 200, 240, 230}, {1, 1, 1}), 255, 255, 255);
+       },
+       "overlap", "Damage/Foe"},
       {"pure blue on near black",
-       [](Frame& f) { f.Add(Text("Over/Kills", {100, 300, 200, 330}, {0, 0, 1}), 0, 0, 255); }, "contrast",
-       "Over/Kills"},
+       [](Frame& f) {
+         f.Add(Text("Over/Kills", {100, 300, 200, 330}, {0, 0, 1}), 0, 0, 255);
+       },
+       "contrast", "Over/Kills"},
+      {"a blue figure after a light caption, in one label",
+       [](Frame& f) {
+         Label line = Text("Over/Line", {100, 300, 260, 330}, {0.95, 0.9, 0.78});
+         line.colours.push_back({0, 0, 1});
+         f.labels.push_back(line);
+         Ink(f.frame, {100, 300, 200, 330}, 242, 230, 200);
+         Ink(f.frame, {200, 300, 260, 330}, 0, 0, 255);
+       },
+       "contrast", "Over/Line"},
       {"a text a third of the size it needs",
-       [](Frame& f) { f.Add(Text("Node/Name", {100, 500, 140, 506}, {0.95, 0.9, 0.78}, 6), 242, 230, 200); },
+       [](Frame& f) {
+         f.Add(Text("Node/Name", {100, 500, 140, 506}, {0.95, 0.9, 0.78}, 6), 242, 230, 200);
+       },
        "size", "Node/Name"},
   };
   for (const Case& planted : cases) {
@@ -157,6 +173,41 @@ TEST(PictureRules, AnOutlinedTextIsReadAgainstItsOutline) {
   EXPECT_EQ(Rules(frame.Check()).size(), 1U);
 }
 
+TEST(PictureRules, AFlyingNumberMayCrossAFigureButNotAnotherNumber) {
+  NotRead not_read;
+  not_read.flying = {"Damage/"};
+  Frame frame;
+  frame.Add(Text("Damage/Player", {150, 195, 190, 235}, {1, 0.3, 0.3}), 255, 77, 77);  // over Panel/Score
+  EXPECT_TRUE(CheckFrame("planted", frame.labels, frame.frame, frame.backdrop, not_read, {}).empty());
+  frame.Add(Text("Damage/Foe", {185, 195, 230, 235}, {1, 1, 1}), 255, 255, 255);
+  const std::vector<std::string> found =
+      Rules(CheckFrame("planted", frame.labels, frame.frame, frame.backdrop, not_read, {}));
+  ASSERT_EQ(found.size(), 1U) << testing::PrintToString(found);
+  EXPECT_EQ(found[0], "overlap Damage/Player \"Damage/Player\" and Damage/Foe \"Damage/Foe\"");
+}
+
+TEST(PictureRules, AViewFadingOutIsNoFaultOnAFrameCaughtInItsTransition) {
+  Frame frame;
+  Label panel = Text("Info/Name", {60, 400, 480, 440}, {0.95, 0.9, 0.78});
+  panel.hiding = true;
+  frame.Add(panel, 242, 230, 200);
+  EXPECT_EQ(Rules(frame.Check()).size(), 1U);
+  EXPECT_TRUE(
+      CheckFrame("planted", frame.labels, frame.frame, frame.backdrop, NotRead{}, {}, {.at_rest = false})
+          .empty());
+}
+
+TEST(PictureRules, OnABoardWithNoViewOpenNothingCoversAText) {
+  Frame frame;
+  frame.labels.push_back(Text("Node/Atk", {100, 780, 110, 800}, {1, 0.7, 0.4}));
+  frame.labels.back().covered = 1;     // the HUD drawn over the bottom row
+  EXPECT_TRUE(frame.Check().empty());  // under a page that is opened over it, as it may be
+  const std::vector<std::string> found = Rules(
+      CheckFrame("planted", frame.labels, frame.frame, frame.backdrop, NotRead{}, {}, {.uncovered = true}));
+  ASSERT_EQ(found.size(), 1U) << testing::PrintToString(found);
+  EXPECT_EQ(found[0], "covered Node/Atk \"Node/Atk\"");
+}
+
 TEST(PictureCompare, SaysHowManyPixelsDifferAndWhere) {
   const Picture expected = Filled(10, 10, 10);
   Picture actual = expected;
@@ -189,7 +240,7 @@ TEST(PictureRules, ReadsTheRunnersLabelLines) {
   std::string error;
   ASSERT_TRUE(ParseLabels({"labels 1",
                            "label A/B x=1 y=2 w=30 h=40 px=17.5 colour=#FF0000,#00ff00 alpha=0.50 "
-                           "outline=#000000/1.5 view=Over:hiding text=<b>a b</b>\\nc"},
+                           "outline=#000000/1.5 covered=0.25 view=Over:hiding text=<b>a b</b>\\nc"},
                           labels, error))
       << error;
   ASSERT_EQ(labels.size(), 1U);
@@ -200,6 +251,7 @@ TEST(PictureRules, ReadsTheRunnersLabelLines) {
   EXPECT_TRUE(labels[0].hiding);
   EXPECT_EQ(labels[0].view, "Over");
   EXPECT_DOUBLE_EQ(labels[0].outline_width, 1.5);
+  EXPECT_DOUBLE_EQ(labels[0].covered, 0.25);
   EXPECT_EQ(labels[0].text, "<b>a b</b>\\nc");
   EXPECT_FALSE(ParseLabels({"labels 1", "label A/B x=1 y=2 w=30 text=a"}, labels, error));
   EXPECT_NE(error.find("lacks"), std::string::npos);
