@@ -27,12 +27,8 @@ using pictures::Finding;
 
 namespace {
 
-// A reference is the same picture: at most 0.02% of its pixels (about a hundred of 540 x 960)
-// may differ by more than 16 levels of a channel.
-constexpr pictures::Tolerance kReference{16, 0.0002};
-// A screen after a view hid is the screen before it opened, but for what moves on its own (the
-// title's embers and its flickering name): at most 1% of the pixels differ by more than 48.
-constexpr pictures::Tolerance kGone{48, 0.01};
+constexpr pictures::Tolerance kReference = pictures::kReferenceTolerance;
+constexpr pictures::Tolerance kGone = pictures::kGoneTolerance;
 
 struct Shot {
   std::string name;  // the picture's file name without .png
@@ -232,21 +228,40 @@ int Check(int argc, char** argv) {
       findings.push_back(std::move(finding));
     }
   }
-  for (const Pair& pair : pairs) {
+  std::map<std::string, std::string> backdrops;
+  for (const Shot& shot : shots) {
+    backdrops[shot.name] = shot.backdrop;
+  }
+  // Each pair as drawn, and again without texts when both have a backdrop.
+  const auto compare_pair = [&](const Pair& pair, const std::string& after_name,
+                                const std::string& before_name, const pictures::Tolerance& tolerance,
+                                const std::string& how) {
     pictures::Picture after;
     pictures::Picture before;
-    if (!pictures::ReadPng((options.out / (pair.after + ".png")).string(), after, error) ||
-        !pictures::ReadPng((options.out / (pair.before + ".png")).string(), before, error)) {
+    if (!pictures::ReadPng((options.out / (after_name + ".png")).string(), after, error) ||
+        !pictures::ReadPng((options.out / (before_name + ".png")).string(), before, error)) {
       findings.push_back({pair.after, "gone", pair.after, pair.script + ": " + error});
-      continue;
+      return;
     }
-    if (const pictures::Difference d = pictures::Compare(before, after, kGone.channel); !d.Within(kGone)) {
-      const fs::path diff = options.out / "diff" / (pair.after + ".gone.png");
-      std::string ignored;
-      pictures::WritePng(diff.string(), pictures::DiffPicture(before, after, kGone.channel), ignored);
-      findings.push_back({pair.after, "gone", pair.after + " against " + pair.before,
-                          pair.why + ": but it is not " + pair.before + ": " + d.Describe() + "; where, in " +
-                              diff.string()});
+    const pictures::Difference d = pictures::Compare(before, after, tolerance.channel);
+    if (d.Within(tolerance)) {
+      std::cout << "ok: " << pair.after << " is " << pair.before << how << " (" << d.differing
+                << " pixels differ, " << 100.0 * d.Fraction() << "%)\n";
+      return;
+    }
+    const fs::path diff = options.out / "diff" / (after_name + ".gone.png");
+    std::string ignored;
+    pictures::WritePng(diff.string(), pictures::DiffPicture(before, after, tolerance.channel), ignored);
+    findings.push_back({pair.after, "gone", pair.after + " against " + pair.before + how,
+                        pair.why + ": but it is not " + pair.before + how + ": " + d.Describe() +
+                            "; where, in " + diff.string()});
+  };
+  for (const Pair& pair : pairs) {
+    compare_pair(pair, pair.after, pair.before, kGone, "");
+    const std::string& after_bare = backdrops[pair.after];
+    const std::string& before_bare = backdrops[pair.before];
+    if (!after_bare.empty() && !before_bare.empty()) {
+      compare_pair(pair, after_bare, before_bare, pictures::kGoneBareTolerance, " without texts");
     }
   }
 

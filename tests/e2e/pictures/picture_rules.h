@@ -40,6 +40,15 @@ struct Tolerance {
   double fraction = 0;
 };
 
+// A reference is the same picture: at most 0.02% of its pixels (about a hundred of 540 x 960)
+// may differ by more than 16 levels of a channel.
+inline constexpr Tolerance kReferenceTolerance{16, 0.0002};
+// A screen after a view hid is the screen before it opened, but for what moves on its own (the
+// title's embers and its bobbing, flickering name): at most 2% of the pixels differ by more than
+// 48; and drawn without their texts (the name gone), at most 0.2%.
+inline constexpr Tolerance kGoneTolerance{48, 0.02};
+inline constexpr Tolerance kGoneBareTolerance{48, 0.002};
+
 struct Box {
   int x0 = 0;  // left, top: inclusive; right, bottom: exclusive
   int y0 = 0;

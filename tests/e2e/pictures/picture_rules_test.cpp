@@ -229,6 +229,23 @@ TEST(PictureCompare, SaysHowManyPixelsDifferAndWhere) {
   EXPECT_TRUE(Compare(expected, small, 16).sizes_differ);
 }
 
+TEST(PictureCompare, APageLeftDrawnIsNotTheScreenBeforeItOpenedButEmbersAre) {
+  const Picture before = Filled(12, 10, 16);
+  Picture embers = before;  // a few sparks moved: the same screen
+  for (int k = 0; k < 40; ++k) {
+    Ink(embers, {10 * k, 300, 10 * k + 5, 306}, 255, 160, 60);
+  }
+  EXPECT_TRUE(Compare(before, embers, kGoneTolerance.channel).Within(kGoneTolerance));
+  Picture page_left = before;  // the tips page's lines still there
+  for (int line = 0; line < 12; ++line) {
+    Ink(page_left, {50, 100 + 45 * line, 490, 130 + 45 * line}, 242, 230, 200);
+  }
+  const Difference d = Compare(before, page_left, kGoneTolerance.channel);
+  EXPECT_FALSE(d.Within(kGoneTolerance));
+  EXPECT_EQ(d.box.x0, 52);
+  EXPECT_EQ(d.box.y0, 102);
+}
+
 TEST(PictureRules, LuminanceAndContrastAreWcags) {
   EXPECT_NEAR(ContrastRatio(Luminance({1, 1, 1}), Luminance({0, 0, 0})), 21.0, 1e-9);
   EXPECT_NEAR(ContrastRatio(Luminance({0, 0, 1}), Luminance({0, 0, 0})), 2.44, 0.01);
