@@ -41,14 +41,15 @@
 //   texts PATH        the text of every active label at and under PATH, one a line, in order
 //   labels            every text the current frame draws, for the picture checks: "labels N",
 //                     then N lines "label PATH x= y= w= h= px= colour= alpha= outline= covered=
-//                     view= text=": PATH its object's names from the scene root ("(Clone)" left
+//                     cut= view= text=": PATH its object's names from the scene root ("(Clone)" left
 //                     out, a space as "_"); x y w h the box of its drawn glyphs in pixels of the
 //                     picture (from its top left, clipped to the screen); px the smallest font
 //                     size of its characters in screen pixels; colour the colours its glyphs are
 //                     drawn in (#RRGGBB, comma separated); alpha their largest effective alpha
 //                     (canvas groups and colour tags counted); outline "#RRGGBB/WIDTH" or "-";
 //                     covered the share of its glyphs (0 to 1) whose middle something opaque
-//                     drawn after it covers; view the outermost panel it is on, ":shown", or
+//                     drawn after it covers; cut how many of its glyphs the screen's edge cuts
+//                     (nothing of a glyph wholly off the screen is listed); view the outermost panel it is on, ":shown", or
 //                     ":hiding" once that panel or one around the text was told to hide ("-":
 //                     on no panel); text the rest of the line, a line break as "\n". A text
 //                     nothing of which reaches the screen (empty, clear, clipped) is not listed.

@@ -256,6 +256,7 @@ void PrintDrawnTexts(std::ostream& out) {
     std::vector<std::string> colours;
     engine::Color outline = engine::Color::Clear();
     float outline_width = 0;
+    int cut = 0;
     for (const engine::DrawQuad& quad : drawn.quads.Quads()) {
       if (!quad.texture || quad.tint.a <= 0) {
         continue;
@@ -266,7 +267,12 @@ void PrintDrawnTexts(std::ostream& out) {
       if (quad.clip) {
         box = box.Intersect(*quad.clip);
       }
-      box = box.Intersect({0, 0, view.x, view.y});
+      const engine::RectF on_screen = box.Intersect({0, 0, view.x, view.y});
+      // A glyph the screen's edge cuts (half a pixel of rounding allowed).
+      if (on_screen.w < box.w - 0.5f || on_screen.h < box.h - 0.5f) {
+        ++cut;
+      }
+      box = on_screen;
       if (box.w <= 0 || box.h <= 0) {
         continue;
       }
@@ -300,11 +306,12 @@ void PrintDrawnTexts(std::ostream& out) {
       text.replace(at, 1, "\\n");
     }
     lines.push_back(fmt::format(
-        "label {} x={} y={} w={} h={} px={:.1f} colour={} alpha={:.2f} outline={} covered={:.2f} view={} "
+        "label {} x={} y={} w={} h={} px={:.1f} colour={} alpha={:.2f} outline={} covered={:.2f} cut={} "
+        "view={} "
         "text={}",
         PathOf(*drawn.object), x0, y0, x1 - x0, y1 - y0, SmallestPixelSize(drawn), colour_list, alpha,
         outline_width > 0 ? fmt::format("{}/{:.1f}", Hex(outline), outline_width) : std::string("-"),
-        covered[index], ViewOf(*drawn.object), text));
+        covered[index], cut, ViewOf(*drawn.object), text));
   }
   out << "labels " << lines.size() << '\n';
   for (const std::string& line : lines) {

@@ -257,7 +257,7 @@ bool ParseLabels(const std::vector<std::string>& lines, std::vector<Label>& labe
       double number = 0;
       const bool numeric = ParseNumber(value, number);
       if (key == "x" || key == "y" || key == "w" || key == "h" || key == "px" || key == "alpha" ||
-          key == "covered") {
+          key == "covered" || key == "cut") {
         if (!numeric) {
           return fail(key + " is not a number");
         }
@@ -274,6 +274,8 @@ bool ParseLabels(const std::vector<std::string>& lines, std::vector<Label>& labe
           label.px = number;
         } else if (key == "covered") {
           label.covered = number;
+        } else if (key == "cut") {
+          label.cut = whole;
         } else {
           label.alpha = number;
         }
@@ -307,8 +309,8 @@ bool ParseLabels(const std::vector<std::string>& lines, std::vector<Label>& labe
         ++seen;
       }
     }
-    if (seen != 10) {
-      return fail("it lacks one of x y w h px colour alpha outline covered view");
+    if (seen != 11) {
+      return fail("it lacks one of x y w h px colour alpha outline covered cut view");
     }
     label.box.x1 += label.box.x0;
     label.box.y1 += label.box.y0;
@@ -512,6 +514,10 @@ std::vector<Finding> CheckFrame(const std::string& screen, const std::vector<Lab
       continue;
     }
     seen.push_back(&label);
+    if (label.cut > 0) {
+      findings.push_back({screen, "offscreen", Subject(label),
+                          std::to_string(label.cut) + " of its glyphs run off the screen's edge"});
+    }
     if (not_read.Excludes(label)) {
       continue;
     }
@@ -534,7 +540,9 @@ std::vector<Finding> CheckFrame(const std::string& screen, const std::vector<Lab
     for (std::size_t j = i + 1; j < seen.size(); ++j) {
       const Box& a = seen[i]->box;
       const Box& b = seen[j]->box;
-      if (not_read.Flies(*seen[i]) != not_read.Flies(*seen[j])) {
+      // A number flying over a figure, or a view fading out over the next (a frame caught in
+      // its transition), is no layout of two texts in one place.
+      if (not_read.Flies(*seen[i]) != not_read.Flies(*seen[j]) || seen[i]->hiding != seen[j]->hiding) {
         continue;
       }
       if (a.x0 < b.x1 + gap && b.x0 < a.x1 + gap && a.y0 < b.y1 + gap && b.y0 < a.y1 + gap) {

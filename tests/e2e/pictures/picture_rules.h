@@ -99,6 +99,7 @@ struct Label {
   std::optional<Rgb> outline;
   double outline_width = 0;
   double covered = 0;  // the share of its glyphs something opaque drawn after it covers
+  int cut = 0;         // how many of its glyphs the screen's edge cuts
   std::string view;    // the outermost panel, "-" for none
   bool hiding = false;
   std::string text;
@@ -156,8 +157,9 @@ struct FrameKind {
 };
 
 // The rules on one frame: a text of a view told to hide still drawn ("left", on a frame at
-// rest), a text something drawn over it covers ("covered", on an uncovered frame), two texts
-// overlapping, a must-read text too dim or too small.
+// rest), a text something drawn over it covers ("covered", on an uncovered frame), a text the
+// screen's edge cuts ("offscreen"), two texts overlapping, a must-read text too dim or too
+// small.
 std::vector<Finding> CheckFrame(const std::string& screen, const std::vector<Label>& labels,
                                 const Picture& frame, const Picture& backdrop, const NotRead& not_read,
                                 const ReadingRules& rules, const FrameKind& kind = {});

@@ -130,6 +130,13 @@ TEST(PictureRules, EachPlantedFaultIsFound) {
          Ink(f.frame, {200, 300, 260, 330}, 0, 0, 255);
        },
        "contrast", "Over/Line"},
+      {"a figure running off the right edge",
+       [](Frame& f) {
+         Label figure = Text("Fire/Figure", {500, 600, 540, 630}, {0.95, 0.9, 0.78});
+         figure.cut = 1;
+         f.Add(figure, 242, 230, 200);
+       },
+       "offscreen", "Fire/Figure"},
       {"a text a third of the size it needs",
        [](Frame& f) {
          f.Add(Text("Node/Name", {100, 500, 140, 506}, {0.95, 0.9, 0.78}, 6), 242, 230, 200);
@@ -257,7 +264,7 @@ TEST(PictureRules, ReadsTheRunnersLabelLines) {
   std::string error;
   ASSERT_TRUE(ParseLabels({"labels 1",
                            "label A/B x=1 y=2 w=30 h=40 px=17.5 colour=#FF0000,#00ff00 alpha=0.50 "
-                           "outline=#000000/1.5 covered=0.25 view=Over:hiding text=<b>a b</b>\\nc"},
+                           "outline=#000000/1.5 covered=0.25 cut=2 view=Over:hiding text=<b>a b</b>\\nc"},
                           labels, error))
       << error;
   ASSERT_EQ(labels.size(), 1U);
@@ -269,6 +276,7 @@ TEST(PictureRules, ReadsTheRunnersLabelLines) {
   EXPECT_EQ(labels[0].view, "Over");
   EXPECT_DOUBLE_EQ(labels[0].outline_width, 1.5);
   EXPECT_DOUBLE_EQ(labels[0].covered, 0.25);
+  EXPECT_EQ(labels[0].cut, 2);
   EXPECT_EQ(labels[0].text, "<b>a b</b>\\nc");
   EXPECT_FALSE(ParseLabels({"labels 1", "label A/B x=1 y=2 w=30 text=a"}, labels, error));
   EXPECT_NE(error.find("lacks"), std::string::npos);
