@@ -116,8 +116,9 @@ struct Finding {
   std::string message;
 };
 
-// The texts a player need not read, by kind (see not-read.txt): a text fading (its alpha
-// under `fading_below`), a text nothing covers... and paths or texts named in the list.
+// The texts a player need not read (not-read.txt): a text fading (its alpha under
+// `fading_below`) and the paths or texts the list names. A text covered by something opaque,
+// or of which nothing reaches the screen, is left out by the measurement itself.
 struct NotRead {
   double fading_below = 0.5;
   std::vector<std::string> paths;  // a label whose path contains one of these
