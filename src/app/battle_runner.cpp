@@ -18,6 +18,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
+#include "engine/render/render_service.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
@@ -94,6 +95,8 @@ const VerbForm kVerbs[] = {
     {"random", PlayVerb::Random, "", "random"},
     {"resume", PlayVerb::Resume, "", "resume"},
     {"sounds", PlayVerb::Sounds, "", "sounds"},
+    {"labels", PlayVerb::Labels, "", "labels"},
+    {"backdrop", PlayVerb::Backdrop, "p", "backdrop PATH"},
 };
 
 std::vector<std::string_view> Tokens(std::string_view text) {
@@ -301,6 +304,11 @@ class Runner {
         return std::nullopt;
       case V::Texts:
         return Texts(command.path);
+      case V::Labels:
+        PrintDrawnTexts(out_);
+        return std::nullopt;
+      case V::Backdrop:
+        return Backdrop(command.path);
       case V::Quit:
         host_.close_window();
         Frame();
@@ -933,6 +941,20 @@ class Runner {
     return std::nullopt;
   }
 
+  std::optional<Stop> Backdrop(const std::string& path) {
+    if (!host_.backdrop) {
+      return Stop{1, "backdrop: this run cannot render (no offscreen renderer)"};
+    }
+    std::string error;
+    const bool saved = WithTextsHidden([&] { return host_.backdrop(path, error); });
+    // The frame kept for showing is the whole one again.
+    engine::World::Get().Service<engine::RenderService>().RenderFrame();
+    if (!saved) {
+      return Stop{1, "backdrop: " + error};
+    }
+    return std::nullopt;
+  }
+
   std::ostream& out_;
   const PlayHost& host_;
   bool started_ = false;
@@ -1056,6 +1078,10 @@ int WithScriptedHost(engine::FrameLoop& loop, engine::Platform& platform,
       const bool saved = save_frame(path, error);
       scripted.Present();
       return saved;
+    };
+    host.backdrop = [&](const std::string& path, std::string& error) {
+      engine::World::Get().Service<engine::RenderService>().RenderFrame();
+      return save_frame(path, error);
     };
   }
   const int status = body(host);

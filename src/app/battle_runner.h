@@ -39,6 +39,23 @@
 //   panels            the shown panels, one line per layer, in drawing order: "Bot: A, B", then
 //                     Mid, Top, System (a screen canvas of a scene counts as Bot)
 //   texts PATH        the text of every active label at and under PATH, one a line, in order
+//   labels            every text the current frame draws, for the picture checks: "labels N",
+//                     then N lines "label PATH x= y= w= h= px= colour= alpha= outline= covered=
+//                     cut= view= text=": PATH its object's names from the scene root ("(Clone)" left
+//                     out, a space as "_"); x y w h the box of its drawn glyphs in pixels of the
+//                     picture (from its top left, clipped to the screen); px the smallest font
+//                     size of its characters in screen pixels; colour the colours its glyphs are
+//                     drawn in (#RRGGBB, comma separated); alpha their largest effective alpha
+//                     (canvas groups and colour tags counted); outline "#RRGGBB/WIDTH" or "-";
+//                     covered the share of its glyphs (0 to 1) whose middle something opaque
+//                     drawn after it covers; cut how many of its glyphs the screen's edge cuts
+//                     (nothing of a glyph wholly off the screen is listed); view the outermost
+//                     panel it is on, ":shown", or ":hiding" once that panel or one around the
+//                     text was told to hide ("-": on no panel); text the rest of the line, a
+//                     line break as "\n". A text nothing of which reaches the screen (empty,
+//                     clear, clipped) is not listed.
+//   backdrop PATH     writes the frame just drawn to PATH again with every text left out, no
+//                     time passing: what lies behind each text of the last `screenshot`
 //   quit              closes the window as its close button does; the script ends there
 //   sounds            the sound clips started since the last `sounds` (or since the run began),
 //                     one a line by resource path ("Audio/Hit", "Audio/Music/BattleA"), in the
@@ -89,6 +106,8 @@ enum class PlayVerb {
   Random,
   Resume,
   Sounds,
+  Labels,
+  Backdrop,
 };
 
 struct PlayCommand {
@@ -140,6 +159,8 @@ struct PlayHost {
   std::function<void()> close_window;
   // False (with `error`) when the frame cannot be written; null when nothing can render.
   std::function<bool(const std::string& path, std::string& error)> screenshot;
+  // Draws the frame again as it stands, no time passing, and writes it; null as screenshot is.
+  std::function<bool(const std::string& path, std::string& error)> backdrop;
 };
 
 // The run's platform with the script's pointer events added and a clock that moves only by
@@ -209,6 +230,12 @@ class PlaySession {
 int WithScriptedHost(engine::FrameLoop& loop, engine::Platform& platform,
                      const std::function<bool(const std::string& path, std::string& error)>& save_frame,
                      const std::function<int(const PlayHost& host)>& body);
+
+// What `labels` prints for the current frame (see the list of commands above).
+void PrintDrawnTexts(std::ostream& out);
+// Runs `body` with every text of the world (UI labels and world texts) made fully transparent,
+// then gives each its colour back; returns what `body` returns.
+bool WithTextsHidden(const std::function<bool()>& body);
 
 // Runs the script to its end. Returns 0, or 2 after a `line N: ...` on `err` for a bad line.
 int RunBattleScript(std::istream& script, std::ostream& out, std::ostream& err, const PlayHost& host);
