@@ -137,26 +137,57 @@ class BattleSizes : public ::testing::Test {
     return GameMgr::GetInstance() ? GameMgr::GetInstance()->GetBattleMgr() : nullptr;
   }
 
-  static void PlaceStaff() {
+  // Weapon row `id` with the entries named `entries` (their words before its name, as a roll
+  // gives them), `name` in place of the row's name when given, on the bottom row's first free
+  // cell; null when there is none.
+  static engine::GameObject* PlaceWeapon(std::int32_t id, const std::vector<std::string>& entries,
+                                         const std::string& name = "") {
     BattleMgr* battle = Battle();
-    ASSERT_NE(battle, nullptr);
+    EXPECT_NE(battle, nullptr);
+    if (battle == nullptr) {
+      return nullptr;
+    }
     EnemyManager& owner = *battle->EnemyMgr;
-    engine::GameObject* node = owner.InsEnemyNode(2004, 0, false, true, true, false);
-    ASSERT_NE(node, nullptr);
+    engine::GameObject* node = owner.InsEnemyNode(id, 0, false, true, true, false);
+    EXPECT_NE(node, nullptr) << id;
+    if (node == nullptr) {
+      return nullptr;
+    }
     auto* weapon = node->GetComponent<WeaponAi>();
     WeaponState state = weapon->State();
-    EntryData entry;
-    entry.EntryName = "博学的";
-    AddEntryData(state, entry, 1);
+    if (!name.empty()) {
+      state.m_Data.WeaponName = name;
+    }
+    for (const std::string& word : entries) {
+      EntryData entry;
+      entry.EntryName = word;
+      AddEntryData(state, entry, 1);
+    }
     weapon->SetState(state);
     weapon->RefreshUI();
     for (std::int32_t x = 0; x < battle->MapMgr->MapSizeX; ++x) {
       if (owner.GetBoard().NodeAt(x, 0) == nullptr && !owner.GetBoard().IsBlocked(x, 0)) {
         owner.AddMap(node, x, 0);
-        return;
+        return node;
       }
     }
-    ADD_FAILURE() << "no free cell on the bottom row for the staff";
+    ADD_FAILURE() << "no free cell on the bottom row for weapon " << id;
+    owner.ForgetNode(node);
+    engine::DestroyImmediate(node);
+    return nullptr;
+  }
+
+  static void PlaceStaff() { PlaceWeapon(2004, {"博学的"}); }
+
+  // The node's name and the cell it rests on.
+  static std::string NodeLabel(const engine::GameObject* object) {
+    const EnemyManager& owner = *Battle()->EnemyMgr;
+    const BoardNode* placed = owner.GetBoard().FindNode(owner.KeyOf(object));
+    if (placed == nullptr) {
+      return object->GetName() + " off the board";
+    }
+    return object->GetName() + " at " + std::to_string(placed->CurrentNodePos.X) + "," +
+           std::to_string(placed->CurrentNodePos.Y);
   }
 
   // Every text drawn on the board's nodes.
@@ -189,8 +220,7 @@ class BattleSizes : public ::testing::Test {
         hi = {std::max(hi.x, b.x), std::max(hi.y, b.y)};
       }
       const engine::RectF shape = engine::RectF::FromMinMax(lo, hi);
-      const std::string name = object->GetName() + " at " + std::to_string(placed->CurrentNodePos.X) + "," +
-                               std::to_string(placed->CurrentNodePos.Y);
+      const std::string name = NodeLabel(object);
       for (engine::TextMesh* mesh : object->GetComponentsInChildren<engine::TextMesh>(false)) {
         if (mesh->GetText().empty()) {
           continue;
@@ -318,20 +348,49 @@ TEST_F(BattleSizes, TheBoardsTextIsReadableAndKeepsToItsNode) {
   }
 }
 
-// The plate of a long name shows its base name, whole, at the readable size; the information
-// panel keeps the whole name.
+// A plate shows the longest form of the name that reads: the whole name, else the name without
+// its entries' words (the information panel lists the entries), else that on two lines, else
+// that cut short; never a name squeezed below the readable height.
 TEST_F(BattleSizes, ALongNameIsShortenedOrWrappedNeverSqueezed) {
+  struct Case {
+    const char* name;
+    std::int32_t id;
+    std::vector<std::string> entries;
+    std::string renamed;  // the row's name replaced, when not empty
+    std::string plate;    // what the plate reads; a trailing "…" stands for any cut
+  };
+  const std::vector<Case> cases = {
+      {"a short name", 2001, {}, "", "木剑"},
+      {"four characters on one line", 2004, {}, "", "学徒法杖"},
+      {"an entry's words dropped", 2004, {"博学的"}, "", "学徒法杖"},
+      {"two entries dropped, five characters on two lines", 2011, {"坚固的", "锋利的"}, "", "守护者\n之盾"},
+      {"a name no plate holds, cut short", 2001, {}, "深渊最底层的远古炎魔之刃", "…"},
+  };
   for (const Screen& screen : kScreens) {
     auto game = Start(screen.size, UiScale::Normal);
-    std::map<std::string, std::string> plates;
-    for (const BoardText& text : BoardTexts()) {
-      if (text.part == "NameText") {
-        plates[text.node.substr(0, text.node.find(" at "))] = text.text;
+    for (const Case& c : cases) {
+      const std::string name = std::string(screen.name) + ", " + c.name;
+      engine::GameObject* node = PlaceWeapon(c.id, c.entries, c.renamed);
+      ASSERT_NE(node, nullptr) << name;
+      game->loop.Advance(1.0f);
+      std::optional<BoardText> plate;
+      for (const BoardText& text : BoardTexts()) {
+        if (text.part == "NameText" && text.node == NodeLabel(node)) {
+          plate = text;
+        }
       }
+      ASSERT_TRUE(plate) << name << ": no name on the plate";
+      if (c.plate == "…") {
+        EXPECT_TRUE(plate->text.ends_with("…") && plate->text.find('\n') != std::string::npos)
+            << name << ": \"" << plate->text << "\"";
+      } else {
+        EXPECT_EQ(plate->text, c.plate) << name;
+      }
+      EXPECT_GE(plate->em, kLeastReferencePixels - 0.5f) << name;
+      EXPECT_LE(plate->drawn.w, plate->cell.w) << name << ": " << Show(plate->drawn);
+      Battle()->EnemyMgr->ForgetNode(node);
+      engine::DestroyImmediate(node);
     }
-    EXPECT_EQ(plates["WeaponNode"], "学徒法杖") << screen.name;
-    EXPECT_EQ(plates["PropNode"].find('\n') != std::string::npos, true)
-        << screen.name << ": 小治疗药水 is on two lines, not \"" << plates["PropNode"] << "\"";
   }
 }
 
