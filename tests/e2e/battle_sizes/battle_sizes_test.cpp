@@ -141,7 +141,7 @@ class BattleSizes : public ::testing::Test {
   // gives them), `name` in place of the row's name when given, on the bottom row's first free
   // cell; null when there is none.
   static engine::GameObject* PlaceWeapon(std::int32_t id, const std::vector<std::string>& entries,
-                                         const std::string& name = "") {
+                                         const std::string& name = "", std::int32_t level = 0) {
     BattleMgr* battle = Battle();
     EXPECT_NE(battle, nullptr);
     if (battle == nullptr) {
@@ -158,6 +158,7 @@ class BattleSizes : public ::testing::Test {
     if (!name.empty()) {
       state.m_Data.WeaponName = name;
     }
+    state.m_Data.LevelLv = level;
     for (const std::string& word : entries) {
       EntryData entry;
       entry.EntryName = word;
@@ -268,7 +269,7 @@ class BattleSizes : public ::testing::Test {
       std::string path = graphic->gameObject()->GetName();
       for (const engine::Transform* at = graphic->transform()->GetParent();
            at != nullptr && at != hud->transform(); at = at->GetParent()) {
-        path = at->gameObject()->GetName() + "/" + path;
+        path.insert(0, at->gameObject()->GetName() + "/");
       }
       parts[path] = engine::Canvas::Of(graphic->gameObject())->ScreenRectOf(*rect);
     }
@@ -288,6 +289,24 @@ class BattleSizes : public ::testing::Test {
   engine::Installation<engine::ImageDecoder> decoder_{engine::sdl::MakeImageDecoder()};
   const app::GameInstallation installation_;
 };
+
+// Each text at least the readable height, inside its node's cells and clear of every other.
+void ExpectReadableAndApart(const std::vector<BoardText>& texts, const std::string& name) {
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const BoardText& text = texts[i];
+    const std::string what = name + ": " + text.node + "'s " + text.part + " \"" + text.text + "\"";
+    EXPECT_GE(text.em, kLeastReferencePixels - 0.5f) << what << " is " << text.em << " reference pixels high";
+    const engine::RectF& c = text.cell;
+    EXPECT_TRUE(text.drawn.x >= c.x - 1 && text.drawn.xMax() <= c.xMax() + 1 && text.drawn.y >= c.y - 1 &&
+                text.drawn.yMax() <= c.yMax() + 1)
+        << what << " at " << Show(text.drawn) << " leaves its node's cells " << Show(c);
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      EXPECT_FALSE(Overlap(text.drawn, texts[j].drawn))
+          << what << " at " << Show(text.drawn) << " covers " << texts[j].node << "'s " << texts[j].part
+          << " \"" << texts[j].text << "\" at " << Show(texts[j].drawn);
+    }
+  }
+}
 
 std::string Case(const Screen& screen, UiScale scale) {
   return std::string(screen.name) + " at UI size " + std::string(UiScaleLabel(scale));
@@ -329,21 +348,7 @@ TEST_F(BattleSizes, TheBoardsTextIsReadableAndKeepsToItsNode) {
       auto game = Start(screen.size, scale);
       const std::vector<BoardText> texts = BoardTexts();
       ASSERT_FALSE(texts.empty()) << name;
-      for (std::size_t i = 0; i < texts.size(); ++i) {
-        const BoardText& text = texts[i];
-        const std::string what = name + ": " + text.node + "'s " + text.part + " \"" + text.text + "\"";
-        EXPECT_GE(text.em, kLeastReferencePixels - 0.5f)
-            << what << " is " << text.em << " reference pixels high";
-        const engine::RectF& c = text.cell;
-        EXPECT_TRUE(text.drawn.x >= c.x - 1 && text.drawn.xMax() <= c.xMax() + 1 && text.drawn.y >= c.y - 1 &&
-                    text.drawn.yMax() <= c.yMax() + 1)
-            << what << " at " << Show(text.drawn) << " leaves its node's cells " << Show(c);
-        for (std::size_t j = i + 1; j < texts.size(); ++j) {
-          EXPECT_FALSE(Overlap(text.drawn, texts[j].drawn))
-              << what << " at " << Show(text.drawn) << " covers " << texts[j].node << "'s " << texts[j].part
-              << " \"" << texts[j].text << "\" at " << Show(texts[j].drawn);
-        }
-      }
+      ExpectReadableAndApart(texts, name);
     }
   }
 }
@@ -370,7 +375,8 @@ TEST_F(BattleSizes, ALongNameIsShortenedOrWrappedNeverSqueezed) {
     auto game = Start(screen.size, UiScale::Normal);
     for (const Case& c : cases) {
       const std::string name = std::string(screen.name) + ", " + c.name;
-      engine::GameObject* node = PlaceWeapon(c.id, c.entries, c.renamed);
+      // A level of two figures, so its badge is drawn beside the name as well.
+      engine::GameObject* node = PlaceWeapon(c.id, c.entries, c.renamed, 12);
       ASSERT_NE(node, nullptr) << name;
       game->loop.Advance(1.0f);
       std::optional<BoardText> plate;
@@ -380,6 +386,7 @@ TEST_F(BattleSizes, ALongNameIsShortenedOrWrappedNeverSqueezed) {
         }
       }
       ASSERT_TRUE(plate) << name << ": no name on the plate";
+      ExpectReadableAndApart(BoardTexts(), name);
       if (c.plate == "…") {
         EXPECT_TRUE(plate->text.ends_with("…") && plate->text.find('\n') != std::string::npos)
             << name << ": \"" << plate->text << "\"";

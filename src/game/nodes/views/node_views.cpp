@@ -403,7 +403,7 @@ void LayoutEnemy(EnemyBaseUi& view, const ShapeBox& box, const Letters& letters)
   }
 
   // The figures' row: both at one height, the one that fits both, so a long HP does not look
-  // weaker. Their icons go first when the row is too narrow for both at the least height.
+  // weaker.
   const float margin = 0.04f * c;
   const float gap = 0.1f * em;
   const float middle_gap = 0.3f * em;
