@@ -326,6 +326,22 @@ TEST_F(BattleSizes, EveryPartOfTheHudIsOnTheScreenAndClearOfTheBoard) {
                     rect.yMax() <= whole.h + 0.5f)
             << name << ": " << path << " at " << Show(rect) << " leaves the screen";
       }
+      // The bar's parts side by side, none over another.
+      const std::vector<std::string> apart = {
+          "BattleUI/AttributeBg/HpIcon",       "BattleUI/AttributeBg/HpAttribute",
+          "BattleUI/AttributeBg/FireIcon",     "BattleUI/AttributeBg/FireGauge",
+          "BattleUI/WeaponParent/Slot0",       "BattleUI/WeaponParent/Slot1",
+          "BattleUI/WeaponParent/Slot2",       "BattleUI/AttributeBg/AtkAttribute",
+          "BattleUI/AttributeBg/DefAttribute", "BattleUI/AttributeBg/MagicAttribute"};
+      for (std::size_t i = 0; i < apart.size(); ++i) {
+        for (std::size_t j = i + 1; j < apart.size(); ++j) {
+          const std::optional<engine::RectF> a = HudRect(apart[i]);
+          const std::optional<engine::RectF> b = HudRect(apart[j]);
+          ASSERT_TRUE(a && b) << name << ": " << apart[i] << ", " << apart[j];
+          EXPECT_FALSE(Overlap(*a, *b)) << name << ": " << apart[i] << " at " << Show(*a) << " covers "
+                                        << apart[j] << " at " << Show(*b);
+        }
+      }
       const std::vector<BoardText> texts = BoardTexts();
       ASSERT_FALSE(texts.empty()) << name;
       for (const BoardText& text : texts) {
