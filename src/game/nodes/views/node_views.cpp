@@ -111,8 +111,8 @@ constexpr float kFigureEm = 0.26f;
 constexpr float kNameEm = 0.25f;
 // The least letter height on a reference cell, for a node no camera sees yet.
 constexpr float kLeastEmOfCell = 0.23f;
-// A second line of a name starts this many letter heights below the first.
-constexpr float kLineStep = 1.12f;
+// The step from a name's first line to its second, as a share of the font's line height.
+constexpr float kNameLineSpacing = 0.85f;
 constexpr float kTwoLineShare = 0.9f;
 
 // The width the world text takes at letter height `em`, in the node's units.
@@ -466,21 +466,23 @@ void LayoutItem(ItemBaseUi& view, const ShapeBox& box, const Letters& letters, c
   PlaceText(view.l_StarLevelText, {level_at.x, level_at.y - 0.04f * letters.figure},
             engine::HorizontalAlignment::Center);
 
+  engine::TextMesh* mesh = view.NameText.Mesh();
+  if (mesh != nullptr) {
+    // Two lines of a name sit close, as one label, to cover less of the picture.
+    mesh->Block().SetLineSpacing(kNameLineSpacing);
+  }
   const float text_room = box.size.x - 0.07f * c;
   const int lines = ShowPlateName(view.NameText, name, prefixes, letters, text_room);
-  engine::TextMesh* mesh = view.NameText.Mesh();
   const float name_em =
       mesh != nullptr ? mesh->GetCharacterSize() * mesh->GetFontSize() / 10.0f : letters.name;
-  const float plate_height =
-      std::max(HeightAt(view.NameText, name_em), name_em * (1 + kLineStep * static_cast<float>(lines - 1))) +
-      0.2f * name_em;
+  const float plate_height = std::max(HeightAt(view.NameText, name_em), name_em) + 0.16f * name_em;
   const float name_row = box.Bottom() + 0.03f * c + plate_height * 0.5f;
   FitPlate(view.NamePlate, {box.middle.x, name_row}, {box.size.x - 0.04f * c, plate_height});
   PlaceText(view.NameText, {box.middle.x, name_row}, engine::HorizontalAlignment::Center);
 
   // The picture stands on the plate, a little behind it; a plate of two lines covers more of
   // it, which still shows enough above the plate to be known.
-  const float low = name_row + plate_height * 0.5f - (lines > 1 ? 0.2f : 0.06f) * c;
+  const float low = name_row + plate_height * 0.5f - (lines > 1 ? 0.22f : 0.06f) * c;
   const float high = box.Top() - 0.04f * c;
   const float body = std::min(box.Short() * 0.76f, high - low);
   FitPicture(view.enemybase_spriterenderer, {box.middle.x, (low + high) * 0.5f}, {body, body});
