@@ -58,6 +58,7 @@
 #include "game/ui/effects/ui_effect_base.h"
 #include "game/ui/event_trigger_ex.h"
 #include "game/ui/hud/battle_ui.h"
+#include "game/ui/hud/board_fit.h"
 #include "game/ui/hud/hp_slider.h"
 #include "game/ui/hud/ui_damage_manager.h"
 #include "game/ui/info/line_panels.h"
@@ -355,9 +356,9 @@ using EveryComponent = Types<
     torchfall::DropObjMgr, torchfall::LevelMgr, torchfall::FireManager, torchfall::RetEntryParent,
     torchfall::NodeText, torchfall::NodeImageText, torchfall::NodeTextTwo, torchfall::NodeEntry,
     torchfall::TimeDropRoundMgr, torchfall::TimeQueueDemo, torchfall::EventTreeDemo, torchfall::BattleUI,
-    torchfall::BattleDownUI, torchfall::AttributeUi, torchfall::HpSliderBase, torchfall::PlayerHpSlider,
-    torchfall::HpSlider, torchfall::UIDamageManager, torchfall::UIPrompt, torchfall::Promptobj,
-    torchfall::PromptTextobj, torchfall::PromptImageTextobj, torchfall::UIPromptOne,
+    torchfall::BattleDownUI, torchfall::BoardFit, torchfall::AttributeUi, torchfall::HpSliderBase,
+    torchfall::PlayerHpSlider, torchfall::HpSlider, torchfall::UIDamageManager, torchfall::UIPrompt,
+    torchfall::Promptobj, torchfall::PromptTextobj, torchfall::PromptImageTextobj, torchfall::UIPromptOne,
     torchfall::NodeAddChildBase, torchfall::UIProCutText, torchfall::UIProGridGroup, torchfall::UIProObjView,
     torchfall::UIProObjViewNode, torchfall::UIProScrollRect, torchfall::UpDataAutoSize, torchfall::PromptDemo,
     torchfall::ScrollRectEventAdd, torchfall::AudioManager, torchfall::AudioBGMPlayer, torchfall::AudioPlay>;

@@ -1,18 +1,21 @@
 #include "game/nodes/views/node_views.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/input/collider2d.h"
 #include "engine/render/animator.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/text/text_mesh.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/ui_service.h"
 #include "game/core/res_mgr.h"
 #include "game/nodes/prop_ai.h"
 #include "game/nodes/soldier_ai.h"
@@ -99,6 +102,19 @@ void FitPicture(const ViewPicture& picture, engine::Vector2 at, engine::Vector2 
   transform->SetLocalScale({scale.x, scale.y, 1});
 }
 
+// Text a player must read on the board is never drawn smaller than this, in pixels of the
+// 1080 x 1920 reference screen (about 11 points on a phone 390 points wide).
+constexpr float kLeastTextPixels = 32;
+constexpr engine::Vector2 kReferenceScreen{1080, 1920};
+// Letter heights, as shares of a cell, at UI size 标准; the UI size scales them.
+constexpr float kFigureEm = 0.26f;
+constexpr float kNameEm = 0.25f;
+// The least letter height on a reference cell, for a node no camera sees yet.
+constexpr float kLeastEmOfCell = 0.23f;
+// The step from a name's first line to its second, as a share of the font's line height.
+constexpr float kNameLineSpacing = 0.85f;
+constexpr float kTwoLineShare = 0.9f;
+
 // The width the world text takes at letter height `em`, in the node's units.
 float WidthAt(const ViewText& text, float em) {
   engine::TextMesh* mesh = text.Mesh();
@@ -114,16 +130,132 @@ float FitEm(const ViewText& text, float em, float max_width) {
   return width > max_width && width > 0 ? em * max_width / width : em;
 }
 
-// Sets the world text's letter height to `em`, shrunk to fit `max_width`; returns its width.
-float FitText(const ViewText& text, float em, float max_width) {
-  engine::TextMesh* mesh = text.Mesh();
-  if (mesh == nullptr || mesh->GetFontSize() <= 0) {
-    return 0;
+void SetEm(const ViewText& text, float em) {
+  if (engine::TextMesh* mesh = text.Mesh(); mesh != nullptr && mesh->GetFontSize() > 0) {
+    // A font pixel is a tenth of the character size.
+    mesh->SetCharacterSize(em * 10.0f / mesh->GetFontSize());
   }
-  const float fitted = FitEm(text, em, max_width);
-  // A font pixel is a tenth of the character size.
-  mesh->SetCharacterSize(fitted * 10.0f / mesh->GetFontSize());
+}
+
+// Sets the world text's letter height to `em`, shrunk to fit `max_width` but never below
+// `least`; returns its width.
+float FitText(const ViewText& text, float em, float max_width, float least = 0) {
+  const float fitted = std::max(FitEm(text, em, max_width), std::min(least, em));
+  SetEm(text, fitted);
   return WidthAt(text, fitted);
+}
+
+// How big the node's text is drawn: the letter height wanted at this UI size, and the least a
+// player can read, both in the node's units.
+struct Letters {
+  float figure = kFigureEm * kAuthoredCell;
+  float name = kNameEm * kAuthoredCell;
+  float least = kLeastEmOfCell * kAuthoredCell;
+};
+
+// The least readable letter height in the node's units, from what the main camera makes of a
+// world unit on this screen: a reference pixel is a pixel of the screen scaled to 1080 x 1920.
+float LeastEm(const engine::Transform* node) {
+  const engine::Camera* camera = engine::Camera::main();
+  const engine::Transform* holder = node != nullptr ? node->GetParent() : nullptr;
+  if (camera == nullptr) {
+    return kLeastEmOfCell * kAuthoredCell;
+  }
+  const engine::Vector2 view = camera->ViewSize();
+  const float ppu = camera->PixelsPerUnit();
+  // The parent's scale, not the node's own: a hit or a death animates the node's.
+  const float scale = holder != nullptr ? std::fabs(holder->GetLossyScale().y) : 1;
+  if (view.x <= 0 || view.y <= 0 || ppu <= 0 || scale <= 0) {
+    return kLeastEmOfCell * kAuthoredCell;
+  }
+  const float reference_pixel = std::min(view.x / kReferenceScreen.x, view.y / kReferenceScreen.y);
+  return kLeastTextPixels * reference_pixel / ppu / scale;
+}
+
+Letters LettersFor(const NodeAi& node, const ShapeBox& box) {
+  const float ui = engine::Ui::Service().GetUiScale();
+  Letters letters;
+  letters.least = LeastEm(node.transform());
+  letters.figure = std::max(kFigureEm * box.cell * box.scale * ui, letters.least);
+  letters.name = std::max(kNameEm * box.cell * box.scale * ui, letters.least);
+  return letters;
+}
+
+// The code points of a UTF-8 text, each as its own bytes.
+std::vector<std::string> Characters(const std::string& text) {
+  std::vector<std::string> characters;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    characters.push_back(text.substr(at, length));
+    at += length;
+  }
+  return characters;
+}
+
+std::string Join(const std::vector<std::string>& characters, std::size_t from, std::size_t to) {
+  std::string joined;
+  for (std::size_t i = from; i < to && i < characters.size(); ++i) {
+    joined += characters[i];
+  }
+  return joined;
+}
+
+// The name broken into two lines of about the same length, the first the longer.
+std::string TwoLines(const std::string& name) {
+  const std::vector<std::string> characters = Characters(name);
+  if (characters.size() < 2) {
+    return name;
+  }
+  const std::size_t first = (characters.size() + 1) / 2;
+  return Join(characters, 0, first) + "\n" + Join(characters, first, characters.size());
+}
+
+// The name without the entries' words a weapon's name begins with ("博学的学徒法杖" is the
+// staff with the entry 博学的): the information panel lists the entries.
+std::string BaseName(std::string name, const std::vector<std::string>& prefixes) {
+  for (bool stripped = true; stripped;) {
+    stripped = false;
+    for (const std::string& prefix : prefixes) {
+      if (!prefix.empty() && name.size() > prefix.size() && name.starts_with(prefix)) {
+        name.erase(0, prefix.size());
+        stripped = true;
+      }
+    }
+  }
+  return name;
+}
+
+// Writes onto the plate the longest form of the name that reads at `least` or larger within
+// `max_width`: the whole name on one line, the name without its entries, that on two lines,
+// and at last that cut short with an ellipsis. Returns the number of lines.
+int ShowPlateName(const ViewText& text, const std::string& name, const std::vector<std::string>& prefixes,
+                  const Letters& letters, float max_width) {
+  const std::string base = BaseName(name, prefixes);
+  std::vector<std::string> forms{name};
+  if (base != name) {
+    forms.push_back(base);
+  }
+  forms.push_back(TwoLines(base));
+  for (const std::string& form : forms) {
+    text.SetText(form);
+    // Two lines are a little smaller, to leave some of the picture above them.
+    const bool two = form.find('\n') != std::string::npos;
+    const float wanted = two ? std::max(letters.least, letters.name * kTwoLineShare) : letters.name;
+    if (FitEm(text, wanted, max_width) >= letters.least) {
+      FitText(text, wanted, max_width);
+      return two ? 2 : 1;
+    }
+  }
+  const std::vector<std::string> characters = Characters(base);
+  for (std::size_t kept = characters.size(); kept > 1; --kept) {
+    text.SetText(TwoLines(Join(characters, 0, kept - 1) + "…"));
+    if (FitEm(text, letters.name, max_width) >= letters.least) {
+      break;
+    }
+  }
+  FitText(text, letters.least, max_width, letters.least);
+  return 2;
 }
 
 void PlaceText(const ViewText& text, engine::Vector2 at, engine::HorizontalAlignment horizontal) {
@@ -213,77 +345,147 @@ void TweenOutline(EnemyBaseUi& view, bool dark) {
   view.OutlineTween->SetLink(&view);
 }
 
+// The height the world text takes at letter height `em` (two lines are taller than one).
+float HeightAt(const ViewText& text, float em) {
+  engine::TextMesh* mesh = text.Mesh();
+  if (mesh == nullptr || mesh->GetFontSize() <= 0) {
+    return 0;
+  }
+  return mesh->Block().GetRenderedHeight() * em / mesh->GetFontSize();
+}
+
+// A badge in a top corner: at least `size` across, and wide enough for its figure.
+float BadgeFor(const ViewText& figure, float em, float size) {
+  return std::max(size, WidthAt(figure, em) + 0.4f * em);
+}
+
 // One cell holds the picture, the attack (bottom left), the HP (bottom right), the defence on
-// a shield (top right) and the star (top left); the name needs a wider shape, a boss's.
-void LayoutEnemy(EnemyBaseUi& view, const ShapeBox& box) {
+// a shield (top right) and the star (top left); the name needs a wider shape, a boss's. The
+// figures are the text a player reads most: they take the letter height the UI size asks for,
+// and shrink to fit a long figure no further than the least readable height.
+void LayoutEnemy(EnemyBaseUi& view, const ShapeBox& box, const Letters& letters) {
   const float c = box.cell;
-  const float k = box.scale;
+  const float em = letters.figure;
   ResetHolder(view.WorldCanvas.Get());
   ResetHolder(view.AttributeParent.Get());
-  const float body = box.Short() * 0.78f;
-  FitPicture(view.enemybasesprite_spriterenderer, {box.middle.x, box.middle.y + 0.04f * c}, {body, body});
-  FitPicture(view.BossFrame, box.middle, {box.size.x - 0.04f * c, box.size.y - 0.04f * c}, false);
 
-  const float badge = 0.42f * c * k;
-  const float inset = badge * 0.52f;
+  // The badges: the star's and the shield's figures at the figure height, each on its icon.
+  const float badge = std::min(BadgeFor(view.DefText, em, 0.42f * c), 0.5f * box.size.x);
+  const float inset = badge * 0.5f + 0.02f * c;
   const engine::Vector2 star_at{box.Left() + inset, box.Top() - inset};
   FitPicture(view.Star_sprite, star_at, {badge, badge});
-  FitText(view.StarText, 0.22f * c * k, badge * 0.7f);
-  PlaceText(view.StarText, {star_at.x, star_at.y - 0.02f * c * k}, engine::HorizontalAlignment::Center);
+  // A badge's figure stays inside its badge, whatever the UI size.
+  const float badge_em = std::min(em, badge * 0.72f);
+  FitText(view.StarText, badge_em, badge * 0.62f, letters.least);
+  PlaceText(view.StarText, {star_at.x, star_at.y - 0.03f * badge_em}, engine::HorizontalAlignment::Center);
   const engine::Vector2 def_at{box.Right() - inset, box.Top() - inset};
   FitPicture(view.def_sprite, def_at, {badge, badge});
-  FitText(view.DefText, 0.23f * c * k, badge * 0.72f);
-  PlaceText(view.DefText, {def_at.x, def_at.y + 0.02f * c * k}, engine::HorizontalAlignment::Center);
+  FitText(view.DefText, badge_em, badge * 0.8f, letters.least);
+  PlaceText(view.DefText, {def_at.x, def_at.y + 0.04f * badge_em}, engine::HorizontalAlignment::Center);
 
-  const float name_room = box.size.x - 2 * badge - 0.1f * c;
-  const bool name_shown = name_room >= 0.6f * c;
+  // The name, between the badges where it reads there, else on a row of its own under them
+  // when the shape is tall enough; a one-cell enemy is known by its picture and its panel.
+  const float between = box.size.x - 2 * badge - 0.16f * c;
+  float name_em = between > 0 ? FitEm(view.NameText, letters.name, between) : 0;
+  float name_row = box.Top() - inset;
+  if (name_em < letters.least && box.size.y >= 1.5f * c) {
+    name_em = FitEm(view.NameText, letters.name, box.size.x - 0.16f * c);
+    name_row = box.Top() - badge - 0.04f * c - name_em * 0.65f;
+  }
+  const bool name_shown = name_em >= letters.least;
   view.NameText.SetShown(name_shown);
   view.NamePlate.SetShown(name_shown);
   if (name_shown) {
-    const float name_row = box.Top() - inset;
-    const float name_width = FitText(view.NameText, 0.21f * c * k, name_room - 0.1f * c);
-    FitPlate(view.NamePlate, {box.middle.x, name_row}, {name_width + 0.16f * c, 0.28f * c * k});
+    SetEm(view.NameText, name_em);
+    const float name_width = WidthAt(view.NameText, name_em);
+    FitPlate(view.NamePlate, {box.middle.x, name_row}, {name_width + 0.3f * name_em, name_em * 1.3f});
     PlaceText(view.NameText, {box.middle.x, name_row}, engine::HorizontalAlignment::Center);
   }
 
-  const float stats_row = box.Bottom() + 0.18f * c * k;
-  FitPlate(view.AttributePlate, {box.middle.x, stats_row}, {box.size.x - 0.06f * c, 0.34f * c * k});
-  const float icon = 0.18f * c * k;
-  const float gap = 0.015f * c;
+  // The figures' row: both at one height, the one that fits both, so a long HP does not look
+  // weaker.
   const float margin = 0.04f * c;
-  const float room = box.size.x * 0.5f - icon - gap - margin - 0.02f * c;
-  // Both figures at one height, the one that fits both, so a long HP does not look weaker.
-  const float wanted = 0.24f * c * k;
-  const float figure = std::min(FitEm(view.AtkText, wanted, room), FitEm(view.HpText, wanted, room));
-  FitText(view.AtkText, figure, room);
+  const float gap = 0.1f * em;
+  const float middle_gap = 0.3f * em;
+  const float room = box.size.x - 2 * margin;
+  const float per_em = WidthAt(view.AtkText, 1) + WidthAt(view.HpText, 1);
+  // The icons give way first: from most of a letter's height down to half of it, then the
+  // figures shrink to the least readable height, and only then do the icons go.
+  constexpr float kWidestIcon = 0.75f;
+  constexpr float kNarrowestIcon = 0.5f;
+  float figure = em;
+  float icon_share = std::min(kWidestIcon, (room - middle_gap - 2 * gap - figure * per_em) / (2 * figure));
+  if (icon_share < kNarrowestIcon) {
+    icon_share = kNarrowestIcon;
+    figure = std::min(em, (room - middle_gap - 2 * gap) / std::max(per_em + 2 * kNarrowestIcon, 0.01f));
+  }
+  const bool icons = figure >= letters.least;
+  if (!icons) {
+    figure = std::max(std::min(em, (room - middle_gap) / std::max(per_em, 0.01f)), 0.0f);
+  }
+  view.atk_sprite.SetShown(icons);
+  view.hp_sprite.SetShown(icons);
+  const float row_height = figure * 1.25f;
+  const float stats_row = box.Bottom() + 0.03f * c + row_height * 0.5f;
+  FitPlate(view.AttributePlate, {box.middle.x, stats_row}, {box.size.x - 0.06f * c, row_height});
+  const float icon = icons ? figure * icon_share : 0;
+  const float icon_gap = icons ? gap : 0;
+  SetEm(view.AtkText, figure);
+  SetEm(view.HpText, figure);
   FitPicture(view.atk_sprite, {box.Left() + margin + icon * 0.5f, stats_row}, {icon, icon});
-  PlaceText(view.AtkText, {box.Left() + margin + icon + gap, stats_row}, engine::HorizontalAlignment::Left);
-  const float hp_width = FitText(view.HpText, figure, room);
+  PlaceText(view.AtkText, {box.Left() + margin + icon + icon_gap, stats_row},
+            engine::HorizontalAlignment::Left);
+  const float hp_width = WidthAt(view.HpText, figure);
   PlaceText(view.HpText, {box.Right() - margin, stats_row}, engine::HorizontalAlignment::Right);
-  FitPicture(view.hp_sprite, {box.Right() - margin - hp_width - gap - icon * 0.5f, stats_row}, {icon, icon});
+  FitPicture(view.hp_sprite, {box.Right() - margin - hp_width - icon_gap - icon * 0.5f, stats_row},
+             {icon, icon});
+
+  // The picture fills what the figures' row leaves, its top corners under the badges.
+  const float low = stats_row + row_height * 0.5f;
+  const float high = box.Top() - 0.03f * c;
+  const float body = std::min(box.Short() * 0.78f, high - low + 0.06f * c);
+  FitPicture(view.enemybasesprite_spriterenderer, {box.middle.x, (low + high) * 0.5f}, {body, body});
+  FitPicture(view.BossFrame, box.middle, {box.size.x - 0.04f * c, box.size.y - 0.04f * c}, false);
 }
 
-void LayoutItem(ItemBaseUi& view, const ShapeBox& box) {
+// A weapon or a prop: its picture, the quality star (top left), the level (top right) and the
+// name on a plate along the bottom, on one line or two.
+void LayoutItem(ItemBaseUi& view, const ShapeBox& box, const Letters& letters, const std::string& name,
+                const std::vector<std::string>& prefixes) {
   const float c = box.cell;
   const float k = box.scale;
   ResetHolder(view.WorldCanvas.Get());
-  const float body = box.Short() * 0.76f;
-  FitPicture(view.enemybase_spriterenderer, {box.middle.x, box.middle.y + 0.07f * c}, {body, body});
   FitPicture(view.QualityFrame, box.middle, {box.size.x - 0.04f * c, box.size.y - 0.04f * c}, false);
 
   const float star = 0.3f * c * k;
   FitPicture(view.l_QuiltStar, {box.Left() + star * 0.6f, box.Top() - star * 0.6f}, {star, star});
-  const float level = 0.36f * c * k;
+  const float level = BadgeFor(view.l_StarLevelText, letters.figure, 0.36f * c * std::min(k, 1.15f));
   const engine::Vector2 level_at{box.Right() - level * 0.55f, box.Top() - level * 0.55f};
   FitPicture(view.l_StarLevel, level_at, {level, level});
-  FitText(view.l_StarLevelText, 0.2f * c * k, level * 0.8f);
-  PlaceText(view.l_StarLevelText, {level_at.x, level_at.y - 0.01f * c * k},
+  FitText(view.l_StarLevelText, letters.figure, level * 0.8f, letters.least);
+  PlaceText(view.l_StarLevelText, {level_at.x, level_at.y - 0.04f * letters.figure},
             engine::HorizontalAlignment::Center);
 
-  const float name_row = box.Bottom() + 0.15f * c * k;
-  FitPlate(view.NamePlate, {box.middle.x, name_row}, {box.size.x - 0.08f * c, 0.27f * c * k});
-  FitText(view.NameText, 0.2f * c * k, box.size.x - 0.14f * c);
+  engine::TextMesh* mesh = view.NameText.Mesh();
+  if (mesh != nullptr) {
+    // Two lines of a name sit close, as one label, to cover less of the picture.
+    mesh->Block().SetLineSpacing(kNameLineSpacing);
+  }
+  const float text_room = box.size.x - 0.07f * c;
+  const int lines = ShowPlateName(view.NameText, name, prefixes, letters, text_room);
+  const float name_em =
+      mesh != nullptr ? mesh->GetCharacterSize() * mesh->GetFontSize() / 10.0f : letters.name;
+  const float plate_height = std::max(HeightAt(view.NameText, name_em), name_em) + 0.16f * name_em;
+  const float name_row = box.Bottom() + 0.03f * c + plate_height * 0.5f;
+  FitPlate(view.NamePlate, {box.middle.x, name_row}, {box.size.x - 0.04f * c, plate_height});
   PlaceText(view.NameText, {box.middle.x, name_row}, engine::HorizontalAlignment::Center);
+
+  // The picture stands on the plate, a little behind it; a plate of two lines covers more of
+  // it, which still shows enough above the plate to be known.
+  const float low = name_row + plate_height * 0.5f - (lines > 1 ? 0.22f : 0.06f) * c;
+  const float high = box.Top() - 0.04f * c;
+  const float body = std::min(box.Short() * 0.76f, high - low);
+  FitPicture(view.enemybase_spriterenderer, {box.middle.x, (low + high) * 0.5f}, {body, body});
 }
 
 }  // namespace
@@ -312,7 +514,8 @@ void ShowEnemyView(SoldierAi& enemy) {
   ShowBody(view->enemybasesprite_spriterenderer, data.LoadPath + data.ImageName, data.ImageGroupID);
   view->BossFrame.SetShown(data.Node_Type == NodeType::Boss);
   TweenOutline(*view, data.DrakState);
-  LayoutEnemy(*view, BoxOf(enemy));
+  const ShapeBox box = BoxOf(enemy);
+  LayoutEnemy(*view, box, LettersFor(enemy, box));
 }
 
 void ShowWeaponView(WeaponAi& weapon) {
@@ -321,7 +524,6 @@ void ShowWeaponView(WeaponAi& weapon) {
     return;
   }
   const WeaponData& data = weapon.Data();
-  view->NameText.SetText(data.WeaponName);
   ShowBody(view->enemybase_spriterenderer, data.LoadPath + data.ImageName, data.ImageGroupID);
   engine::Color quality = WeaponQualityEx::GetQualityColor(static_cast<int>(data.Quality));
   quality.a = view->l_QuiltStar.GetColor().a;
@@ -334,7 +536,12 @@ void ShowWeaponView(WeaponAi& weapon) {
   const bool levelled = data.LevelLv != 0;
   view->l_StarLevel.SetShown(levelled);
   view->l_StarLevelText.SetShown(levelled);
-  LayoutItem(*view, BoxOf(weapon));
+  std::vector<std::string> prefixes;
+  for (const EntryData& entry : weapon.l_EntryDatas) {
+    prefixes.push_back(entry.EntryName);
+  }
+  const ShapeBox box = BoxOf(weapon);
+  LayoutItem(*view, box, LettersFor(weapon, box), data.WeaponName, prefixes);
 }
 
 void ShowPropView(PropAi& prop) {
@@ -343,14 +550,14 @@ void ShowPropView(PropAi& prop) {
     return;
   }
   const PropData& data = prop.Data();
-  view->NameText.SetText(data.Name);
   ShowBody(view->enemybase_spriterenderer, data.LoadPath + data.ImageName, data.ImageGroupID);
   engine::Color star = WeaponQualityEx::GetQualityColor(data.SynthesisStarLevel);
   star.a = view->l_QuiltStar.GetColor().a;
   // The star takes the shape of its level as well as its colour, as a weapon's does.
   ShowIcon(view->l_QuiltStar, QualityArt("QualityStar", static_cast<WeaponQuality>(data.SynthesisStarLevel)));
   view->l_QuiltStar.SetColor(star);
-  LayoutItem(*view, BoxOf(prop));
+  const ShapeBox box = BoxOf(prop);
+  LayoutItem(*view, box, LettersFor(prop, box), data.Name, {});
 }
 
 void PlayViewHit(NodeAi& node) {

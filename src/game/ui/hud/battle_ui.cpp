@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
+#include "game/ui/hud/board_fit.h"
 
 namespace torchfall {
 
@@ -14,6 +15,10 @@ void BattleUI::OnStart() {
     return;
   }
   battleDownUI->OnStart();
+  // The board's place follows the HUD's size: set it before the first nodes are drawn.
+  if (auto* fit = GetComponent<BoardFit>()) {
+    fit->Fit();
+  }
 }
 
 }  // namespace torchfall

@@ -4,6 +4,7 @@
 #include "game/ui/hud/attribute_ui.h"
 #include "game/ui/hud/battle_down_ui.h"
 #include "game/ui/hud/battle_ui.h"
+#include "game/ui/hud/board_fit.h"
 #include "game/ui/hud/hp_slider.h"
 #include "game/ui/hud/hp_slider_base.h"
 #include "game/ui/hud/player_hp_slider.h"
@@ -14,6 +15,7 @@ namespace torchfall {
 void RegisterHudComponents(engine::ComponentRegistry& registry) {
   registry.Add<BattleUI>();
   registry.Add<BattleDownUI>();
+  registry.Add<BoardFit>();
   registry.Add<AttributeUi>();
   registry.Add<HpSliderBase>();
   registry.Add<PlayerHpSlider>();
