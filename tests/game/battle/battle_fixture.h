@@ -118,6 +118,7 @@ class BattleFixture : public ::testing::Test {
     }
     std::sort(by_key.begin(), by_key.end());
     std::vector<std::int32_t> ids;
+    ids.reserve(by_key.size());
     for (const auto& [key, id] : by_key) {
       ids.push_back(id);
     }
