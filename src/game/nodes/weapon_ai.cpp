@@ -209,12 +209,19 @@ WeaponAi* WeaponQualityEx::RandomEntryData(WeaponAi* weaponData, const std::vect
   WeaponState state = weaponData->State();
   torchfall::RandomEntryData(state, m_EntryList, EntryCount, value);
   weaponData->SetState(state);
-  for (std::size_t i = before; i < weaponData->l_EntryDatas.size(); ++i) {
+  AttachEntryScripts(weaponData, before);
+  return weaponData;
+}
+
+void WeaponQualityEx::AttachEntryScripts(WeaponAi* weaponData, std::size_t first) {
+  if (weaponData == nullptr) {
+    return;
+  }
+  for (std::size_t i = first; i < weaponData->l_EntryDatas.size(); ++i) {
     const EntryData& entry = weaponData->l_EntryDatas[i];
     m_InterfaceAddEx::Addinterface(weaponData, entry.InterfaceType, entry.InterfaceAction,
                                    entry.InterfaceValue, true, false);
   }
-  return weaponData;
 }
 
 WeaponAi* WeaponQualityEx::AddEntryData(WeaponAi* weaponData, EntryData entryData, float value) {

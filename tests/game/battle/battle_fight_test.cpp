@@ -8,7 +8,9 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/rich_text_label.h"
 #include "game/battle/battle_fixture.h"
+#include "game/battle/drop_obj_mgr.h"
 #include "game/battle/rules/board_state.h"
 #include "game/nodes/player.h"
 #include "game/nodes/soldier_ai.h"
@@ -363,6 +365,97 @@ TEST_F(BattleFight, SmeltingThroughThePlayer) {
     EXPECT_EQ(player.GetAtk(), c.atk_after) << c.name;
     EXPECT_EQ(player.GetHpMax(), c.hp_max_after) << c.name;
     EXPECT_EQ(player.GetCurHP(), c.hp_after) << c.name;
+    engine::DestroyImmediate(game_mgr->gameObject());
+  }
+}
+
+// What a weapon's information panel says, line by line (a line's texts joined).
+std::vector<std::string> PanelTexts(WeaponAi& weapon) {
+  weapon.OnInsEntry();
+  std::vector<std::string> texts;
+  for (const OnInsClassEntry& line : weapon.GetRetEntryList()) {
+    if (!line.RetEntry) {
+      continue;
+    }
+    std::string text;
+    for (engine::RichTextLabel* label :
+         line.RetEntry->gameObject()->GetComponentsInChildren<engine::RichTextLabel>()) {
+      text += label->GetText();
+    }
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+TEST_F(BattleFight, ADroppedWeaponCarriesTheScriptsOfItsEntriesAndTheirPanelLines) {
+  struct Case {
+    const char* name;
+    EntryData entry;  // the entry table's only row: every roll picks it
+    std::string trigger;
+    std::string line;  // its script's line in the weapon's panel, at the player's attack 5
+  };
+  const auto row = [](std::int32_t id, const char* name, const char* kind, const char* action,
+                      const char* value) {
+    EntryData entry;
+    entry.EntryId = id;
+    entry.EntryName = name;
+    entry.EntryRange = 1;
+    entry.InterfaceType = {kind};
+    entry.InterfaceAction = {action};
+    entry.InterfaceValue = {value};
+    return entry;
+  };
+  // The rows of the game's entry table.
+  const std::vector<Case> cases = {
+      {"a strike after each attack",
+       row(10, "连击的", "OnAtkEnemy", "InterEnemyAtk",
+           "0.3,2,1,攻击后对{1}个敌人追加{0}点伤害,Effect/,SlashEffect"),
+       "OnAtkEnemy", "攻击后对1个敌人追加3点伤害"},
+      {"a defence cut after each attack",
+       row(11, "破甲的", "OnAtkEnemy", "InterEnemyDefDown", "0.3,攻击后所有敌人防御力降低{0}"), "OnAtkEnemy",
+       "攻击后所有敌人防御力降低30%"},
+      {"gem power while worn", row(12, "宝石之", "OnEquip", "InterAddData", "1,0,0,宝石强度+{0}"), "OnEquip",
+       "宝石强度+1"},
+  };
+  for (const Case& c : cases) {
+    entries = EntryDataContainer{};
+    entries.dataDic.Add(c.entry.EntryId, c.entry);
+    qualities = QualityDataContainer{};
+    QualityData quality;
+    quality.QualityId = WeaponQuality::普通;
+    quality.RangeAttribute = {1, 1};
+    quality.EntryCount = 1;
+    qualities.dataDic.Add(WeaponQuality::普通, quality);
+    weapons = WeaponDataContainer{};
+    Weapon(300, WeaponType::武器, 1, 0, 0, 0);
+    Fighter(7, 1, 0, 0, 10);
+    Level(1, {7}, {1}, 999);
+    CopyAsset("NodeText.json");
+    BattleMgr* battle = Start();
+    ASSERT_NE(battle, nullptr) << c.name;
+    SoldierAi* enemy = OnlyEnemy(*battle);
+    ASSERT_NE(enemy, nullptr) << c.name;
+    enemy->DestoryMap();  // it has just left the board, as a dying enemy does
+
+    EXPECT_TRUE(battle->GetDropObjMgr()->DropObj(enemy->gameObject(), 1.0f, {1, 0, 0, 0, 0}, 0)) << c.name;
+    WeaponAi* dropped = nullptr;
+    for (engine::GameObject* node : battle->EnemyMgr->m_Nodes()) {
+      if (auto* weapon = node->GetComponent<WeaponAi>()) {
+        dropped = weapon;
+      }
+    }
+    ASSERT_NE(dropped, nullptr) << c.name;
+    EXPECT_EQ(dropped->Data().WeaponName, c.entry.EntryName + "武器300") << c.name;
+    ASSERT_EQ(dropped->l_EntryDatas.size(), 1u) << c.name;
+    bool attached = false;
+    for (const AttachedScriptRow& attachedRow : dropped->AttachedRows) {
+      attached = attached || (attachedRow.InterfaceAction == c.entry.InterfaceAction &&
+                              attachedRow.InterfaceType == std::vector<std::string>{c.trigger});
+    }
+    EXPECT_TRUE(attached) << c.name << ": the entry's script row is attached to the weapon";
+    const std::vector<std::string> texts = PanelTexts(*dropped);
+    EXPECT_NE(std::ranges::find(texts, c.line), texts.end())
+        << c.name << ": the panel shows " << testing::PrintToString(texts);
     engine::DestroyImmediate(game_mgr->gameObject());
   }
 }
