@@ -100,6 +100,11 @@ void AddBonus(OnAttributeChange& target, const EnemyData& bonus, int sign) {
   target.SetDef(target.GetDef() + sign * bonus.Def);
   target.SetHpMax(target.GetHpMax() + sign * bonus.HpMax);
   target.SetMagicAtk(target.GetMagicAtk() + sign * bonus.Mag);
+  // Taking off (or swapping out) armour lowers the maximum under the current health; the health
+  // follows it down, as it does everywhere else the maximum falls.
+  if (target.GetCurHP() > target.GetHpMax()) {
+    target.SetCurHP(target.GetHpMax());
+  }
 }
 
 EnemyData StatsOf(const OnAttributeChange& target) {

@@ -460,4 +460,47 @@ TEST_F(BattleFight, ADroppedWeaponCarriesTheScriptsOfItsEntriesAndTheirPanelLine
   }
 }
 
+TEST_F(BattleFight, ASwapToArmourWithLessHealthCutsTheHealthToTheNewMaximum) {
+  struct Case {
+    const char* name;
+    std::int32_t worn_hp;  // the armour worn first
+    std::int32_t new_hp;   // the armour swapped in
+    std::int32_t hp_before;
+    std::int32_t hp_after;
+    std::int32_t hp_max_after;
+  };
+  const std::vector<Case> cases = {
+      {"at full health, 108 of 108, to 105", 8, 5, 108, 105, 105},
+      {"below the new maximum the health stays", 8, 5, 90, 90, 105},
+      {"to more health the health stays", 5, 8, 105, 105, 108},
+  };
+  for (const Case& c : cases) {
+    Level(1, {}, {}, 999);
+    weapons = WeaponDataContainer{};
+    Weapon(500, WeaponType::护甲, 0, 1, c.worn_hp, 0);
+    Weapon(501, WeaponType::护甲, 0, 1, c.new_hp, 0);
+    BattleMgr* battle = Start();
+    ASSERT_NE(battle, nullptr) << c.name;
+    Player& player = *battle->m_Player;
+    WeaponAi* worn = SpawnWeapon(*battle, 500);
+    WeaponAi* swapped = SpawnWeapon(*battle, 501);
+    ASSERT_NE(worn, nullptr) << c.name;
+    ASSERT_NE(swapped, nullptr) << c.name;
+    player.equipWeapon(worn);
+    player.SetCurHP(c.hp_before);
+    ASSERT_EQ(player.GetCurHP(), c.hp_before) << c.name;
+    // As the weapon panel's equip does it: the new one on, then the old one off where the new stood.
+    const IntTwo stood = swapped->CurrentNodePos;
+    player.equipWeapon(swapped);
+    WeaponAiEx::WeaponUnEquip(worn, &player, stood.X, stood.Y);
+    player.RefreshUI();
+    EXPECT_EQ(player.GetHpMax(), c.hp_max_after) << c.name;
+    EXPECT_EQ(player.GetCurHP(), c.hp_after) << c.name;
+    EXPECT_EQ(battle->BattleUI->battleDownUI->HpAttribute->hpTextMax->GetText(),
+              std::to_string(c.hp_after) + " / " + std::to_string(c.hp_max_after))
+        << c.name << ": the bar shows it";
+    engine::DestroyImmediate(game_mgr->gameObject());
+  }
+}
+
 }  // namespace
