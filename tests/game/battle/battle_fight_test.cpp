@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rich_text_label.h"
 #include "game/battle/battle_fixture.h"
 #include "game/battle/drop_obj_mgr.h"
@@ -18,6 +19,8 @@
 #include "game/nodes/weapon_ai_ex.h"
 #include "game/triggers/battle_host.h"
 #include "game/triggers/interface_mgr.h"
+#include "game/ui/hud/battle_down_ui.h"
+#include "game/ui/hud/battle_ui.h"
 
 using namespace torchfall;
 
@@ -501,6 +504,20 @@ TEST_F(BattleFight, ASwapToArmourWithLessHealthCutsTheHealthToTheNewMaximum) {
         << c.name << ": the bar shows it";
     engine::DestroyImmediate(game_mgr->gameObject());
   }
+}
+
+TEST_F(BattleFight, TheFireGaugeShowsItsFiguresFromTheStartOfTheBattle) {
+  Level(1, {}, {}, 999);
+  BattleMgr* battle = Start();
+  ASSERT_NE(battle, nullptr);
+  const BattleDownUI& hud = *battle->BattleUI->battleDownUI;
+  ASSERT_TRUE(hud.m_FirePower);
+  ASSERT_TRUE(hud.m_FireGaugeFill);
+  EXPECT_EQ(hud.m_FirePower->GetText(), "100     100") << "before any round";
+  EXPECT_FLOAT_EQ(hud.m_FireGaugeFill->GetFillAmount(), 1.0f);
+  battle->NextRound();
+  EXPECT_EQ(hud.m_FirePower->GetText(), "99     100") << "and it follows the fire after";
+  EXPECT_FLOAT_EQ(hud.m_FireGaugeFill->GetFillAmount(), 0.99f);
 }
 
 }  // namespace
