@@ -39,6 +39,7 @@
 //   panels            the shown panels, one line per layer, in drawing order: "Bot: A, B", then
 //                     Mid, Top, System (a screen canvas of a scene counts as Bot)
 //   texts PATH        the text of every active label at and under PATH, one a line, in order
+//                     (on a shown copy of PATH before one on a panel told to hide)
 //   quit              closes the window as its close button does; the script ends there
 // A script also ends where the game quits by itself (the title's quit button).
 
