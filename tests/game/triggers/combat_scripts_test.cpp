@@ -161,10 +161,10 @@ TEST_F(CombatScripts, EveryNumberALineStatesIsWhatItsActionDoes) {
       engine::DestroyImmediate(node);
     }
   };
-  const auto damage = [this](SoldierAi* target, const std::function<void()>& action) {
-    const std::int32_t before = target->GetCurHP();
+  const auto damage = [](SoldierAi* struck, const std::function<void()>& action) {
+    const std::int32_t before = struck->GetCurHP();
     action();
-    return static_cast<double>(before - target->GetCurHP());
+    return static_cast<double>(before - struck->GetCurHP());
   };
   // The scripts are made once a case starts, so their lines see the player of the case.
   std::shared_ptr<interArrowAtk> arrow;
@@ -286,7 +286,7 @@ TEST_F(CombatScripts, EveryNumberALineStatesIsWhatItsActionDoes) {
          target = Place(4, 0);  // 30 health
          dark = Make<InterDarkAddValue>("0.3", target);
          target->SetIsDarkState(true);
-         const std::string line = dark->LineTexts().front();
+         std::string line = dark->LineTexts().front();
          target->SetIsDarkState(false);
          return line;
        },
