@@ -686,8 +686,10 @@ class Runner {
  public:
   // The active object at `path`: its first name is an object's, a copy's "(Clone)" left out,
   // searched depth first through every loaded scene; the rest are child names. `usable_only`
-  // passes over objects on a panel told to hide.
-  static engine::GameObject* FindUiObject(std::string_view path, bool usable_only = false) {
+  // passes over objects on a panel told to hide; `last` takes the last match instead of the
+  // first (of copies of one panel, the newest).
+  static engine::GameObject* FindUiObject(std::string_view path, bool usable_only = false,
+                                          bool last = false) {
     const std::size_t slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
     const std::string_view rest =
@@ -697,6 +699,7 @@ class Runner {
       const std::vector<engine::GameObject*> roots = scene->GetRootGameObjects();
       stack.insert(stack.end(), roots.rbegin(), roots.rend());
     }
+    engine::GameObject* matched = nullptr;
     while (!stack.empty()) {
       engine::GameObject* object = stack.back();
       stack.pop_back();
@@ -706,14 +709,17 @@ class Runner {
       if (BareName(object->GetName()) == head) {
         engine::GameObject* found = rest.empty() ? object : object->FindChild(rest);
         if (found != nullptr && found->activeInHierarchy() && !(usable_only && InClosingPanel(*found))) {
-          return found;
+          if (!last) {
+            return found;
+          }
+          matched = found;
         }
       }
       for (int child = object->ChildCount() - 1; child >= 0; --child) {
         stack.push_back(object->GetChild(child));  // the first child on top of the stack
       }
     }
-    return nullptr;
+    return matched;
   }
 
   // The object at `path` that a finger can still use: as FindUiObject finds it, passing over
@@ -850,7 +856,12 @@ class Runner {
   }
 
   std::optional<Stop> Texts(const std::string& path) {
-    const engine::GameObject* object = FindUiObject(path);
+    // A panel told to hide stays a while (the information panel five seconds) with the lines
+    // it had: a copy showing now is what the player reads, else the newest of those fading.
+    const engine::GameObject* object = FindUsableObject(path);
+    if (object == nullptr) {
+      object = FindUiObject(path, false, true);
+    }
     if (object == nullptr) {
       return Stop{2, "texts: no active object at " + Quoted(path)};
     }

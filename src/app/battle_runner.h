@@ -39,6 +39,7 @@
 //   panels            the shown panels, one line per layer, in drawing order: "Bot: A, B", then
 //                     Mid, Top, System (a screen canvas of a scene counts as Bot)
 //   texts PATH        the text of every active label at and under PATH, one a line, in order
+//                     (on a shown copy of PATH before one on a panel told to hide)
 //   labels            every text the current frame draws, for the picture checks: "labels N",
 //                     then N lines "label PATH x= y= w= h= px= colour= alpha= outline= covered=
 //                     cut= view= text=": PATH its object's names from the scene root ("(Clone)" left

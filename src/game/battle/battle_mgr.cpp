@@ -12,6 +12,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/audio/audio_players.h"
 #include "game/audio/game_sounds.h"
+#include "game/battle/rules/level_rules.h"
 #include "game/core/mono_mgr.h"
 #include "game/core/res_mgr.h"
 #include "game/core/scene_load_manager.h"
@@ -151,7 +152,7 @@ void BattleMgr::OnBattleEnd() {
   engine::Log::Info(
       fmt::format("游戏结束：完成关卡数 {} 总回合数 {} 击杀数 {} 打开宝箱数 {} 熔炼武器数 {} 合成次数 {} "
                   "使用道具次数 {} 最终得分 {}",
-                  m_BattleData.LevelCount, m_BattleData.RoundCount, m_BattleData.KillCount,
+                  CompletedLevels(), m_BattleData.RoundCount, m_BattleData.KillCount,
                   m_BattleData.BoxOpenCount, m_BattleData.EatWeaponCount, m_BattleData.SynthesisCount,
                   m_BattleData.UsepropCount, m_BattleData.Score));
   // The sting rings alone, then the quiet music of the game-over view takes over.
@@ -185,6 +186,11 @@ void BattleMgr::OnBattleEnd() {
   engine::Destroy(gameObject());
 }
 
+std::int32_t BattleMgr::CompletedLevels() const {
+  const std::size_t rows = levelMgr && levelMgr->m_Level != nullptr ? levelMgr->m_Level->dataDic.Count() : 0;
+  return LevelsCompleted(m_BattleData, rows);
+}
+
 RetEntryParent* BattleMgr::NewRectSeeView(NodeAi* m_NodeAi) const {
   auto* view = ResMgr::GetInstance()->LoadIns<RetEntryParent>("RetEntryParent");
   const NodeText* prototype = ResMgr::GetInstance()->Load<NodeText>("NodeText");
@@ -200,7 +206,7 @@ RetEntryParent* BattleMgr::NewRectSeeView(NodeAi* m_NodeAi) const {
   view->OnClearChilds();
   const BattleData& data = m_BattleData;
   const std::pair<const char*, std::int32_t> lines[] = {
-      {"完成关卡数： ", data.LevelCount},     {"总回合数： ", data.RoundCount},
+      {"完成关卡数： ", CompletedLevels()},   {"总回合数： ", data.RoundCount},
       {"击杀数： ", data.KillCount},          {"打开宝箱数： ", data.BoxOpenCount},
       {"熔炼武器数： ", data.EatWeaponCount}, {"合成次数： ", data.SynthesisCount},
       {"使用道具次数： ", data.UsepropCount}, {"最终得分！： ", data.Score},

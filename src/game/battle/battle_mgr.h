@@ -59,6 +59,10 @@ class BattleMgr : public engine::Component, public BattleHost {
   // panel's resources are missing.
   class RetEntryParent* NewRectSeeView(NodeAi* m_NodeAi) const;
 
+  // The levels completed over the whole run, on past the wrap of the level table (the game
+  // over's 完成关卡数): every level before the current one.
+  [[nodiscard]] std::int32_t CompletedLevels() const;
+
   [[nodiscard]] DropObjMgr* GetDropObjMgr() const { return m_DropObjMgr.Get(); }
   [[nodiscard]] Player* GetPlayer() const { return m_Player.Get(); }
   [[nodiscard]] bool HasEnded() const { return ended_; }

@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "game/battle/enemy_manager.h"
 #include "game/nodes/weapon_ai.h"
+#include "game/nodes/weapon_quality_ex.h"
 #include "game/tables/binary_data_mgr.h"
 
 namespace torchfall {
@@ -50,14 +51,18 @@ engine::GameObject* DropObjMgr::DropObj(engine::GameObject* m_NodeAi, WeaponQual
   if (weapon == nullptr) {
     return nullptr;
   }
-  // Quality, factor, stats and entries, rolled into the weapon's own values.
+  // Quality, factor, stats and entries, rolled into the weapon's own values; the rules only
+  // list the entries, so their scripts (the strike, the defence cut, the gem power) and with
+  // them their panel lines are attached here.
   if (auto* ai = weapon->GetComponent<WeaponAi>()) {
     const QualityData* qualityRow =
         m_QualityDataContainer ? m_QualityDataContainer->dataDic.Find(DropWeaponQuality) : nullptr;
     if (qualityRow != nullptr) {
       WeaponState state = ai->State();
+      const std::size_t entriesBefore = state.l_EntryDatas.size();
       RollDroppedWeapon(state, DropWeaponQuality, *qualityRow, m_EntryDatas);
       ai->SetState(state);
+      WeaponQualityEx::AttachEntryScripts(ai, entriesBefore);
     } else {
       engine::Log::Error(fmt::format("品质表中没有品质 {}", static_cast<std::int32_t>(DropWeaponQuality)));
     }

@@ -1,7 +1,5 @@
 #include "game/battle/level_mgr.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/log.h"
 #include "game/battle/enemy_manager.h"
 #include "game/battle/rules/level_rules.h"
@@ -26,7 +24,7 @@ void LevelMgr::LevelNext(BattleData& battleData) {
     return;
   }
   m_LevelInsDatas = std::move(plan.m_LevelInsDatas);
-  UIPrompt::QueueText(fmt::format("第 {} 关", battleData.LevelCount), 300);
+  UIPrompt::QueueText(LevelBanner(battleData, m_Level->dataDic.Count()), 300);
   while (std::optional<LevelSpawnPick> pick = PickLevelSpawn(m_LevelInsDatas)) {
     m_RandomID = pick->m_RandomID;
     m_EnemyMgr->InsEnemyNode(pick->m_EnemyID, battleData.LevelPowerValue, true, true, true, true);

@@ -92,6 +92,8 @@ void Player::FollowFire() {
   follows_fire_ = true;
   followed_fire_ = battle->FireMgr;
   followed_fire_->OnFireChangeAct.Add(engine::Handler<const FireData&>(this, &Player::ShowFirePower));
+  // The first change comes with the first round: until then the gauge shows the fire as it stands.
+  ShowFirePower(followed_fire_->GetFireData());
 }
 
 void Player::ShowFirePower(const FireData& fire) {

@@ -100,6 +100,11 @@ void AddBonus(OnAttributeChange& target, const EnemyData& bonus, int sign) {
   target.SetDef(target.GetDef() + sign * bonus.Def);
   target.SetHpMax(target.GetHpMax() + sign * bonus.HpMax);
   target.SetMagicAtk(target.GetMagicAtk() + sign * bonus.Mag);
+  // Taking off (or swapping out) armour lowers the maximum under the current health; the health
+  // follows it down, as it does everywhere else the maximum falls.
+  if (target.GetCurHP() > target.GetHpMax()) {
+    target.SetCurHP(target.GetHpMax());
+  }
 }
 
 EnemyData StatsOf(const OnAttributeChange& target) {
@@ -209,12 +214,19 @@ WeaponAi* WeaponQualityEx::RandomEntryData(WeaponAi* weaponData, const std::vect
   WeaponState state = weaponData->State();
   torchfall::RandomEntryData(state, m_EntryList, EntryCount, value);
   weaponData->SetState(state);
-  for (std::size_t i = before; i < weaponData->l_EntryDatas.size(); ++i) {
+  AttachEntryScripts(weaponData, before);
+  return weaponData;
+}
+
+void WeaponQualityEx::AttachEntryScripts(WeaponAi* weaponData, std::size_t first) {
+  if (weaponData == nullptr) {
+    return;
+  }
+  for (std::size_t i = first; i < weaponData->l_EntryDatas.size(); ++i) {
     const EntryData& entry = weaponData->l_EntryDatas[i];
     m_InterfaceAddEx::Addinterface(weaponData, entry.InterfaceType, entry.InterfaceAction,
                                    entry.InterfaceValue, true, false);
   }
-  return weaponData;
 }
 
 WeaponAi* WeaponQualityEx::AddEntryData(WeaponAi* weaponData, EntryData entryData, float value) {

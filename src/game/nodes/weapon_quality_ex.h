@@ -1,6 +1,7 @@
 #pragma once
 // Quality colours and the rolls of a dropped weapon.
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -22,6 +23,9 @@ class WeaponQualityEx {
                                    int EntryCount, float value);
   // One entry rolled and attached: its line, its scripts (IsBase, not IsAddInter), the list.
   static WeaponAi* AddEntryData(WeaponAi* weaponData, EntryData entryData, float value);
+  // The scripts of the weapon's entries from index `first` on, attached as an entry roll attaches
+  // them: for entries rolled into the weapon's state by the rules, which know no components.
+  static void AttachEntryScripts(WeaponAi* weaponData, std::size_t first);
 };
 
 }  // namespace torchfall

@@ -89,10 +89,11 @@ inline std::vector<std::uint8_t> SilentWav(float seconds, std::uint32_t rate = 8
 
 // A plain square SVG of the given size and colour.
 inline std::string SquareSvg(int width, int height, std::string_view fill = "#ff0000") {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) + "\" height=\"" +
-         std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) + " " + std::to_string(height) +
-         "\"><rect width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
-         "\" fill=\"" + std::string(fill) + "\"/></svg>";
+  const std::string w = std::to_string(width);
+  const std::string h = std::to_string(height);
+  return R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + w + R"(" height=")" + h +
+         R"(" viewBox="0 0 )" + w + " " + h + R"("><rect width=")" + w + R"(" height=")" + h + R"(" fill=")" +
+         std::string(fill) + R"("/></svg>)";
 }
 
 }  // namespace test_assets

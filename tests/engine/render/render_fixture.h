@@ -20,8 +20,10 @@ class RenderFixture : public ::testing::Test {
   RenderFixture() {
     world_.Service<PlatformService>().Attach(&platform_);
     world_.Service<RenderService>().AttachBackend(&backend_);
-    camera_object_ = GameObject::Create("Main Camera");
-    camera_ = camera_object_->AddComponent<Camera>();
+    // The camera comes after the platform and the backend are attached, so not in the initializers.
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera_object_ = camera;
+    camera_ = camera->AddComponent<Camera>();
     camera_->SetOrthographicSize(5);
   }
 

@@ -26,8 +26,10 @@ class UiFixture : public ::testing::Test {
     Ui::Service();
     GameObject* system = GameObject::Create("EventSystem");
     system->AddComponent<EventSystem>();
-    canvas_object_ = GameObject::Create("Canvas");
-    canvas_ = canvas_object_->AddComponent<Canvas>();
+    // The canvas comes after the platform and the UI service, so not in the initializers.
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas_object_ = canvas;
+    canvas_ = canvas->AddComponent<Canvas>();
   }
 
   // A child rectangle of `parent` (the canvas when null) centred at `position` of the parent.

@@ -8,7 +8,10 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rich_text_label.h"
 #include "game/battle/battle_fixture.h"
+#include "game/battle/drop_obj_mgr.h"
 #include "game/battle/rules/board_state.h"
 #include "game/nodes/player.h"
 #include "game/nodes/soldier_ai.h"
@@ -16,6 +19,8 @@
 #include "game/nodes/weapon_ai_ex.h"
 #include "game/triggers/battle_host.h"
 #include "game/triggers/interface_mgr.h"
+#include "game/ui/hud/battle_down_ui.h"
+#include "game/ui/hud/battle_ui.h"
 
 using namespace torchfall;
 
@@ -365,6 +370,154 @@ TEST_F(BattleFight, SmeltingThroughThePlayer) {
     EXPECT_EQ(player.GetCurHP(), c.hp_after) << c.name;
     engine::DestroyImmediate(game_mgr->gameObject());
   }
+}
+
+// What a weapon's information panel says, line by line (a line's texts joined).
+std::vector<std::string> PanelTexts(WeaponAi& weapon) {
+  weapon.OnInsEntry();
+  std::vector<std::string> texts;
+  for (const OnInsClassEntry& line : weapon.GetRetEntryList()) {
+    if (!line.RetEntry) {
+      continue;
+    }
+    std::string text;
+    for (engine::RichTextLabel* label :
+         line.RetEntry->gameObject()->GetComponentsInChildren<engine::RichTextLabel>()) {
+      text += label->GetText();
+    }
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+TEST_F(BattleFight, ADroppedWeaponCarriesTheScriptsOfItsEntriesAndTheirPanelLines) {
+  struct Case {
+    const char* name;
+    EntryData entry;  // the entry table's only row: every roll picks it
+    std::string trigger;
+    std::string line;  // its script's line in the weapon's panel, at the player's attack 5
+  };
+  const auto row = [](std::int32_t id, const char* name, const char* kind, const char* action,
+                      const char* value) {
+    EntryData entry;
+    entry.EntryId = id;
+    entry.EntryName = name;
+    entry.EntryRange = 1;
+    entry.InterfaceType = {kind};
+    entry.InterfaceAction = {action};
+    entry.InterfaceValue = {value};
+    return entry;
+  };
+  // The rows of the game's entry table.
+  const std::vector<Case> cases = {
+      {"a strike after each attack",
+       row(10, "连击的", "OnAtkEnemy", "InterEnemyAtk",
+           "0.3,2,1,攻击后对{1}个敌人追加{0}点伤害,Effect/,SlashEffect"),
+       "OnAtkEnemy", "攻击后对1个敌人追加3点伤害"},
+      {"a defence cut after each attack",
+       row(11, "破甲的", "OnAtkEnemy", "InterEnemyDefDown", "0.3,攻击后所有敌人防御力降低{0}"), "OnAtkEnemy",
+       "攻击后所有敌人防御力降低30%"},
+      {"gem power while worn", row(12, "宝石之", "OnEquip", "InterAddData", "1,0,0,宝石强度+{0}"), "OnEquip",
+       "宝石强度+1"},
+  };
+  for (const Case& c : cases) {
+    entries = EntryDataContainer{};
+    entries.dataDic.Add(c.entry.EntryId, c.entry);
+    qualities = QualityDataContainer{};
+    QualityData quality;
+    quality.QualityId = WeaponQuality::普通;
+    quality.RangeAttribute = {1, 1};
+    quality.EntryCount = 1;
+    qualities.dataDic.Add(WeaponQuality::普通, quality);
+    weapons = WeaponDataContainer{};
+    Weapon(300, WeaponType::武器, 1, 0, 0, 0);
+    Fighter(7, 1, 0, 0, 10);
+    Level(1, {7}, {1}, 999);
+    CopyAsset("NodeText.json");
+    BattleMgr* battle = Start();
+    ASSERT_NE(battle, nullptr) << c.name;
+    SoldierAi* enemy = OnlyEnemy(*battle);
+    ASSERT_NE(enemy, nullptr) << c.name;
+    enemy->DestoryMap();  // it has just left the board, as a dying enemy does
+
+    EXPECT_TRUE(battle->GetDropObjMgr()->DropObj(enemy->gameObject(), 1.0f, {1, 0, 0, 0, 0}, 0)) << c.name;
+    WeaponAi* dropped = nullptr;
+    for (engine::GameObject* node : battle->EnemyMgr->m_Nodes()) {
+      if (auto* weapon = node->GetComponent<WeaponAi>()) {
+        dropped = weapon;
+      }
+    }
+    ASSERT_NE(dropped, nullptr) << c.name;
+    EXPECT_EQ(dropped->Data().WeaponName, c.entry.EntryName + "武器300") << c.name;
+    ASSERT_EQ(dropped->l_EntryDatas.size(), 1u) << c.name;
+    bool attached = false;
+    for (const AttachedScriptRow& attachedRow : dropped->AttachedRows) {
+      attached = attached || (attachedRow.InterfaceAction == c.entry.InterfaceAction &&
+                              attachedRow.InterfaceType == std::vector<std::string>{c.trigger});
+    }
+    EXPECT_TRUE(attached) << c.name << ": the entry's script row is attached to the weapon";
+    const std::vector<std::string> texts = PanelTexts(*dropped);
+    EXPECT_NE(std::ranges::find(texts, c.line), texts.end())
+        << c.name << ": the panel shows " << testing::PrintToString(texts);
+    engine::DestroyImmediate(game_mgr->gameObject());
+  }
+}
+
+TEST_F(BattleFight, ASwapToArmourWithLessHealthCutsTheHealthToTheNewMaximum) {
+  struct Case {
+    const char* name;
+    std::int32_t worn_hp;  // the armour worn first
+    std::int32_t new_hp;   // the armour swapped in
+    std::int32_t hp_before;
+    std::int32_t hp_after;
+    std::int32_t hp_max_after;
+  };
+  const std::vector<Case> cases = {
+      {"at full health, 108 of 108, to 105", 8, 5, 108, 105, 105},
+      {"below the new maximum the health stays", 8, 5, 90, 90, 105},
+      {"to more health the health stays", 5, 8, 105, 105, 108},
+  };
+  for (const Case& c : cases) {
+    Level(1, {}, {}, 999);
+    weapons = WeaponDataContainer{};
+    Weapon(500, WeaponType::护甲, 0, 1, c.worn_hp, 0);
+    Weapon(501, WeaponType::护甲, 0, 1, c.new_hp, 0);
+    BattleMgr* battle = Start();
+    ASSERT_NE(battle, nullptr) << c.name;
+    Player& player = *battle->m_Player;
+    WeaponAi* worn = SpawnWeapon(*battle, 500);
+    WeaponAi* swapped = SpawnWeapon(*battle, 501);
+    ASSERT_NE(worn, nullptr) << c.name;
+    ASSERT_NE(swapped, nullptr) << c.name;
+    player.equipWeapon(worn);
+    player.SetCurHP(c.hp_before);
+    ASSERT_EQ(player.GetCurHP(), c.hp_before) << c.name;
+    // As the weapon panel's equip does it: the new one on, then the old one off where the new stood.
+    const IntTwo stood = swapped->CurrentNodePos;
+    player.equipWeapon(swapped);
+    WeaponAiEx::WeaponUnEquip(worn, &player, stood.X, stood.Y);
+    player.RefreshUI();
+    EXPECT_EQ(player.GetHpMax(), c.hp_max_after) << c.name;
+    EXPECT_EQ(player.GetCurHP(), c.hp_after) << c.name;
+    EXPECT_EQ(battle->BattleUI->battleDownUI->HpAttribute->hpTextMax->GetText(),
+              std::to_string(c.hp_after) + " / " + std::to_string(c.hp_max_after))
+        << c.name << ": the bar shows it";
+    engine::DestroyImmediate(game_mgr->gameObject());
+  }
+}
+
+TEST_F(BattleFight, TheFireGaugeShowsItsFiguresFromTheStartOfTheBattle) {
+  Level(1, {}, {}, 999);
+  BattleMgr* battle = Start();
+  ASSERT_NE(battle, nullptr);
+  const BattleDownUI& hud = *battle->BattleUI->battleDownUI;
+  ASSERT_TRUE(hud.m_FirePower);
+  ASSERT_TRUE(hud.m_FireGaugeFill);
+  EXPECT_EQ(hud.m_FirePower->GetText(), "100     100") << "before any round";
+  EXPECT_FLOAT_EQ(hud.m_FireGaugeFill->GetFillAmount(), 1.0f);
+  battle->NextRound();
+  EXPECT_EQ(hud.m_FirePower->GetText(), "99     100") << "and it follows the fire after";
+  EXPECT_FLOAT_EQ(hud.m_FireGaugeFill->GetFillAmount(), 0.99f);
 }
 
 }  // namespace

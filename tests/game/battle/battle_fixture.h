@@ -58,6 +58,12 @@ class BattleFixture : public ::testing::Test {
   }
   ~BattleFixture() override { torchfall::SetBuiltinBytesLoader({}); }
 
+  // A file of the game's assets, copied as it is into the test's asset root.
+  void CopyAsset(const std::string& path) {
+    std::ifstream file(std::filesystem::path(TORCHFALL_SOURCE_DIR) / "assets" / path, std::ios::binary);
+    assets.Write(path, std::string(std::istreambuf_iterator<char>(file), {}));
+  }
+
   template <class C>
   void Table(const C& container) {
     (*builtin_)["Binary/" + std::string(C::Record::kName)] =
@@ -96,7 +102,7 @@ class BattleFixture : public ::testing::Test {
     Table(nodes);
     Table(weapons);
     Table(PropDataContainer{});
-    Table(QualityDataContainer{});
+    Table(qualities);
     Table(entries);
     BinaryDataMgr* tables = BinaryDataMgr::GetInstance();
     EXPECT_TRUE((tables->LoadTable<EnemyDataContainer, EnemyData>()));
@@ -118,6 +124,7 @@ class BattleFixture : public ::testing::Test {
     }
     std::sort(by_key.begin(), by_key.end());
     std::vector<std::int32_t> ids;
+    ids.reserve(by_key.size());
     for (const auto& [key, id] : by_key) {
       ids.push_back(id);
     }
@@ -136,6 +143,7 @@ class BattleFixture : public ::testing::Test {
   LevelDataContainer levels;
   NodeDataContainer nodes;
   WeaponDataContainer weapons;
+  QualityDataContainer qualities;
   EntryDataContainer entries;
   GameMgr* game_mgr = nullptr;
 };

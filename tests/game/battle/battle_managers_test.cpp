@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,9 +13,12 @@
 #include "engine/input/input.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/rich_text_label.h"
 #include "game/battle/battle_fixture.h"
 #include "game/nodes/node_ai.h"
 #include "game/settings/player_settings.h"
+#include "game/ui/info/ret_entry_parent.h"
+#include "game/ui/prompt/ui_prompt.h"
 
 using namespace torchfall;
 
@@ -56,6 +60,60 @@ TEST_F(BattleManagers, TheLevelTableWrapsOneLevelPowerHarder) {
     }
     EXPECT_EQ(battle->m_BattleData.LevelCount, c.level_count) << c.name;
     EXPECT_EQ(battle->m_BattleData.LevelPowerValue, c.level_power) << c.name;
+  }
+}
+
+// The text a label shows, its rich-text tags left out.
+std::string Plain(const std::string& text) { return std::regex_replace(text, std::regex("<[^>]*>"), ""); }
+
+TEST_F(BattleManagers, TheGameOverCountsTheLevelsOfTheWholeRunAndTheBannerNumbersOnOverTheWrap) {
+  Enemy(100);
+  for (std::int32_t id = 1; id <= 3; ++id) {
+    Level(id, {}, {}, 100);
+  }
+  for (const char* path :
+       {"RetEntryParent.json", "NodeText.json", "UIPrompt.json", "UI/UIPrompt/PromptText.json",
+        "UI/UIPrompt/Prompt.json", "UI/UIPrompt/PromptImageText.json"}) {
+    CopyAsset(path);
+  }
+  torchfall::BattleMgr* battle = Start();
+  ASSERT_NE(battle, nullptr);
+  struct Case {
+    const char* name;
+    int level_nexts;  // LevelNext calls in all, the battle's own first one included
+    const char* completed;
+    const char* banner;
+  };
+  const std::vector<Case> cases = {
+      {"a run that ends in the first level has completed none", 1, "完成关卡数： 0", "第 1 关"},
+      {"the last row", 3, "完成关卡数： 2", "第 3 关"},
+      {"row 1 again is the fourth level, three done", 4, "完成关卡数： 3", "第 4 关"},
+      {"and the seventh", 7, "完成关卡数： 6", "第 7 关"},
+  };
+  int done = 1;
+  for (const Case& c : cases) {
+    for (; done < c.level_nexts; ++done) {
+      battle->levelMgr->LevelNext(battle->m_BattleData);
+    }
+    UIPrompt* prompts = UIPrompt::GetInstence();
+    ASSERT_NE(prompts, nullptr) << c.name;
+    std::vector<std::string> said;
+    for (const auto& prompt : prompts->PromptQueue) {
+      if (prompt && prompt->PromText) {
+        said.push_back(prompt->PromText->GetText());
+      }
+    }
+    ASSERT_FALSE(said.empty()) << c.name;
+    EXPECT_EQ(said.back(), c.banner) << c.name;
+
+    RetEntryParent* figures = battle->NewRectSeeView(nullptr);
+    ASSERT_NE(figures, nullptr) << c.name;
+    ASSERT_FALSE(figures->m_Childs.empty()) << c.name;
+    const auto* first =
+        figures->m_Childs.front()->gameObject()->GetComponentInChildren<engine::RichTextLabel>(true);
+    ASSERT_NE(first, nullptr) << c.name;
+    EXPECT_EQ(Plain(first->GetText()), c.completed) << c.name;
+    engine::DestroyImmediate(figures->gameObject());
   }
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -59,6 +61,44 @@ TEST(LevelNext, AfterTheLastRowTheTableStartsAgainOneLevelPowerHarder) {
     EXPECT_EQ(battle.LevelPowerValue, steps[i].levelPower) << "LevelNext number " << i + 1;
     EXPECT_EQ(plan.InsBossID, steps[i].boss) << "LevelNext number " << i + 1;
     EXPECT_EQ(plan.Error, "") << "LevelNext number " << i + 1;
+  }
+}
+
+TEST(RunLevelNumber, LevelsAreNumberedOnOverTheWrapOfTheTable) {
+  struct Case {
+    const char* name;
+    std::int32_t levelCount;
+    std::int32_t levelPower;
+    std::size_t rows;
+    std::int32_t number;
+    std::int32_t completed;
+  };
+  const std::int32_t most = std::numeric_limits<std::int32_t>::max();
+  const std::vector<Case> cases = {
+      {"before the first level", 0, 0, 3, 0, 0},
+      {"a run that ends at once has completed none", 1, 0, 3, 1, 0},
+      {"the last row of the first pass", 3, 0, 3, 3, 2},
+      {"row 1 again is the fourth level", 1, 1, 3, 4, 3},
+      {"the third pass", 2, 2, 3, 8, 7},
+      {"a table of one row", 1, 5, 1, 6, 5},
+      {"a run beyond counting stops at the largest int", 7, most, 7, most, most - 1},
+  };
+  for (const Case& c : cases) {
+    torchfall::BattleData battle;
+    battle.LevelCount = c.levelCount;
+    battle.LevelPowerValue = c.levelPower;
+    EXPECT_EQ(RunLevelNumber(battle, c.rows), c.number) << c.name;
+    EXPECT_EQ(LevelsCompleted(battle, c.rows), c.completed) << c.name;
+    EXPECT_EQ(LevelBanner(battle, c.rows), "第 " + std::to_string(c.number) + " 关") << c.name;
+  }
+}
+
+TEST(RunLevelNumber, FollowsLevelNextThroughTheWrap) {
+  const LevelDataContainer table = Levels({Row(1, {}, {}, 50), Row(2, {}, {}, 51), Row(3, {}, {}, 52)});
+  torchfall::BattleData battle;
+  for (std::int32_t level = 1; level <= 10; ++level) {
+    (void)LevelNext(battle, table);
+    EXPECT_EQ(RunLevelNumber(battle, table.dataDic.Count()), level);
   }
 }
 

@@ -3,8 +3,6 @@
 
 #include <zip.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -22,13 +20,9 @@ inline void WriteArchive(const std::filesystem::path& file,
     throw std::runtime_error("cannot create " + file.string());
   }
   for (const auto& [name, content] : entries) {
-    // libzip reads the buffer when the archive closes, so keep a copy alive until then.
-    void* copy = std::malloc(content.size() + 1);
-    std::memcpy(copy, content.data(), content.size());
-    zip_source_t* source = copy == nullptr ? nullptr : zip_source_buffer(archive, copy, content.size(), 1);
-    if (source == nullptr) {
-      std::free(copy);  // libzip took it only if it made the source
-    }
+    // libzip reads the buffer when the archive closes, below: the caller's strings outlive that,
+    // so the source borrows them (freep 0) and nothing is copied or freed by hand.
+    zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
     if (source == nullptr ||
         zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
       zip_source_free(source);

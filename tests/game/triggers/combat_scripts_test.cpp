@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "game/settings/player_settings.h"
 #include "game/triggers/script_registry.h"
 #include "game/triggers/scripts/combat_support.h"
+#include "game/triggers/scripts/inter_add_data.h"
 #include "game/triggers/scripts/inter_arrow_atk.h"
 #include "game/triggers/scripts/inter_atk_up.h"
 #include "game/triggers/scripts/inter_boom_atk_restore.h"
@@ -106,9 +108,9 @@ TEST_F(CombatScripts, EachScriptFillsItsLineFromItsParametersAndThePlayer) {
       {"bomb: by position whatever the names, the blow before truncation and the radius with the player's",
        lines(Make<InterBoomAtkRestore>("1,8,1.5,1,x,造成{x}点伤害，范围{y}{z}", prop)),
        {"造成28点伤害，范围2z"}},
-      {"bomb: a blow with a fraction keeps it",
+      {"bomb: a blow with a fraction shows the whole blow it strikes with",
        lines(Make<InterBoomAtkRestore>("0,1,0.125,1,x,{0} {1}", prop)),
-       {"7.25 1"}},
+       {"7 1"}},
       {"strike: by name, 0 the blow and 1 the count",
        lines(Make<InterEnemyAtk>("0.3,2,3,{1}个敌人受到{0}点伤害{2},Effect/,SlashEffect", prop)),
        {"3个敌人受到5点伤害2"}},
@@ -136,6 +138,204 @@ TEST_F(CombatScripts, EachScriptFillsItsLineFromItsParametersAndThePlayer) {
   };
   for (const LineCase& c : cases) {
     EXPECT_EQ(c.lines(), c.want) << c.name;
+  }
+}
+
+// A line that states a number and what its action does, measured: the two must agree.
+struct PromiseCase {
+  const char* name;
+  std::function<std::string()> line;  // the line as the panel shows it, just before the action
+  const char* stated;                 // the pattern of the promised number in the line, one group
+  std::function<double()> act;        // runs the action; what it did, in the line's unit
+};
+
+TEST_F(CombatScripts, EveryNumberALineStatesIsWhatItsActionDoes) {
+  ASSERT_NE(battle, nullptr);
+  Player& player = *battle->GetPlayer();
+  EnemyData& record = player.l_Soldierbase->m_Data;
+  NodeAi* prop = engine::GameObject::Create("Prop")->AddComponent<NodeAi>();
+  // Each case leaves the board empty and the player as it found it.
+  const auto clear = [this] {
+    for (engine::GameObject* node : battle->EnemyMgr->m_Nodes()) {
+      battle->EnemyMgr->ForgetNode(node);
+      engine::DestroyImmediate(node);
+    }
+  };
+  const auto damage = [](SoldierAi* struck, const std::function<void()>& action) {
+    const std::int32_t before = struck->GetCurHP();
+    action();
+    return static_cast<double>(before - struck->GetCurHP());
+  };
+  // The scripts are made once a case starts, so their lines see the player of the case.
+  std::shared_ptr<interArrowAtk> arrow;
+  std::shared_ptr<InterBoomAtkRestore> bomb;
+  std::shared_ptr<InterEnemyAtk> strike;
+  std::shared_ptr<InterAtkUp> atkGem;
+  std::shared_ptr<InterDefUp> defGem;
+  std::shared_ptr<InterHpUp> hpGem;
+  std::shared_ptr<InterHpRestore> potion;
+  std::shared_ptr<InterFireChange> fuel;
+  std::shared_ptr<InterDarkAddValue> dark;
+  std::shared_ptr<InterEnemyDefDown> cut;
+  std::shared_ptr<InterAddData> gemPower;
+  SoldierAi* target = nullptr;
+  const std::vector<PromiseCase> cases = {
+      {"arrow: the blow at the player's attack",
+       [&] {
+         target = Place(0, 1);
+         arrow = Make<interArrowAtk>("2,4,1,2,x", prop);
+         return arrow->LineTexts().front();
+       },
+       "造成伤害 (\\d+)", [&] { return damage(target, [&] { arrow->InterStart(nullptr); }); }},
+      {"arrow: a share of the attack",
+       [&] {
+         player.SetAtk(11);
+         target = Place(0, 2);
+         arrow = Make<interArrowAtk>("2,1,0.55,2,x", prop);
+         return arrow->LineTexts().front();
+       },
+       "造成伤害 (\\d+)", [&] { return damage(target, [&] { arrow->InterStart(nullptr); }); }},
+      {"bomb: a blow with a fraction strikes whole",
+       [&] {
+         player.SetAtk(11);
+         record.BoomPower = 0;
+         record.BoomRangePower = 0;
+         target = Place(1, 1);
+         bomb = Make<InterBoomAtkRestore>("1,8,1.5,1,x,造成{0}点伤害，范围{1}", prop);
+         return bomb->LineTexts().front();
+       },
+       "造成([\\d.]+)点伤害", [&] { return damage(target, [&] { bomb->InterStart(nullptr); }); }},
+      {"bomb: with the player's bomb power",
+       [&] {
+         player.SetAtk(7);
+         record.BoomPower = 0.25f;
+         target = Place(1, 0);
+         bomb = Make<InterBoomAtkRestore>("1,3,1,1,x,造成{0}点伤害，范围{1}", prop);
+         return bomb->LineTexts().front();
+       },
+       "造成([\\d.]+)点伤害", [&] { return damage(target, [&] { bomb->InterStart(nullptr); }); }},
+      {"strike after an attack",
+       [&] {
+         player.SetAtk(11);
+         target = Place(3, 0);
+         strike = Make<InterEnemyAtk>("0.3,2,1,攻击后对{1}个敌人追加{0}点伤害,Effect/,SlashEffect", prop);
+         return strike->LineTexts().front();
+       },
+       "追加(\\d+)点伤害", [&] { return damage(target, [&] { strike->InterStart(nullptr); }); }},
+      {"attack gem, at the end of its period",
+       [&] {
+         atkGem = Make<InterAtkUp>("3,4,2,1,每{2}回合攻击力+{0}，剩余{1}次", prop);
+         return atkGem->LineTexts().front();
+       },
+       "攻击力\\+(\\d+)",
+       [&] {
+         const std::int32_t before = player.GetAtk();
+         for (int i = 0; i < 4; ++i) {
+           atkGem->InterStart(nullptr);
+         }
+         return static_cast<double>(player.GetAtk() - before);
+       }},
+      {"defence gem",
+       [&] {
+         defGem = Make<InterDefUp>("2,1,1,2,每{2}回合防御力+{0}", prop);
+         return defGem->LineTexts().front();
+       },
+       "防御力\\+(\\d+)",
+       [&] {
+         const std::int32_t before = player.GetDef();
+         defGem->InterStart(nullptr);
+         return static_cast<double>(player.GetDef() - before);
+       }},
+      {"health gem: the maximum",
+       [&] {
+         hpGem = Make<InterHpUp>("3,1,10,2,每{2}次共鸣生命上限+{0}", prop);
+         return hpGem->LineTexts().front();
+       },
+       "生命上限\\+(\\d+)",
+       [&] {
+         const std::int32_t before = player.GetHpMax();
+         hpGem->InterStart(nullptr);
+         return static_cast<double>(player.GetHpMax() - before);
+       }},
+      {"potion, with room for the whole heal",
+       [&] {
+         player.SetCurHP(10);
+         potion = Make<InterHpRestore>("2,0.2,20,恢复{0}点生命，剩余{1}次", prop);
+         return potion->LineTexts().front();
+       },
+       "恢复(\\d+)点生命",
+       [&] {
+         const std::int32_t before = player.GetCurHP();
+         potion->InterStart(nullptr);
+         return static_cast<double>(player.GetCurHP() - before);
+       }},
+      {"fuel, with room for the whole change",
+       [&] {
+         battle->FireMgr->FireChange(-50);
+         fuel = Make<InterFireChange>("25,2,火力+{0}，剩余{1}次", prop);
+         return fuel->LineTexts().front();
+       },
+       "火力\\+(\\d+)",
+       [&] {
+         const std::int32_t before = battle->FireMgr->GetFireData().FirePower;
+         fuel->InterStart(nullptr);
+         return static_cast<double>(battle->FireMgr->GetFireData().FirePower - before);
+       }},
+      {"dark state: the share of every stat, here of the maximum health",
+       [&] {
+         target = Place(4, 0);  // 30 health
+         dark = Make<InterDarkAddValue>("0.3", target);
+         target->SetIsDarkState(true);
+         std::string line = dark->LineTexts().front();
+         target->SetIsDarkState(false);
+         return line;
+       },
+       "(\\d+)%",
+       [&] {
+         battle->FireMgr->l_Firedata = FireData(0, 0);
+         const std::int32_t before = target->GetHpMax();
+         dark->InterStart(nullptr);
+         battle->FireMgr->l_Firedata = FireData(100, 10);
+         return 100.0 * (target->GetHpMax() - before) / before;
+       }},
+      {"defence cut: the share of each enemy's defence",
+       [&] {
+         target = Place(5, 0);
+         target->SetDef(20);
+         cut = Make<InterEnemyDefDown>("0.3,攻击后所有敌人防御力降低{0}", prop);
+         return cut->LineTexts().front();
+       },
+       "降低([\\d.]+)%",
+       [&] {
+         const std::int32_t before = target->GetDef();
+         cut->InterStart(nullptr);
+         return 100.0 * (before - target->GetDef()) / before;
+       }},
+      {"gem power while worn",
+       [&] {
+         gemPower = Make<InterAddData>("1,0,0,宝石强度+{0}", prop);
+         std::vector<OnInsClassEntry> lines;
+         gemPower->OnInsEntry(lines);
+         return gemPower->m_NodeText;
+       },
+       "宝石强度\\+(\\d+)",
+       [&] {
+         const std::int32_t before = record.GemStonePower;
+         gemPower->InterStart(nullptr);
+         return static_cast<double>(record.GemStonePower - before);
+       }},
+  };
+  const EnemyData start = record;
+  for (const PromiseCase& c : cases) {
+    const std::string line = c.line();
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(line, found, std::regex(c.stated))) << c.name << ": " << line;
+    const double promised = std::stod(found[1].str());
+    EXPECT_DOUBLE_EQ(c.act(), promised) << c.name << ": the line says " << line;
+    clear();
+    record = start;
+    player.RefreshUI();
+    battle->FireMgr->l_Firedata = FireData(100, 10);
   }
 }
 

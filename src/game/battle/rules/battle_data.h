@@ -13,7 +13,9 @@ namespace torchfall {
 // The battle statistics; every counter starts at 0 with the battle.
 struct BattleData : InterData {
   std::int32_t RoundCount = 0;
-  // The key of the current level row, 1-based once the first level has started.
+  // The key of the current level row, 1-based once the first level has started. The level's
+  // number over the whole run comes from it and LevelPowerValue (RunLevelNumber), so a saved
+  // run needs no counter of its own for it.
   std::int32_t LevelCount = 0;
   // How many times the level table has been run through completely.
   std::int32_t LevelPowerValue = 0;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 
 #include "engine/core/random.h"
@@ -27,6 +29,22 @@ LevelPlan LevelNext(BattleData& battleData, const LevelDataContainer& m_Level) {
   }
   plan.InsBossID = row->InsBossID;
   return plan;
+}
+
+std::int32_t RunLevelNumber(const BattleData& battleData, std::size_t levelRows) {
+  // Both factors fit in 32 bits, so their product and the sum fit in 64.
+  const std::int64_t passes = std::max<std::int64_t>(battleData.LevelPowerValue, 0);
+  const auto rows = static_cast<std::int64_t>(std::min<std::size_t>(levelRows, INT32_MAX));
+  const std::int64_t number = passes * rows + std::max<std::int64_t>(battleData.LevelCount, 0);
+  return static_cast<std::int32_t>(std::min<std::int64_t>(number, INT32_MAX));
+}
+
+std::int32_t LevelsCompleted(const BattleData& battleData, std::size_t levelRows) {
+  return std::max(RunLevelNumber(battleData, levelRows) - 1, 0);
+}
+
+std::string LevelBanner(const BattleData& battleData, std::size_t levelRows) {
+  return fmt::format("第 {} 关", RunLevelNumber(battleData, levelRows));
 }
 
 std::optional<LevelSpawnPick> PickLevelSpawn(std::vector<LevelInsData>& m_LevelInsDatas) {

@@ -2,6 +2,7 @@
 // Levels: the wrap of the level table, the spawn list of a level and its random picks, and how
 // the level power scales an enemy's stats.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,15 @@ struct LevelPlan {
 // row keyed by the new LevelCount gives one LevelInsData per InsEnemyID, with the count at the
 // same index (an id past the end of InsEnemyCount counts 0, which still spawns once).
 LevelPlan LevelNext(BattleData& battleData, const LevelDataContainer& m_Level);
+
+// The current level numbered over the whole run: LevelCount only says the row, which starts
+// again at 1 when the table wraps, so each completed pass of `levelRows` rows (LevelPowerValue of
+// them) counts on. 0 before the first level; capped at the largest int.
+std::int32_t RunLevelNumber(const BattleData& battleData, std::size_t levelRows);
+// The levels completed in the run: every level before the current one (0 in the first).
+std::int32_t LevelsCompleted(const BattleData& battleData, std::size_t levelRows);
+// The banner a level opens with, "第 N 关", N its number over the run.
+std::string LevelBanner(const BattleData& battleData, std::size_t levelRows);
 
 // One spawn pick: an entry drawn uniformly among those left (whatever their counts), its count
 // lowered by one and the entry dropped at 0 or below. None when the list is empty.

@@ -22,11 +22,9 @@ std::int32_t InterBoomAtkRestore::RangeWithPlayer() const {
   return WrapAdd(AtkRange, record != nullptr ? record->BoomRangePower : 0);
 }
 
-float InterBoomAtkRestore::BlowBeforeTruncation() const {
+AtkAttributeData InterBoomAtkRestore::Blow() const {
   const EnemyData* record = CombatPlayerRecord();
-  const float power = record != nullptr ? record->BoomPower : 0.0f;
-  const float atk = record != nullptr ? static_cast<float>(record->Atk) : 0.0f;
-  return (AtkValueMult + power) * atk + static_cast<float>(AtkValue);
+  return PlayerBlow(AtkValueMult + (record != nullptr ? record->BoomPower : 0.0f), AtkValue);
 }
 
 void InterBoomAtkRestore::InterStart(InterData* /*data*/) {
@@ -35,10 +33,8 @@ void InterBoomAtkRestore::InterStart(InterData* /*data*/) {
     return;
   }
   Current_AtkRange = RangeWithPlayer();
-  const EnemyData* record = CombatPlayerRecord();
-  const AtkAttributeData blow =
-      PlayerBlow(AtkValueMult + (record != nullptr ? record->BoomPower : 0.0f), AtkValue);
-  StrikeAround(*node, blow, Current_AtkRange, StrikeShape::Square, BoolEffectLoadPath, m_AllNode, l_Particle);
+  StrikeAround(*node, Blow(), Current_AtkRange, StrikeShape::Square, BoolEffectLoadPath, m_AllNode,
+               l_Particle);
   AtkCount = WrapSub(AtkCount, 1);
   if (AtkCount <= 0) {
     RemoveScriptNode(node);
@@ -48,8 +44,8 @@ void InterBoomAtkRestore::InterStart(InterData* /*data*/) {
 
 std::vector<std::string> InterBoomAtkRestore::LineTexts() {
   Current_AtkRange = RangeWithPlayer();
-  return {FillPlaceholdersInOrder(InsEntryStr,
-                                  {DecimalText(BlowBeforeTruncation()), std::to_string(Current_AtkRange)})};
+  return {
+      FillPlaceholdersInOrder(InsEntryStr, {std::to_string(Blow().Atk), std::to_string(Current_AtkRange)})};
 }
 
 void InterBoomAtkRestore::OnInsEntry(std::vector<OnInsClassEntry>& lines) {

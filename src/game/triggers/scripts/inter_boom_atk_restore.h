@@ -11,6 +11,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/object.h"
+#include "game/triggers/atk_attribute_data.h"
 #include "game/triggers/capabilities.h"
 #include "game/triggers/inter_scr_base.h"
 
@@ -29,10 +30,12 @@ class InterBoomAtkRestore : public InterScrBase, public OnInsAddEntry {
 
   // AtkRange plus the player's bomb range, as the firing and the line use it.
   [[nodiscard]] std::int32_t RangeWithPlayer() const;
-  // (AtkValueMult + the player's bomb power) x the player's Atk + AtkValue, before truncation.
-  [[nodiscard]] float BlowBeforeTruncation() const;
+  // The blow a firing strikes with now: (AtkValueMult + the player's bomb power) x the player's
+  // Atk + AtkValue, truncated.
+  [[nodiscard]] AtkAttributeData Blow() const;
 
-  // InsEntryStr with its first placeholder the blow (a decimal) and its second the radius.
+  // InsEntryStr with its first placeholder the blow and its second the radius. The blow is the
+  // whole number the firing strikes with: a fraction would promise damage no bomb deals.
   [[nodiscard]] std::vector<std::string> LineTexts();
   void OnInsEntry(std::vector<OnInsClassEntry>& lines);
   EntryAction GetAddInsEntryAct() override;

@@ -37,6 +37,12 @@ inline fs::path MakeAssetRoot(const std::string& tag) {
 }
 
 class PromptWorld : public ::testing::Test {
+ public:
+  PromptWorld(const PromptWorld&) = delete;
+  PromptWorld& operator=(const PromptWorld&) = delete;
+  PromptWorld(PromptWorld&&) = delete;
+  PromptWorld& operator=(PromptWorld&&) = delete;
+
  protected:
   explicit PromptWorld(const std::string& tag = "prompts") : asset_root(MakeAssetRoot(tag)) {
     world.Service<engine::PlatformService>().Attach(&platform);
@@ -45,10 +51,6 @@ class PromptWorld : public ::testing::Test {
     world.GetClock().fixed_delta_time = kStep;
   }
   ~PromptWorld() override { fs::remove_all(asset_root); }
-  PromptWorld(const PromptWorld&) = delete;
-  PromptWorld& operator=(const PromptWorld&) = delete;
-  PromptWorld(PromptWorld&&) = delete;
-  PromptWorld& operator=(PromptWorld&&) = delete;
 
   // A template at `name` (a path without extension under the asset root).
   void Write(const std::string& name, const std::string& json) const {
