@@ -393,6 +393,9 @@ bool SdlPlatform::PumpEvents(std::vector<PointerEvent>& events) {
     }
   }
   RefitToDecorations();
+  // A move asked for just after the window is shown can be lost (X without a window manager):
+  // asked again until it holds.
+  KeepCoveringDisplay();
   return keep_running;
 }
 
@@ -513,12 +516,26 @@ void SdlPlatform::EnterFullscreen() {
     return;
   }
   covering_display_ = true;
+  cover_ = {bounds.x, bounds.y, bounds.w, bounds.h};
   SDL_SetWindowBordered(window_, SDL_FALSE);
-  SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-  SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  KeepCoveringDisplay();
   SDL_RaiseWindow(window_);
   Log::Info("fullscreen without a window manager: the window covers the display " + std::to_string(bounds.w) +
             "x" + std::to_string(bounds.h));
+}
+
+void SdlPlatform::KeepCoveringDisplay() {
+  if (!covering_display_) {
+    return;
+  }
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  const PixelSize size = WindowSize();
+  if (WindowPlacement{x, y, size.w, size.h} != cover_) {
+    SDL_SetWindowPosition(window_, cover_.x, cover_.y);
+    SDL_SetWindowSize(window_, cover_.w, cover_.h);
+  }
 }
 
 void SdlPlatform::LeaveFullscreen() {

@@ -96,6 +96,7 @@ class SdlPlatform final : public Platform {
   void NoteWindowedPlacement();
   void EnterFullscreen();
   void LeaveFullscreen();
+  void KeepCoveringDisplay();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -114,6 +115,7 @@ class SdlPlatform final : public Platform {
   WindowPlacement windowed_;
   // Fullscreen made by covering the display with the window, where no window manager does it.
   bool covering_display_ = false;
+  WindowPlacement cover_;
   std::vector<class SdlRenderBackend*> backends_;
 };
 
