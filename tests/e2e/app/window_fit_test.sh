@@ -227,6 +227,21 @@ if command -v openbox >/dev/null; then
     read -r w h _ <<<"$(stored "$data")"
     [ "$h" -lt 768 ] || fail "openbox: stored $w x $h, taller than the screen"
   fi
+  if command -v xdotool >/dev/null; then
+    data=$(new_data wm-fullscreen '{"fullscreen": true}')
+    if start_game "$data"; then
+      expect "openbox: a fullscreen start covers the screen" "$(geometry)" "0 0 1366 768"
+      expect_view_in_middle "openbox: fullscreen letterboxes the view"
+      xdotool key --window "$(xdotool search --name Torchfall | head -1)" F11
+      settle
+      sleep 1
+      settle
+      expect_on_screen "openbox: F11 gives a window whole on screen, frame and title bar" "$(frame_geometry)"
+      stop_game
+      read -r w h _ _ full <<<"$(stored "$data")"
+      [ "$h" -lt 768 ] && [ "$full" = false ] || fail "openbox: stored $w x $h fullscreen $full after F11"
+    fi
+  fi
   kill "$wm" 2>/dev/null
   wait "$wm" 2>/dev/null
   wm=

@@ -189,6 +189,7 @@ bool SdlPlatform::OpenWindow(const SdlPlatformOptions& options, std::string& err
     error = SDL_GetError();
     return false;
   }
+  windowed_ = {0, 0, static_cast<int>(css_w), static_cast<int>(css_h)};
   Log::Info("canvas " + std::to_string(static_cast<int>(css_w)) + "x" +
             std::to_string(static_cast<int>(css_h)) + " at pixel density " +
             std::to_string(emscripten_get_device_pixel_ratio()));

@@ -53,6 +53,7 @@ bool WindowManagerDoesFullscreen(SDL_Window* window) {
   if (!LoadedXlib(xlib)) {
     return true;  // cannot tell: trust the request
   }
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access): SDL says which member by `subsystem`
   Display* display = info.info.x11.display;
   // Only existing atoms: a window manager that supports fullscreen has made them.
   const Atom supported = xlib.intern_atom(display, "_NET_SUPPORTED", True);
