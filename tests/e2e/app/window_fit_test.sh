@@ -17,17 +17,21 @@ if ! command -v Xvfb >/dev/null || ! command -v xwininfo >/dev/null; then
 fi
 failures=0
 work="$(mktemp -d)"
-display=":$((600 + RANDOM % 3000))"
-export DISPLAY="$display"
-Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
 wm=
 game=
+# Xvfb picks a free display and says which once it is ready (other tests run their own).
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
 trap 'kill $game $wm 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+for _ in $(seq 200); do
+  [ -s "$work/display" ] && break
   sleep 0.05
 done
+[ -s "$work/display" ] || {
+  echo "FAIL Xvfb did not start"
+  exit 1
+}
+export DISPLAY=":$(head -1 "$work/display")"
 
 fail() {
   echo "FAIL $*"
