@@ -320,8 +320,9 @@ bool SdlPlatform::PumpEvents(std::vector<PointerEvent>& events) {
           text_events_.push_back({TextEvent::Kind::Backspace, {}});
         } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) == 0) {
           text_events_.push_back({TextEvent::Kind::Submit, {}});
-        } else if (key == SDLK_F11 ||
-                   (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0 && event.key.repeat == 0)) {
+        } else if (event.key.repeat == 0 &&
+                   (key == SDLK_F11 || (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0))) {
+          // Once a press: a held key would flick the window in and out of fullscreen.
           ToggleFullscreen();
         }
         break;
