@@ -145,6 +145,14 @@ void LogRunStart(const Options& options, const std::string& program) {
                     "; data: " + engine::Paths::PersistentDataPath().string());
 }
 
+StoredWindowSize StoredWindowFor(const engine::WindowPlacement& windowed) {
+  return StoredWindowSize{
+      std::clamp(windowed.w, kSmallestStoredWindow.width, kLargestStoredWindowSide),
+      std::clamp(windowed.h, kSmallestStoredWindow.height, kLargestStoredWindowSide),
+      StoredWindowPlace{std::clamp(windowed.x, -kFarthestStoredWindowPlace, kFarthestStoredWindowPlace),
+                        std::clamp(windowed.y, -kFarthestStoredWindowPlace, kFarthestStoredWindowPlace)}};
+}
+
 // The title takes input once its scene is active and the loading panel has been dismissed.
 bool TitleIsInteractive() {
   const engine::Scene* scene = engine::SceneManager::GetActiveScene();
@@ -210,9 +218,15 @@ SessionFrames RunSessionFrames(Options options, std::string program) {
       sdl_options.height = options.window->height;
     } else if (!options.headless) {
       // A window opens as the player left it, unless the command line says otherwise.
+      // It may have been left on a larger screen: the platform fits it to this one.
       if (player_settings.window) {
         sdl_options.width = player_settings.window->width;
         sdl_options.height = player_settings.window->height;
+        if (player_settings.window->place) {
+          sdl_options.place =
+              engine::WindowPoint{player_settings.window->place->x, player_settings.window->place->y};
+        }
+        sdl_options.remembered = true;
       }
       sdl_options.fullscreen = player_settings.fullscreen;
     }
@@ -259,19 +273,16 @@ SessionFrames RunSessionFrames(Options options, std::string program) {
   }
   UsePlayerSettings(player_settings);
   ApplyCurrentPlayerSettings();
-  // The window's size and fullscreen state are kept for the next run as the game ends.
+  // The window's size, place and fullscreen state are kept for the next run as the game ends.
+  // The size is the windowed one even when the game ends fullscreen: a fullscreen size stored
+  // as a window's would open a window of the display's shape next time.
   const auto remember_window = [&sdl, &options] {
     if (!sdl || options.headless) {
       return;
     }
     PlayerSettings& settings = CurrentPlayerSettings();
     settings.fullscreen = sdl->IsFullscreen();
-    if (!settings.fullscreen) {
-      const engine::PixelSize size = sdl->WindowSize();
-      settings.window =
-          StoredWindowSize{std::clamp(size.w, kSmallestStoredWindow.width, kLargestStoredWindowSide),
-                           std::clamp(size.h, kSmallestStoredWindow.height, kLargestStoredWindowSide)};
-    }
+    settings.window = StoredWindowFor(sdl->WindowedPlacement());
     SaveCurrentPlayerSettings();
   };
   if (!StartFirstScene(first_scene)) {

@@ -130,6 +130,33 @@ std::optional<int> ReadSide(const nlohmann::json& object, const char* key, const
   return static_cast<int>(value);
 }
 
+// The window's place, when the file has one that is usable; else none (with a warning naming
+// the file and the key when it has one that is not).
+std::optional<StoredWindowPlace> ReadPlace(const nlohmann::json& window, const std::string& file_name) {
+  if (!window.contains("x") && !window.contains("y")) {
+    return std::nullopt;
+  }
+  const auto coordinate = [&](const char* key) -> std::optional<int> {
+    const auto found = window.find(key);
+    if (found != window.end() && found->is_number()) {
+      const double value = found->get<double>();
+      if (value >= -kFarthestStoredWindowPlace && value <= kFarthestStoredWindowPlace) {
+        return static_cast<int>(value);
+      }
+    }
+    Warn(fmt::format("{}: \"window.{}\" is {}, not a place within [{}, {}]; the window opens centred",
+                     file_name, key, found == window.end() ? "missing" : found->dump(),
+                     -kFarthestStoredWindowPlace, kFarthestStoredWindowPlace));
+    return std::nullopt;
+  };
+  const std::optional<int> x = coordinate("x");
+  const std::optional<int> y = x ? coordinate("y") : std::nullopt;
+  if (!x || !y) {
+    return std::nullopt;
+  }
+  return StoredWindowPlace{*x, *y};
+}
+
 std::string UtcStamp() {
   const std::time_t now = std::time(nullptr);
   std::tm utc{};
@@ -262,7 +289,7 @@ std::optional<PlayerSettings> ParseOrRefuse(std::string_view text, const std::st
       const std::optional<int> height = ReadSide(*window, "height", "window", file_name,
                                                  kSmallestStoredWindow.height, kLargestStoredWindowSide);
       if (width && height) {
-        settings.window = StoredWindowSize{*width, *height};
+        settings.window = StoredWindowSize{*width, *height, ReadPlace(*window, file_name)};
       }
     }
   }
@@ -294,6 +321,10 @@ std::string FormatPlayerSettings(const PlayerSettings& settings) {
   root["animationSpeed"] = NameOf(kAnimationSpeedNames, settings.animationSpeed);
   if (settings.window) {
     root["window"] = {{"width", settings.window->width}, {"height", settings.window->height}};
+    if (settings.window->place) {
+      root["window"]["x"] = settings.window->place->x;
+      root["window"]["y"] = settings.window->place->y;
+    }
   }
   root["fullscreen"] = settings.fullscreen;
   return root.dump(2) + "\n";

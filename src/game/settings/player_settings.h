@@ -7,7 +7,8 @@
 // The file is JSON, every key optional:
 //   { "uiScale": "small" | "normal" | "large",
 //     "animationSpeed": "1x" | "2x" | "instant",
-//     "window": { "width": 540, "height": 960 },   // the last windowed size, in points
+//     "window": { "width": 540, "height": 960,     // the last windowed size, in points,
+//                 "x": 467, "y": 0 },              // and place (optional)
 //     "fullscreen": false }
 // A missing or unreadable file gives the defaults with one log line naming it; a value out of
 // range is brought into range (or back to its default) with a log line naming the file and the
@@ -25,9 +26,21 @@ namespace torchfall {
 enum class UiScale : std::uint8_t { Small, Normal, Large };
 enum class AnimationSpeed : std::uint8_t { Normal, Double, Instant };
 
+struct StoredWindowPlace {
+  int x = 0;
+  int y = 0;
+  bool operator==(const StoredWindowPlace&) const = default;
+};
+
 struct StoredWindowSize {
+  constexpr StoredWindowSize() = default;
+  constexpr StoredWindowSize(int width_points, int height_points,
+                             std::optional<StoredWindowPlace> top_left = std::nullopt)
+      : width(width_points), height(height_points), place(top_left) {}
   int width = 0;
   int height = 0;
+  // Where the client area's top left corner was on the desktop; none in older files.
+  std::optional<StoredWindowPlace> place;
   bool operator==(const StoredWindowSize&) const = default;
 };
 
@@ -43,6 +56,8 @@ struct PlayerSettings {
 // The smallest and largest window side a stored size may have, as --window accepts.
 inline constexpr StoredWindowSize kSmallestStoredWindow{90, 160};
 inline constexpr int kLargestStoredWindowSide = 16384;
+// A stored place lies within this distance of the desktop's origin (X's coordinates are 16-bit).
+inline constexpr int kFarthestStoredWindowPlace = 32767;
 // A settings file longer than this is not ours.
 inline constexpr std::size_t kLargestPlayerSettingsFile = std::size_t{64} * 1024;
 

@@ -13,6 +13,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/sdl/sdl_render_backend.h"
+#include "engine/platform/sdl/window_manager.h"
 
 namespace engine {
 namespace {
@@ -76,6 +78,47 @@ std::set<std::string> LoadedLibraries() { return {}; }
 void KeepLoadedUntilExit(const std::set<std::string>&) {}
 #endif
 
+#if !defined(__EMSCRIPTEN__)
+// The display a remembered window was on, when it is still there (its middle on it); else the
+// first.
+int DisplayOf(const std::optional<WindowPoint>& place, PixelSize size) {
+  if (!place) {
+    return 0;
+  }
+  const SDL_Point middle{place->x + std::max(0, size.w) / 2, place->y + std::max(0, size.h) / 2};
+  const int count = SDL_GetNumVideoDisplays();
+  for (int display = 0; display < count; ++display) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&middle, &bounds) == SDL_TRUE) {
+      return display;
+    }
+  }
+  return 0;
+}
+#endif
+
+WindowBorders AskBorders(SDL_Window* window) {
+  WindowBorders borders;
+  if (SDL_GetWindowBordersSize(window, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0) {
+    return {};
+  }
+  return borders;
+}
+
+void LogFit(const std::string& what, const WindowPlacement& place, const UsableArea& area,
+            const WindowBorders& borders) {
+  Log::Info(what + " " + std::to_string(place.w) + "x" + std::to_string(place.h) + " at " +
+            std::to_string(place.x) + "," + std::to_string(place.y) + " in the usable area " +
+            std::to_string(area.w) + "x" + std::to_string(area.h) + "+" + std::to_string(area.x) + "+" +
+            std::to_string(area.y) + ", decorations " + std::to_string(borders.left) + "/" +
+            std::to_string(borders.top) + "/" + std::to_string(borders.right) + "/" +
+            std::to_string(borders.bottom));
+}
+
+// Frames after the window is first shown during which its decorations are asked again: window
+// managers set them when they take the window, a frame or two after it is mapped.
+constexpr int kRefitFrames = 60;
+
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& options, std::string& error) {
@@ -118,51 +161,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
   return platform;
 }
 
-PixelSize LargestFit(int available_w, int available_h, int aspect_w, int aspect_h) {
-  if (available_w <= 0 || available_h <= 0 || aspect_w <= 0 || aspect_h <= 0) {
-    return {};
-  }
-  // 64-bit products: a display is never that large, but a caller's numbers might be.
-  const long long w = available_w;
-  const long long h = available_h;
-  if (w * aspect_h > h * aspect_w) {
-    return {static_cast<int>(h * aspect_w / aspect_h), available_h};
-  }
-  return {available_w, static_cast<int>(w * aspect_h / aspect_w)};
-}
-
-PixelSize GameViewSize(int output_w, int output_h) {
-  if (output_w <= 0 || output_h <= 0) {
-    return {};
-  }
-  const long long w = output_w;
-  const long long h = output_h;
-  // Wider than 9:16: the largest 9:16 rectangle, the rest is the letterbox.
-  if (h * 9 <= w * 16) {
-    return LargestFit(output_w, output_h, 9, 16);
-  }
-  // Taller (a 20:9 phone): all of it, up to the tallest shape the layout is made for.
-  return {output_w, static_cast<int>(std::min(h, w * kTallestViewHeight / kTallestViewWidth))};
-}
-
-WindowPlacement PlaceWindow(UsableArea area, WindowBorders borders, PixelSize requested, int aspect_w,
-                            int aspect_h) {
-  constexpr PixelSize kSmallest{90, 160};
-  const int room_w = area.w - borders.left - borders.right;
-  const int room_h = area.h - borders.top - borders.bottom;
-  PixelSize size = requested;
-  if (size.w <= 0 || size.h <= 0) {
-    size = LargestFit(room_w, room_h, aspect_w, aspect_h);
-    if (size.w < kSmallest.w || size.h < kSmallest.h) {
-      size = kSmallest;
-    }
-  }
-  WindowPlacement placement{0, 0, size.w, size.h};
-  placement.x = area.x + borders.left + std::max(0, (room_w - size.w) / 2);
-  placement.y = area.y + borders.top + std::max(0, (room_h - size.h) / 2);
-  return placement;
-}
-
 bool SdlPlatform::OpenWindow(const SdlPlatformOptions& options, std::string& error) {
   if (options.offscreen) {
     const int w = options.width > 0 ? options.width : 540;
@@ -191,52 +189,50 @@ bool SdlPlatform::OpenWindow(const SdlPlatformOptions& options, std::string& err
     error = SDL_GetError();
     return false;
   }
+  windowed_ = {0, 0, static_cast<int>(css_w), static_cast<int>(css_h)};
   Log::Info("canvas " + std::to_string(static_cast<int>(css_w)) + "x" +
             std::to_string(static_cast<int>(css_h)) + " at pixel density " +
             std::to_string(emscripten_get_device_pixel_ratio()));
   return true;
 #else
+  const PixelSize requested{options.width, options.height};
+  const int display = DisplayOf(options.place, requested);
   SDL_Rect usable{0, 0, 540, 960};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0) {
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0) {
     Log::Warning(std::string("no display size known (") + SDL_GetError() +
                  "); the window opens at 540 x 960");
     usable = {0, 0, 540, 960};
   }
-  const UsableArea area{usable.x, usable.y, usable.w, usable.h};
-  const PixelSize requested{options.width, options.height};
-  // Decorations are known only once the window is shown: open it hidden at a first guess,
-  // show it, then size and centre it again with its real borders.
-  WindowPlacement place = PlaceWindow(area, {}, requested);
+  fit_area_ = {usable.x, usable.y, usable.w, usable.h};
+  fit_request_ = {requested, options.remembered ? options.place : std::nullopt, options.remembered};
+  // Decorations are known only once the window manager has taken the window: open it hidden
+  // at a first guess, show it, fit it to what is known then, and again for a few frames after
+  // it is shown (RefitToDecorations).
+  WindowPlacement place = FitWindow(fit_area_, {}, fit_request_);
   window_ = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) {
     error = SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, 90, 160);
+  SDL_SetWindowMinimumSize(window_, kSmallestWindow.w, kSmallestWindow.h);
   SDL_ShowWindow(window_);
-  WindowBorders borders;
-  if (SDL_GetWindowBordersSize(window_, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0) {
-    borders = {};
-  }
-  place = PlaceWindow(area, borders, requested);
+  fit_borders_ = AskBorders(window_);
+  place = FitWindow(fit_area_, fit_borders_, fit_request_);
   SDL_SetWindowSize(window_, place.w, place.h);
   SDL_SetWindowPosition(window_, place.x, place.y);
-  if (options.fullscreen) {
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  }
-  if (requested.w > 0 && (requested.w + borders.left + borders.right > area.w ||
-                          requested.h + borders.top + borders.bottom > area.h)) {
+  windowed_ = place;
+  if (!options.remembered && requested.w > 0 &&
+      (requested.w + fit_borders_.left + fit_borders_.right > fit_area_.w ||
+       requested.h + fit_borders_.top + fit_borders_.bottom > fit_area_.h)) {
     Log::Warning("the window " + std::to_string(requested.w) + "x" + std::to_string(requested.h) +
-                 " is larger than the screen's usable area " + std::to_string(area.w) + "x" +
-                 std::to_string(area.h));
+                 " is larger than the screen's usable area " + std::to_string(fit_area_.w) + "x" +
+                 std::to_string(fit_area_.h));
   }
-  Log::Info("window " + std::to_string(place.w) + "x" + std::to_string(place.h) + " at " +
-            std::to_string(place.x) + "," + std::to_string(place.y) + " in the usable area " +
-            std::to_string(area.w) + "x" + std::to_string(area.h) + "+" + std::to_string(area.x) + "+" +
-            std::to_string(area.y) + ", decorations " + std::to_string(borders.left) + "/" +
-            std::to_string(borders.top) + "/" + std::to_string(borders.right) + "/" +
-            std::to_string(borders.bottom));
+  LogFit("window", place, fit_area_, fit_borders_);
+  if (options.fullscreen) {
+    EnterFullscreen();
+  }
   return true;
 #endif
 }
@@ -324,8 +320,9 @@ bool SdlPlatform::PumpEvents(std::vector<PointerEvent>& events) {
           text_events_.push_back({TextEvent::Kind::Backspace, {}});
         } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) == 0) {
           text_events_.push_back({TextEvent::Kind::Submit, {}});
-        } else if (key == SDLK_F11 ||
-                   (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0 && event.key.repeat == 0)) {
+        } else if (event.key.repeat == 0 &&
+                   (key == SDLK_F11 || (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0))) {
+          // Once a press: a held key would flick the window in and out of fullscreen.
           ToggleFullscreen();
         }
         break;
@@ -335,6 +332,15 @@ bool SdlPlatform::PumpEvents(std::vector<PointerEvent>& events) {
           focused_ = false;
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
           focused_ = true;
+        } else if (event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                   event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+          if (!shown_) {
+            shown_ = true;
+            refit_frames_left_ = kRefitFrames;
+          }
+        } else if (event.window.event == SDL_WINDOWEVENT_MOVED ||
+                   event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          NoteWindowedPlacement();
         }
         break;
       case SDL_MOUSEWHEEL: {
@@ -388,7 +394,43 @@ bool SdlPlatform::PumpEvents(std::vector<PointerEvent>& events) {
         break;
     }
   }
+  RefitToDecorations();
+  // A move asked for just after the window is shown can be lost (X without a window manager):
+  // asked again until it holds.
+  KeepCoveringDisplay();
   return keep_running;
+}
+
+void SdlPlatform::RefitToDecorations() {
+  if (offscreen_ || !shown_ || refit_frames_left_ <= 0 || IsFullscreen()) {
+    return;
+  }
+  --refit_frames_left_;
+  const WindowBorders borders = AskBorders(window_);
+  if (borders == fit_borders_) {
+    return;
+  }
+  fit_borders_ = borders;
+  const WindowPlacement place = FitWindow(fit_area_, borders, fit_request_);
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  const PixelSize size = WindowSize();
+  if (place != WindowPlacement{x, y, size.w, size.h}) {
+    SDL_SetWindowSize(window_, place.w, place.h);
+    SDL_SetWindowPosition(window_, place.x, place.y);
+  }
+  windowed_ = place;
+  LogFit("window refitted to its decorations:", place, fit_area_, borders);
+}
+
+void SdlPlatform::NoteWindowedPlacement() {
+  // A maximized window keeps the size it goes back to; that is the one to remember.
+  if (offscreen_ || IsFullscreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0) {
+    return;
+  }
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
 }
 
 void SdlPlatform::TakeTextEvents(std::vector<TextEvent>& events) {
@@ -439,7 +481,8 @@ void SdlPlatform::Present() {
 }
 
 bool SdlPlatform::IsFullscreen() const {
-  return !offscreen_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return !offscreen_ &&
+         (covering_display_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 }
 
 PixelSize SdlPlatform::WindowSize() const {
@@ -452,8 +495,66 @@ void SdlPlatform::ToggleFullscreen() {
   if (offscreen_) {
     return;
   }
-  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (IsFullscreen()) {
+    LeaveFullscreen();
+  } else {
+    EnterFullscreen();
+  }
+}
+
+void SdlPlatform::EnterFullscreen() {
+  NoteWindowedPlacement();
+  if (WindowManagerDoesFullscreen(window_)) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  // Nobody would make the window fullscreen: SDL would take it to be the display's size while
+  // it stays as it was, and the view, centred for the display, would fall outside it. The
+  // window covers the display instead; the view is letterboxed in it as in any other.
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(display, &bounds) != 0) {
+    Log::Warning(std::string("fullscreen: the display's size is not known (") + SDL_GetError() + ")");
+    return;
+  }
+  covering_display_ = true;
+  cover_ = {bounds.x, bounds.y, bounds.w, bounds.h};
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  KeepCoveringDisplay();
+  SDL_RaiseWindow(window_);
+  Log::Info("fullscreen without a window manager: the window covers the display " + std::to_string(bounds.w) +
+            "x" + std::to_string(bounds.h));
+}
+
+void SdlPlatform::KeepCoveringDisplay() {
+  if (!covering_display_) {
+    return;
+  }
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  const PixelSize size = WindowSize();
+  if (WindowPlacement{x, y, size.w, size.h} != cover_) {
+    SDL_SetWindowPosition(window_, cover_.x, cover_.y);
+    SDL_SetWindowSize(window_, cover_.w, cover_.h);
+  }
+}
+
+void SdlPlatform::LeaveFullscreen() {
+  if (covering_display_) {
+    covering_display_ = false;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+  }
+  // Back to the windowed size and place, told to SDL too: where nothing made the window
+  // fullscreen, SDL would go on believing it has the display's size.
+  SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+  SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  // The decorations come back: fit the window to them as when it opened.
+  fit_request_ = {{windowed_.w, windowed_.h}, WindowPoint{windowed_.x, windowed_.y}, true};
+  fit_borders_ = {};
+  refit_frames_left_ = kRefitFrames;
 }
 
 void SdlPlatform::AddRenderBackend(SdlRenderBackend* backend) { backends_.push_back(backend); }

@@ -5,10 +5,12 @@
 // fullscreen on F11 and Alt+Enter.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/platform/platform.h"
+#include "engine/platform/sdl/window_fit.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -18,56 +20,20 @@ namespace engine {
 struct SdlPlatformOptions {
   std::string title = "Torchfall";
   // The window's size in points. Zero: the largest 9:16 window that fits the display's usable
-  // area with its decorations (540 x 960 offscreen). Either way it opens centred in that area.
+  // area with its decorations (540 x 960 offscreen).
   int width = 0;
   int height = 0;
+  // Where the client area's top left corner was last time; none: centred in the usable area.
+  std::optional<WindowPoint> place;
+  // The size and place were remembered from an earlier run, maybe on a larger screen: they
+  // shrink and move in to fit this one (FitWindow). A size the command line asks for is kept.
+  bool remembered = false;
   bool vsync = true;
   // Opens fullscreen on the desktop's resolution (not offscreen).
   bool fullscreen = false;
   // Offscreen: SDL's offscreen video driver and the software renderer (headless screenshots).
   bool offscreen = false;
 };
-
-// The largest `aspect_w`:`aspect_h` size within `available_w` x `available_h` (0 x 0 when
-// nothing fits).
-struct PixelSize {
-  int w = 0;
-  int h = 0;
-  bool operator==(const PixelSize&) const = default;
-};
-PixelSize LargestFit(int available_w, int available_h, int aspect_w, int aspect_h);
-
-// The tallest view the game fills before it letterboxes top and bottom (9:22, past 21:9 phones).
-inline constexpr long long kTallestViewWidth = 9;
-inline constexpr long long kTallestViewHeight = 22;
-// The game's view in an output of this size: the largest 9:16 rectangle when the output is
-// wider than that, else the whole width and as much height as up to 9:22 allows.
-PixelSize GameViewSize(int output_w, int output_h);
-
-// Where a window of `size` (client area, points) goes in a usable area: centred with its
-// decorations, and never with its title bar above or left of the area.
-struct WindowPlacement {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
-  bool operator==(const WindowPlacement&) const = default;
-};
-struct WindowBorders {
-  int top = 0;
-  int left = 0;
-  int bottom = 0;
-  int right = 0;
-};
-struct UsableArea {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
-};
-// `requested` zero: the largest portrait fit, at least 90 x 160.
-WindowPlacement PlaceWindow(UsableArea area, WindowBorders borders, PixelSize requested, int aspect_w = 9,
-                            int aspect_h = 16);
 
 class SdlPlatform final : public Platform {
  public:
@@ -91,10 +57,15 @@ class SdlPlatform final : public Platform {
 
   // Starts a frame: clears the window and the letterbox bars.
   void BeginFrame(Color clear_color);
+  // Fullscreen on the window's display, the view letterboxed; without a window manager that
+  // honours the request (a bare X server) the window itself is made to cover the display.
   void ToggleFullscreen();
   [[nodiscard]] bool IsFullscreen() const;
   // The window's client area in points (the screen's size while fullscreen).
   [[nodiscard]] PixelSize WindowSize() const;
+  // The client area as it was when last windowed: what the next run opens (never the
+  // fullscreen size).
+  [[nodiscard]] WindowPlacement WindowedPlacement() const { return windowed_; }
   // Writes the rendered view (letterbox bars excluded) as PNG; false (with a log line) on
   // failure. Call it after the frame is rendered and before Present. A frame a backend kept
   // unpainted (SdlRenderBackend::SetPaintOnlyReadFrames) is painted first.
@@ -116,8 +87,16 @@ class SdlPlatform final : public Platform {
  private:
   SdlPlatform() = default;
   [[nodiscard]] Vector2 WindowToView(float window_x, float window_y) const;
-  // Opens the window sized and centred on the display's usable area; false with `error`.
+  // Opens the window sized and placed on the display's usable area; false with `error`.
   bool OpenWindow(const SdlPlatformOptions& options, std::string& error);
+  // Once the window is mapped the window manager tells its decorations (until then SDL says
+  // 0/0/0/0): for a few frames after it is shown, asks again and refits when they changed.
+  void RefitToDecorations();
+  // Keeps the windowed size and place up to date while the window is not fullscreen.
+  void NoteWindowedPlacement();
+  void EnterFullscreen();
+  void LeaveFullscreen();
+  void KeepCoveringDisplay();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -126,6 +105,17 @@ class SdlPlatform final : public Platform {
   std::vector<Key> key_presses_;
   bool offscreen_ = false;
   bool focused_ = true;
+  // What the window was fitted with, and how many more frames the decorations are asked for
+  // (counting starts when the window is first shown).
+  UsableArea fit_area_;
+  WindowBorders fit_borders_;
+  WindowRequest fit_request_;
+  bool shown_ = false;
+  int refit_frames_left_ = 0;
+  WindowPlacement windowed_;
+  // Fullscreen made by covering the display with the window, where no window manager does it.
+  bool covering_display_ = false;
+  WindowPlacement cover_;
   std::vector<class SdlRenderBackend*> backends_;
 };
 
