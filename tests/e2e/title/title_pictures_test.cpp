@@ -193,6 +193,40 @@ TEST(TitlePictures, TheTitleAfterAPageClosesIsTheTitleBeforeItOpened) {
   }
 }
 
+// An open page covers what was on the screen before it: behind the title's pages the title's
+// name floats and its torch sparks, behind the game-over view the board and the level's banner
+// lie. Nothing of them may show through, so two frames of an open page, 0.8 s apart (half the
+// name's float), are the same to the last level of every pixel.
+TEST(TitlePictures, NothingOfAnEarlierViewShowsThroughAnOpenPage) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> open;
+  };
+  const std::vector<Case> cases = {
+      {"settings", {"advance 1", "press StartView/Buttons/设置"}},
+      {"about", {"advance 1", "press StartView/Buttons/设置", "press SettingView/Panel/AboutButton"}},
+      {"tips", {"advance 1", "press StartView/Buttons/游戏说明"}},
+      {"game over",
+       {"press StartView/Buttons/开始游戏", "press BattleUI/BattleUI/ExitButton",
+        "press PauseView/返回Button"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> script = c.open;
+    for (const char* line :
+         {"advance 1", "screenshot one.png", "advance 0.8", "screenshot two.png", "quit"}) {
+      script.emplace_back(line);
+    }
+    const PlayedPictures played("through", script, "540x960");
+    ASSERT_EQ(played.Status(), 0) << c.name << ": " << played.Errors();
+    const Picture* one = played.Get("one.png");
+    const Picture* two = played.Get("two.png");
+    ASSERT_TRUE(one && two) << c.name;
+    const Difference moved = Compare(*one, *two, 0);
+    EXPECT_EQ(moved.share, 0) << c.name << ": " << moved.share * 100
+                              << "% of the frame changed behind the page, at " << Where(moved);
+  }
+}
+
 // The glyphs drawn in a region, each with the colour of its ink: a glyph is a connected patch
 // of pixels that stand out from the region's background (its most common colour), and its ink
 // is its most contrasting pixel (the smoothed rim around it blends into the background).
