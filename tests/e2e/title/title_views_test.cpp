@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -21,7 +22,10 @@
 #include "engine/platform/sdl/sdl_font.h"
 #include "engine/platform/sdl/sdl_image.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_service.h"
 #include "engine/scene/game_object.h"
+#include "engine/text/text_mesh.h"
 #include "engine/time/frame_loop.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas.h"
@@ -331,6 +335,55 @@ TEST_F(TitleViews, TheWeaponComparisonKeepsOffTheEdgesSaysWhichIsWornAndItsButto
   EXPECT_GE(smelt->y, lines->yMax()) << "熔炼 at " << Show(*smelt) << " over its effect at " << Show(*lines);
   UIManager::GetInstance()->HidePanel(WeaponChangeUI::kResource, 0);
   loop.Advance(0.1f);
+}
+
+// The torch's embers rise towards the title's name but die out below it: no spark is drawn over
+// any glyph's box of the name, in any frame of a few seconds of the title.
+TEST_F(TitleViews, TheTorchsEmbersNeverReachTheTitlesName) {
+  std::string error;
+  const engine::Installation<engine::FontProvider> font(engine::OpenChineseFont(error));
+  ASSERT_TRUE(engine::Installation<engine::FontProvider>::Current()) << error;
+  engine::GameObject* sparks = engine::GameObject::Find("Torch")->FindChild("Sparks");
+  ASSERT_NE(sparks, nullptr);
+  const engine::SpritePtr spark = sparks->GetComponent<engine::ParticleSystem>()->GetSprite();
+  ASSERT_TRUE(spark && spark->texture);
+  const engine::TextMesh* title_name =
+      engine::GameObject::Find("TitleText")->GetComponent<engine::TextMesh>();
+  // The name's glyphs are drawn in its colour (which glows as the name floats).
+  const auto same = [](engine::Color a, engine::Color b) {
+    return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f;
+  };
+  int sparks_seen = 0;
+  for (int frame = 0; frame < 360; ++frame) {
+    loop.RunFrame(1.0f / 60);
+    engine::DrawList list;
+    world.Service<engine::RenderService>().BuildFrame(list);
+    std::optional<engine::RectF> name;
+    const engine::Color name_colour = title_name->GetColor();
+    for (const engine::DrawQuad& quad : list.Quads()) {
+      if (quad.texture != spark->texture && same(quad.tint, name_colour)) {
+        const engine::RectF box =
+            engine::RectF::FromMinMax(quad.center - quad.size * 0.5f, quad.center + quad.size * 0.5f);
+        name = name ? engine::RectF::FromMinMax(
+                          {std::min(name->x, box.x), std::min(name->y, box.y)},
+                          {std::max(name->xMax(), box.xMax()), std::max(name->yMax(), box.yMax())})
+                    : box;
+      }
+    }
+    ASSERT_TRUE(name) << "frame " << frame << ": the name is not drawn";
+    for (const engine::DrawQuad& quad : list.Quads()) {
+      if (quad.texture != spark->texture || quad.tint.a <= 0.02f) {
+        continue;
+      }
+      ++sparks_seen;
+      const engine::RectF box =
+          engine::RectF::FromMinMax(quad.center - quad.size * 0.5f, quad.center + quad.size * 0.5f);
+      const engine::RectF overlap = box.Intersect(*name);
+      EXPECT_FALSE(overlap.w > 0 && overlap.h > 0)
+          << "frame " << frame << ": a spark at " << Show(box) << " over the name at " << Show(*name);
+    }
+  }
+  EXPECT_GT(sparks_seen, 300) << "the torch sparks";
 }
 
 }  // namespace
