@@ -234,7 +234,8 @@ struct Glyph {
   Pixel ink;
   double contrast = 0;
   long pixels = 0;
-  int x = 0, y = 0;  // where the ink is
+  int x = 0, y = 0;         // where the ink is
+  int top = 0, bottom = 0;  // the rows it spans
 };
 
 std::vector<Glyph> Glyphs(const Picture& picture, int left, int top, int right, int bottom) {
@@ -260,12 +261,16 @@ std::vector<Glyph> Glyphs(const Picture& picture, int left, int top, int right, 
         continue;
       }
       Glyph glyph;
+      glyph.top = y0;
+      glyph.bottom = y0;
       std::vector<std::pair<int, int>> open{{x0, y0}};
       seen[index0] = 1;
       while (!open.empty()) {
         const auto [x, y] = open.back();
         open.pop_back();
         ++glyph.pixels;
+        glyph.top = std::min(glyph.top, y);
+        glyph.bottom = std::max(glyph.bottom, y);
         const double contrast = Contrast(picture.At(x, y), background);
         if (contrast > glyph.contrast) {
           glyph.contrast = contrast;
@@ -286,7 +291,7 @@ std::vector<Glyph> Glyphs(const Picture& picture, int left, int top, int right, 
           }
         }
       }
-      if (glyph.pixels >= 30) {  // a speck is no glyph
+      if (glyph.pixels >= 30 && glyph.bottom - glyph.top >= 8) {  // a speck or a thin rule is no glyph
         found.push_back(glyph);
       }
     }
@@ -316,6 +321,49 @@ TEST(TitlePictures, EveryColourOfTheGameOverStatisticsReadsOnItsPanel) {
     EXPECT_GE(glyph.contrast, 4.5) << fmt::format(
         "a glyph in #{:02x}{:02x}{:02x} at {}, {} reads at {:.2f}:1", glyph.ink.r, glyph.ink.g, glyph.ink.b,
         glyph.x, glyph.y, glyph.contrast);
+  }
+}
+
+// Every page a player reads, at the reference size: each glyph's ink against the page behind
+// it reaches 4.5:1, or 3:1 for text 24 px high or more. The region is the page's text, clear
+// of the frames and pictures around it.
+TEST(TitlePictures, EveryTextOfThePagesReadsAgainstWhatIsBehindIt) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> open;
+    // The region, in hundredths of the width and height.
+    int left, top, right, bottom;
+  };
+  const std::vector<Case> cases = {
+      {"title's name", {"advance 1"}, 10, 8, 90, 24},
+      {"settings", {"advance 1", "press StartView/Buttons/设置"}, 12, 24, 88, 76},
+      {"about",
+       {"advance 1", "press StartView/Buttons/设置", "press SettingView/Panel/AboutButton"},
+       10,
+       20,
+       90,
+       80},
+      {"tips", {"advance 1", "press StartView/Buttons/游戏说明"}, 5, 5, 95, 95},
+      {"pause", {"press StartView/Buttons/开始游戏", "press BattleUI/BattleUI/ExitButton"}, 15, 30, 85, 60},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> script = c.open;
+    script.emplace_back("advance 1");
+    script.emplace_back("screenshot page.png");
+    script.emplace_back("quit");
+    const PlayedPictures played("texts", script, "1080x1920");
+    ASSERT_EQ(played.Status(), 0) << c.name << ": " << played.Errors();
+    const Picture* page = played.Get("page.png");
+    ASSERT_TRUE(page) << c.name;
+    const std::vector<Glyph> glyphs = Glyphs(*page, page->width * c.left / 100, page->height * c.top / 100,
+                                             page->width * c.right / 100, page->height * c.bottom / 100);
+    EXPECT_GE(glyphs.size(), 4u) << c.name;
+    for (const Glyph& glyph : glyphs) {
+      const double wanted = glyph.bottom - glyph.top + 1 >= 24 ? 3.0 : 4.5;
+      EXPECT_GE(glyph.contrast, wanted) << fmt::format(
+          "{}: a glyph in #{:02x}{:02x}{:02x} at {}, {} ({} px high) reads at {:.2f}:1", c.name, glyph.ink.r,
+          glyph.ink.g, glyph.ink.b, glyph.x, glyph.y, glyph.bottom - glyph.top + 1, glyph.contrast);
+    }
   }
 }
 
