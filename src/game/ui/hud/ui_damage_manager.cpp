@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -47,13 +48,20 @@ float UIDamageManager::PlaceInExchange(float x, float half, float& dx) {
     const Lane& first = exchange_.front();
     const float side = x >= (first.left + first.right) / 2 ? 1.0f : -1.0f;
     dx = side * std::abs(dx);
-    for (bool moved = true; moved;) {
+    // Each move goes one way only and past one more lane, so as many passes as lanes settle it;
+    // a move that would not take it further (a rounding of a lane it already clears) is none.
+    bool moved = true;
+    for (std::size_t pass = 0; moved && pass <= exchange_.size(); ++pass) {
       moved = false;
       for (const Lane& other : exchange_) {
         const Lane mine = lane(x, dx);
         if (mine.left < other.right + kDamageExchangeGap && mine.right > other.left - kDamageExchangeGap) {
-          x = side > 0 ? other.right + kDamageExchangeGap + half : other.left - kDamageExchangeGap - half;
-          moved = true;
+          const float clear =
+              side > 0 ? other.right + kDamageExchangeGap + half : other.left - kDamageExchangeGap - half;
+          if (side > 0 ? clear > x : clear < x) {
+            x = clear;
+            moved = true;
+          }
         }
       }
     }

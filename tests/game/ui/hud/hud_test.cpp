@@ -533,6 +533,39 @@ TEST_F(HudTest, TheTwoNumbersOfAnExchangeNeverOverlapInAnyFrameOfTheirFlight) {
   }
 }
 
+// A blast strikes several foes at once: every number of that frame finds its own place, each
+// clear of the others, however close together they were asked for.
+TEST_F(HudTest, TheNumbersOfOneBlastAllFindTheirOwnPlace) {
+  ASSERT_TRUE(numbers);
+  std::string error;
+  std::shared_ptr<engine::FontProvider> face = engine::OpenChineseFont(error);
+  ASSERT_TRUE(face) << error;
+  const engine::Installation<engine::FontProvider> font(face);
+  engine::GameObject* eye = engine::GameObject::Create("Main Camera");
+  eye->transform()->SetPosition({0, 0, -10});
+  auto* camera = eye->AddComponent<engine::Camera>();
+  camera->SetOrthographicSize(8.6f);
+  camera->SetIsMain(true);
+  for (int i = 0; i < 6; ++i) {
+    numbers->AddUIObj(
+        AddUIDamgaeData(1, 10 + i, root, {0, 0, 0, 0}, kDamageBaseSize),
+        DamageNumberPosition({-0.6752f + 0.01f * static_cast<float>(i), -2, 0}, i % 2 == 0 ? 0.22f : -0.22f));
+  }
+  const std::vector<engine::RichTextLabel*> flying = FlyingNumbers();
+  ASSERT_EQ(flying.size(), 6u);
+  loop.Advance(0.2f);
+  for (std::size_t a = 0; a < flying.size(); ++a) {
+    for (std::size_t b = a + 1; b < flying.size(); ++b) {
+      const std::optional<engine::RectF> ra = DrawnRect(*flying[a]);
+      const std::optional<engine::RectF> rb = DrawnRect(*flying[b]);
+      ASSERT_TRUE(ra && rb);
+      const engine::RectF overlap = ra->Intersect(*rb);
+      EXPECT_FALSE(overlap.w > 0 && overlap.h > 0) << flying[a]->GetText() << " and " << flying[b]->GetText();
+    }
+  }
+  loop.Advance(1.0f);
+}
+
 TEST_F(HudTest, ABurstOfDamageNumbersMakesNoNewObjectsOnceThePoolHoldsEnough) {
   ASSERT_TRUE(numbers);
   const auto burst = [this] {
