@@ -22,6 +22,7 @@
 #include "game/ui/entry/entry_ex.h"
 #include "game/ui/entry/rich_text_extension.h"
 #include "game/ui/info/line_panels.h"
+#include "game/ui/info/quality_marks.h"
 #include "game/ui/info/ret_entry_parent.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/views/popup_views.h"
@@ -205,6 +206,8 @@ RetEntryParent* BattleMgr::NewRectSeeView(NodeAi* m_NodeAi) const {
   view->transform()->SetLocalScale({2, 2, 2});
   view->OnClearChilds();
   const BattleData& data = m_BattleData;
+  // The figures are blue, lightened as the quality names are until they read on the dark panel.
+  const engine::Color figure_color = LegibleTextColor({0, 0, 1, 1}, kQualityTextBackground);
   const std::pair<const char*, std::int32_t> lines[] = {
       {"完成关卡数： ", CompletedLevels()},   {"总回合数： ", data.RoundCount},
       {"击杀数： ", data.KillCount},          {"打开宝箱数： ", data.BoxOpenCount},
@@ -217,8 +220,7 @@ RetEntryParent* BattleMgr::NewRectSeeView(NodeAi* m_NodeAi) const {
     const std::string digits = std::to_string(value);
     if (line->m_text) {
       line->m_text->SetText(
-          label +
-          RichTextExtension::RichText(digits, RichEnum::颜色, engine::Color{0, 0, 1, 1}).value_or(digits));
+          label + RichTextExtension::RichText(digits, RichEnum::颜色, figure_color).value_or(digits));
       Quor_bel::EntryEx::AutoSizeY(line->m_text.Get());
     }
     line->OnRefresh();

@@ -52,9 +52,22 @@ void BlockTaps(const engine::Ref<engine::CanvasGroup>& group, bool block) {
   }
 }
 
+// The bar and its figure go the moment the panel starts to hide: only the plain veil fades over
+// the new scene, so its first frames show no ghost of "100.00%" over the board.
+void ShowReadout(const engine::Ref<SceneLoadView>& view, bool shown) {
+  if (view && view->BgImage) {
+    view->BgImage->gameObject()->SetActive(shown);
+  }
+  if (view && view->LoadText) {
+    view->LoadText->gameObject()->SetActive(shown);
+  }
+}
+
 }  // namespace
 
 void SceneLoadView::OnShowTweenAct() {
+  const engine::Ref<SceneLoadView> self(this);
+  TweenShowAct->InsertCallback(0, [self] { ShowReadout(self, true); });
   if (auto* group = GetComponent<engine::CanvasGroup>()) {
     const engine::Ref<engine::CanvasGroup> held(group);
     TweenShowAct->InsertCallback(0, [held] { BlockTaps(held, true); });
@@ -64,6 +77,8 @@ void SceneLoadView::OnShowTweenAct() {
 }
 
 void SceneLoadView::OnHideTweenAct() {
+  const engine::Ref<SceneLoadView> self(this);
+  TweenHideAct->InsertCallback(0, [self] { ShowReadout(self, false); });
   if (auto* group = GetComponent<engine::CanvasGroup>()) {
     const engine::Ref<engine::CanvasGroup> held(group);
     TweenHideAct->InsertCallback(0, [held] { BlockTaps(held, false); });

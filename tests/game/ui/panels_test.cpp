@@ -2,9 +2,11 @@
 #include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,11 +17,14 @@
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl/sdl_image.h"
+#include "engine/render/draw_list.h"
 #include "engine/scene/game_object.h"
+#include "engine/text/font.h"
 #include "engine/time/frame_loop.h"
 #include "engine/tween/tween_runner.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "game/core/mono_mgr.h"
 #include "game/core/res_mgr.h"
 #include "game/core/scene_load_manager.h"
@@ -374,6 +379,44 @@ TEST_F(PanelTest, AnInstantSceneLoadStillShowsTheLoadingPanelAndEndsAtOneHundred
   EXPECT_EQ(UIManager::GetInstance()->GetPanel<SceneLoadView>("SceneLoadView"), nullptr);
   loop.Advance(5.1f);
   EXPECT_FALSE(view);
+}
+
+// The new scene's first frames show through the loading panel as it fades: only its plain veil
+// may be drawn then, not its bar or a faint "100.00%" over the board.
+TEST_F(PanelTest, FromTheMomentTheLoadEndsTheLoadingPanelDrawsNoBarAndNoFigure) {
+  const engine::Installation<engine::FontProvider> font(std::make_shared<engine::FixedFontProvider>());
+  UIManager::GetInstance();
+  engine::RoutineHandle loading = MonoMgr::GetInstance()->StartCoroutine(SceneLoadManager::LoadAsyncScene(1));
+  const engine::Ref<SceneLoadView> view = UIManager::GetInstance()->GetPanel<SceneLoadView>("SceneLoadView");
+  ASSERT_TRUE(view);
+  // What the panel draws besides its veil, faded as its group fades it.
+  const auto drawn_over_the_veil = [&view] {
+    if (!view) {
+      return std::ptrdiff_t{0};
+    }
+    const auto* group = view->GetComponent<engine::CanvasGroup>();
+    engine::DrawList list;
+    for (const engine::Graphic* graphic : view->gameObject()->GetComponentsInChildren<engine::Graphic>()) {
+      if (graphic->gameObject() != view->gameObject()) {
+        graphic->Draw(list, {engine::Canvas::Of(graphic->gameObject()), nullptr, group ? group->alpha : 1});
+      }
+    }
+    return std::count_if(list.Quads().begin(), list.Quads().end(),
+                         [](const engine::DrawQuad& quad) { return quad.tint.a > 0.004f; });
+  };
+  std::ptrdiff_t most_while_loading = 0;
+  for (int frame = 0; frame < 600 && loading.IsRunning(); ++frame) {
+    loop.RunFrame(1.0f / 60);
+    if (loading.IsRunning()) {
+      most_while_loading = std::max(most_while_loading, drawn_over_the_veil());
+    }
+  }
+  ASSERT_FALSE(loading.IsRunning());
+  EXPECT_GE(most_while_loading, 3) << "the bar and its figure were drawn while loading";
+  for (int frame = 0; frame < 30 && view; ++frame) {
+    EXPECT_EQ(drawn_over_the_veil(), 0) << "frame " << frame << " after the load ended";
+    loop.RunFrame(1.0f / 60);
+  }
 }
 
 TEST_F(PanelTest, ASceneThatFailsToLoadRunsNoCallbackAndHidesTheLoadingPanel) {

@@ -556,6 +556,8 @@ void ShowPropView(PropAi& prop) {
   // The star takes the shape of its level as well as its colour, as a weapon's does.
   ShowIcon(view->l_QuiltStar, QualityArt("QualityStar", static_cast<WeaponQuality>(data.SynthesisStarLevel)));
   view->l_QuiltStar.SetColor(star);
+  // Without a star level the star would be a grey dot that says nothing.
+  view->l_QuiltStar.SetShown(data.SynthesisStarLevel > 0);
   const ShapeBox box = BoxOf(prop);
   LayoutItem(*view, box, LettersFor(prop, box), data.Name, {});
 }

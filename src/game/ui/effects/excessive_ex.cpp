@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -55,6 +56,31 @@ std::function<void(float)> AlphaSetter(G* graphic) {
       ref->color.a = alpha;
     }
   };
+}
+
+// The graphics of `obj` and of its descendants that are active below it. Whether `obj` itself (or
+// an ancestor) is active now does not count: a panel is often built while it is switched off and
+// switched on later, and its fade must still drive the graphics a player then sees. A child
+// switched off inside the panel stays out, as it would be if the panel were on.
+template <class G>
+void CollectShownBelow(const engine::GameObject* obj, std::vector<G*>& found) {
+  for (G* own : obj->GetComponents<G>()) {
+    found.push_back(own);
+  }
+  const engine::Transform* at = obj->transform();
+  for (int index = 0; index < at->ChildCount(); ++index) {
+    const engine::GameObject* child = at->GetChild(index)->gameObject();
+    if (child->activeSelf()) {
+      CollectShownBelow(child, found);
+    }
+  }
+}
+
+template <class G>
+std::vector<G*> ShownBelow(const engine::GameObject* obj) {
+  std::vector<G*> found;
+  CollectShownBelow(obj, found);
+  return found;
 }
 
 }  // namespace
@@ -111,7 +137,7 @@ engine::SequencePtr ExcessiveEx::TransparencyExsive(const engine::SequencePtr& s
     return sequence;
   }
   engine::SequencePtr inner = KeptSequence();
-  for (engine::UiImage* image : obj->GetComponentsInChildren<engine::UiImage>()) {
+  for (engine::UiImage* image : ShownBelow<engine::UiImage>(obj)) {
     const float alpha = image->color.a;
     auto set = tween::To(AlphaGetter(image), AlphaSetter(image), alpha * ValueOne, 0);
     set->SetLink(image);
@@ -121,7 +147,7 @@ engine::SequencePtr ExcessiveEx::TransparencyExsive(const engine::SequencePtr& s
     inner->Join(fade);
   }
   // Texts do not fade: they take the start value and the end value at once.
-  for (engine::RichTextLabel* text : obj->GetComponentsInChildren<engine::RichTextLabel>()) {
+  for (engine::RichTextLabel* text : ShownBelow<engine::RichTextLabel>(obj)) {
     const float alpha = text->color.a;
     for (float factor : {ValueOne, ValueTwo}) {
       auto set = tween::To(AlphaGetter(text), AlphaSetter(text), alpha * factor, 0);

@@ -31,9 +31,10 @@ class ExcessiveEx {
   static engine::TweenPtr RotateExsive(const engine::SequencePtr& sequence, engine::GameObject* obj,
                                        engine::Vector3 Valueone, engine::Vector3 ValueTwo, float duration,
                                        bool isJoin, float YieldTime);
-  // Every image on `obj` and its active descendants fades from a x ValueOne to a x ValueTwo,
-  // with a its alpha now; every text there is set to a x ValueOne and at once to a x ValueTwo
-  // when the step starts. Images and texts made later are not touched. Returns `sequence`.
+  // Every image on `obj` and its descendants active below it (whether `obj` itself is active now
+  // does not matter) fades from a x ValueOne to a x ValueTwo, with a its alpha now; every text
+  // there is set to a x ValueOne and at once to a x ValueTwo when the step starts. Images and texts made
+  // later are not touched. Returns `sequence`.
   static engine::SequencePtr TransparencyExsive(const engine::SequencePtr& sequence, engine::GameObject* obj,
                                                 float ValueOne, float ValueTwo, float duration, bool isJoin,
                                                 float YieldTime);

@@ -1,8 +1,13 @@
 #include "game/ui/hud/ui_damage_manager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
+#include "engine/time/time.h"
 #include "engine/tween/tweens.h"
 #include "game/core/debug_mgr.h"
 #include "game/core/ins_manager.h"
@@ -26,6 +31,43 @@ engine::Vector3 DamageNumberPosition(engine::Vector3 AtkPos, float side) {
 void UIDamageManager::Awake() {
   SingletonMono<UIDamageManager>::Awake();
   scatter_.seed(static_cast<std::mt19937::result_type>(engine::Random::Seed()));
+}
+
+float UIDamageManager::PlaceInExchange(float x, float half, float& dx) {
+  const long frame = engine::Time::frameCount();
+  if (frame != exchange_frame_) {
+    exchange_frame_ = frame;
+    exchange_.clear();
+  }
+  // A number falls to twice its drift from where it started.
+  const auto lane = [&half](float at, float drift) {
+    return Lane{std::min(at, at + 2 * drift) - half, std::max(at, at + 2 * drift) + half};
+  };
+  if (!exchange_.empty()) {
+    // It keeps to the side of the first number it was asked for, and drifts further that way.
+    const Lane& first = exchange_.front();
+    const float side = x >= (first.left + first.right) / 2 ? 1.0f : -1.0f;
+    dx = side * std::abs(dx);
+    // Each move goes one way only and past one more lane, so as many passes as lanes settle it;
+    // a move that would not take it further (a rounding of a lane it already clears) is none.
+    bool moved = true;
+    for (std::size_t pass = 0; moved && pass <= exchange_.size(); ++pass) {
+      moved = false;
+      for (const Lane& other : exchange_) {
+        const Lane mine = lane(x, dx);
+        if (mine.left < other.right + kDamageExchangeGap && mine.right > other.left - kDamageExchangeGap) {
+          const float clear =
+              side > 0 ? other.right + kDamageExchangeGap + half : other.left - kDamageExchangeGap - half;
+          if (side > 0 ? clear > x : clear < x) {
+            x = clear;
+            moved = true;
+          }
+        }
+      }
+    }
+  }
+  exchange_.push_back(lane(x, dx));
+  return x;
 }
 
 void UIDamageManager::AddUIObj(const AddUIDamgaeData& DamageValue, engine::Vector3 InsPos) {
@@ -62,8 +104,12 @@ void UIDamageManager::AddUIObj(const AddUIDamgaeData& DamageValue, engine::Vecto
   fade->SetEase(engine::Ease::InCirc);
   sequence->Append(fade);
 
-  const float dx = std::uniform_real_distribution<float>(-kDamageDrift, kDamageDrift)(scatter_);
+  float dx = std::uniform_real_distribution<float>(-kDamageDrift, kDamageDrift)(scatter_);
   const float dy = std::uniform_real_distribution<float>(kDamageRiseLeast, kDamageRiseMost)(scatter_);
+  // Half the drawn width at the number's largest (1.2 times its size), its outline included.
+  const float half = (text->GetPreferredWidth() + 2 * text->outlineWidth) * s * 1.2f / 2;
+  InsPos.x = PlaceInExchange(InsPos.x, half, dx);
+  placed->SetPosition(InsPos - engine::Vector3{0, 0, 10});
   const engine::Ref<engine::Transform> moved(placed);
   auto rise = engine::tween::Move(placed, {InsPos.x + dx, InsPos.y + dy, InsPos.z + 10}, kDamageRiseSeconds);
   rise->SetEase(engine::Ease::OutCubic);

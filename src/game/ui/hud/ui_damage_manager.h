@@ -5,11 +5,15 @@
 // back in the object pool 0.8 s after it appeared. A number reads as damage: warm white (the
 // player's own losses red) with the template's dark outline. Numbers are copies of the template text
 // `UIObj`, taken from and returned to the pool, placed under `localIns`. Quick hits on one
-// target each get their own number; none is merged into another.
+// target each get their own number; none is merged into another. The numbers of one exchange
+// (the player's loss and the foe's, started in the same frame) keep apart for their whole
+// flight: each drifts away from the other, and a number whose path would cross another's is
+// moved aside before it starts, so "1" and "10" never read as "110".
 
 #include <cstdint>
 #include <map>
 #include <random>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/scene/game_object.h"
@@ -57,6 +61,8 @@ inline constexpr float kDamageFadeSeconds = 0.75f;
 // The player's losses start this far left of the blow's point and the foe's this far right,
 // so the two numbers of one exchange sit side by side, not one over the other.
 inline constexpr float kDamageSideStep = 0.22f;
+// The least room between two numbers of one exchange, in world units.
+inline constexpr float kDamageExchangeGap = 0.06f;
 
 // Where a hit's number starts: AtkPos, or the world point under the pointer when AtkPos is
 // zero, moved `side` sideways and raised 5 towards the camera.
@@ -96,6 +102,17 @@ class UIDamageManager : public SingletonMono<UIDamageManager> {
   void Awake() override;
 
  private:
+  // The stretch of x a number of this frame sweeps over its whole flight, its width included.
+  struct Lane {
+    float left;
+    float right;
+  };
+  // Where the number asked for at `x`, `half` wide on each side at its largest, starts and which
+  // way it drifts (`dx`, its sign chosen here), so that it stays clear of this frame's others.
+  float PlaceInExchange(float x, float half, float& dx);
+
+  long exchange_frame_ = -1;
+  std::vector<Lane> exchange_;
   // The numbers' scatter has a stream of its own, seeded from the game's seed: how the numbers
   // fly must not change which enemies the next level spawns.
   std::mt19937 scatter_;

@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/res_mgr.h"
@@ -164,6 +165,7 @@ PromptTextobj* UIPrompt::QueueText(const std::string& text, float height) {
     return nullptr;
   }
   prompt->ChildPromtextStr(text, engine::Color{1.0f, 0.9f, 0.68f, 1}, kTextSize);
+  prompt->FadeAfter = kQueuedTextShown;
   return prompt;
 }
 
@@ -197,9 +199,30 @@ void UIPrompt::FixedUpdate() {
     if (next) {
       next->gameObject()->SetActive(true);
       engine::Destroy(next->gameObject(), kQueuedLifetime);
+      if (next->FadeAfter >= 0) {
+        FadeOut(*next);
+      }
       return;
     }
   }
+}
+
+void UIPrompt::FadeOut(Promptobj& prompt) {
+  auto* group = prompt.GetComponent<engine::CanvasGroup>();
+  if (group == nullptr) {
+    group = prompt.gameObject()->AddComponent<engine::CanvasGroup>();
+  }
+  group->blocksRaycasts = false;
+  const engine::Ref<engine::CanvasGroup> held(group);
+  auto fade = engine::tween::FromTo([held] { return held ? held->alpha : 0.0f; },
+                                    [held](float value) {
+                                      if (held) {
+                                        held->alpha = value;
+                                      }
+                                    },
+                                    1.0f, 0.0f, kQueuedTextFade);
+  fade->SetDelay(prompt.FadeAfter);
+  fade->SetLink(group);
 }
 
 engine::GameObject* UIPrompt::Place(const std::string& LoadUIName, CanvasType type, UIPromptCenter Center,

@@ -59,6 +59,9 @@ class Promptobj : public BasePanel {
   engine::Ref<engine::RichTextLabel> PromText;
   engine::Ref<engine::UiImage> PromImage;
   engine::Ref<engine::Animator> PromAnim;
+  // Seconds after it shows that a queued prompt fades away (below zero: it stays drawn until
+  // it goes). Set by code: the game's own word over the board leaves the board to the player.
+  float FadeAfter = -1;
 
   void OnStart() override;
   // The text, a picture shown at its own pixel size when given, and a trigger when named.
@@ -130,6 +133,10 @@ class UIPrompt : public BasePanel {
   static constexpr float DropTime = 0.5f;
   // How long a prompt let out of the queue stays.
   static constexpr float kQueuedLifetime = 5.0f;
+  // The game's text prompts (the level's banner) read at a glance: shown this long, then faded
+  // out over kQueuedTextFade, so the board they cover is clear long before they go.
+  static constexpr float kQueuedTextShown = 1.2f;
+  static constexpr float kQueuedTextFade = 0.3f;
   // Where the prompt templates live: "UI/UIPrompt/" + the name a placement gives.
   static constexpr std::string_view kTemplateFolder = "UI/UIPrompt/";
 
@@ -188,6 +195,8 @@ class UIPrompt : public BasePanel {
   engine::GameObject* Place(const std::string& LoadUIName, CanvasType type, UIPromptCenter Center,
                             UIPromptmiddle Middle);
   static void PlaceNow(engine::GameObject* copy, engine::Vector2 InsPos, float Time);
+  // Fades a prompt just let out of the queue once its FadeAfter is up.
+  static void FadeOut(Promptobj& prompt);
   void Enqueue(engine::GameObject* copy, engine::Vector2 InsPos, Promptobj* prompt);
 
   template <class T>

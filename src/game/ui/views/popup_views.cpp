@@ -83,6 +83,21 @@ void WeaponChangeUI::OnStart() {
   EquipButton = ChildPart<engine::Button>(*this, "EquipButton");
   UseButton = ChildPart<engine::Button>(*this, "UseButton");
   AttributeChangeText = ChildPart<engine::RichTextLabel>(*this, "UseButton/AttributChangeText");
+  SelfWeaponTag = ChildPart<engine::RichTextLabel>(*this, "SelfWeaponTag");
+  NewWeaponTag = ChildPart<engine::RichTextLabel>(*this, "NewWeaponTag");
+}
+
+void WeaponChangeUI::LateUpdate() {
+  const bool comparing =
+      selfWeaponTran && NewWeaponTran && selfWeaponTran->ChildCount() > 0 && NewWeaponTran->ChildCount() > 0;
+  const auto tag = [comparing](const engine::Ref<engine::RichTextLabel>& label, const char* text) {
+    const std::string shown = comparing ? text : "";
+    if (label && label->GetText() != shown) {
+      label->SetText(shown);
+    }
+  };
+  tag(SelfWeaponTag, "<b>当前</b>");
+  tag(NewWeaponTag, "<b>新</b>");
 }
 
 }  // namespace torchfall

@@ -75,10 +75,18 @@ class WeaponChangeUI : public ViewPanel {
   engine::Ref<engine::Button> EquipButton;
   engine::Ref<engine::Button> UseButton;
   engine::Ref<engine::RichTextLabel> AttributeChangeText;
+  // Children "SelfWeaponTag" and "NewWeaponTag": under the two panels of a comparison, "当前"
+  // and "新", so the player can tell the worn weapon from the new one; empty for a lone panel.
+  engine::Ref<engine::RichTextLabel> SelfWeaponTag;
+  engine::Ref<engine::RichTextLabel> NewWeaponTag;
 
   void OnStart() override;
   // Enter equips the weapon shown (the comparison's first choice).
   [[nodiscard]] engine::Button* PrimaryButton() const override { return EquipButton.Get(); }
+
+ protected:
+  // The panels are put under their hosts by whoever opened the view, after it started.
+  void LateUpdate() override;
 };
 
 }  // namespace torchfall

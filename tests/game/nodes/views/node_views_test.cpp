@@ -19,8 +19,11 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl/sdl_image.h"
 #include "engine/render/animator.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_service.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -265,6 +268,42 @@ TEST_F(NodeViews, OnlyAWeaponWithALevelWearsTheLevelBadge) {
     if (c.badge) {
       EXPECT_EQ(view.l_StarLevelText.GetText(), std::to_string(c.level)) << c.name;
     }
+  }
+}
+
+// A prop's star tells its star level; at level 0 (every prop of the shipped tables) it would be
+// a grey dot in the corner that means nothing, so none is drawn.
+TEST_F(NodeViews, APropDrawsItsStarOnlyWhenItHasAStarLevel) {
+  engine::GameObject* eye = engine::GameObject::Create("Main Camera");
+  eye->transform()->SetPosition({0, 0, -10});
+  auto* camera = eye->AddComponent<engine::Camera>();
+  camera->SetOrthographicSize(8.6f);
+  camera->SetIsMain(true);
+  struct Case {
+    const char* name;
+    std::int32_t level;
+    bool star;
+  };
+  const std::vector<Case> cases = {{"level 0", 0, false}, {"level 2", 2, true}};
+  for (const Case& c : cases) {
+    PropData potion;
+    potion.Name = "小治疗药水";
+    potion.SynthesisStarLevel = c.level;
+    potion.LoadPath = "Sprite/Prop/";
+    potion.ImageName = "PotionRed";
+    auto* prop = Spawn<PropAi>("Node/PropNode", potion);
+    ASSERT_NE(prop, nullptr) << c.name;
+    loop.RunFrame(1.0f / 60);
+    const engine::SpritePtr star = prop->GetComponent<PropBaseUi>()->l_QuiltStar.GetSprite();
+    ASSERT_TRUE(star && star->texture) << c.name;
+    engine::DrawList list;
+    world.Service<engine::RenderService>().BuildFrame(list);
+    const bool drawn =
+        std::any_of(list.Quads().begin(), list.Quads().end(), [&star](const engine::DrawQuad& quad) {
+          return quad.texture == star->texture && quad.tint.a > 0.01f;
+        });
+    EXPECT_EQ(drawn, c.star) << c.name;
+    engine::DestroyImmediate(prop->gameObject());
   }
 }
 

@@ -237,6 +237,53 @@ TEST_F(EffectTest, TheAnimationSpeedScalesEveryStepOfAShowAndAHide) {
   TweenQueueMgr::GetQueueData().ActionSpeed = 1;
 }
 
+// A page is often switched off when its sequences are built (the title's tips and settings
+// pages are) and switched on when it opens. Its fade must drive the pictures it shows then; a
+// fade built of the active graphics only would hold none, and the page would never leave the
+// screen. What is switched off inside the page stays out of the fade, as on an active page.
+TEST_F(EffectTest, AFadeBuiltOnAPanelThatIsSwitchedOffStillFadesItOnceItIsOn) {
+  struct Case {
+    const char* name;
+    bool parent_off;  // the panel's parent is off instead of the panel itself
+  };
+  const std::vector<Case> cases = {
+      {"the panel itself switched off", false},
+      {"the panel's parent switched off", true},
+  };
+  for (const Case& c : cases) {
+    engine::GameObject* holder = engine::GameObject::Create("Canvas");
+    ShowPanel shown = MakeShowPanel();
+    shown.panel->transform()->SetParent(holder->transform(), false);
+    engine::GameObject* hidden_child = engine::GameObject::Create("Spare", shown.panel->gameObject());
+    auto* spare = hidden_child->AddComponent<engine::UiImage>();
+    spare->color.a = 0.7f;
+    hidden_child->SetActive(false);
+    engine::GameObject* off = c.parent_off ? holder : shown.panel->gameObject();
+    off->SetActive(false);
+    shown.panel->UIEffect.push_back(Effect("UI/Effect/FadeShowHide"));
+    shown.panel->OnStart();
+    off->SetActive(true);
+
+    shown.panel->ShowMe();
+    loop.Advance(0.1f);
+    EXPECT_TRUE(Within(shown.backdrop->color.a, Between(0, 1)))
+        << c.name << ": fading in at 0.1 s, " << shown.backdrop->color.a;
+    loop.Advance(0.3f);
+    EXPECT_NEAR(shown.backdrop->color.a, 1, kNear) << c.name << ": shown";
+    EXPECT_NEAR(shown.icon->color.a, 0.5f, kNear) << c.name << ": shown at its own alpha";
+
+    shown.panel->HideMe();
+    loop.Advance(0.1f);
+    EXPECT_TRUE(Within(shown.backdrop->color.a, Between(0, 1))) << c.name << ": fading out at 0.1 s";
+    loop.Advance(0.3f);
+    EXPECT_NEAR(shown.backdrop->color.a, 0, kNear) << c.name << ": the backdrop has left the screen";
+    EXPECT_NEAR(shown.icon->color.a, 0, kNear) << c.name << ": the icon has left the screen";
+    EXPECT_NEAR(shown.label->color.a, 0, kNear) << c.name << ": the label has left the screen";
+    EXPECT_NEAR(spare->color.a, 0.7f, kNear) << c.name << ": a child switched off is not the fade's";
+    engine::DestroyImmediate(holder);
+  }
+}
+
 TEST_F(EffectTest, MovesFollowTheMoveTypeAndWhetherThePanelHasALayoutRectangle) {
   struct Case {
     const char* name;

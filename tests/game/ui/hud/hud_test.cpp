@@ -1,7 +1,10 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +15,10 @@
 #include "engine/core/log.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/sdl/sdl_font.h"
 #include "engine/platform/sdl/sdl_image.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/time/frame_loop.h"
@@ -445,6 +451,119 @@ TEST_F(HudTest, ADamageNumberPopsUpThenFallsAndIsPooledAfterPointEightSeconds) {
   EXPECT_TRUE(FlyingNumbers().empty()) << "pooled at 0.8 s";
   ASSERT_TRUE(number) << "parked, not destroyed";
   EXPECT_EQ(number->transform()->GetPosition(), InsManager::DisPoint);
+}
+
+// The screen rectangle a flying number covers as it is drawn now: every glyph quad with its
+// outline; nothing when it draws nothing.
+std::optional<engine::RectF> DrawnRect(const engine::RichTextLabel& number) {
+  engine::DrawList list;
+  number.Draw(list, {engine::Canvas::Of(number.gameObject())});
+  std::optional<engine::RectF> covered;
+  for (const engine::DrawQuad& quad : list.Quads()) {
+    const engine::Vector2 half = quad.size * 0.5f + engine::Vector2{quad.outline_width, quad.outline_width};
+    const engine::RectF rect = engine::RectF::FromMinMax(quad.center - half, quad.center + half);
+    covered = covered ? engine::RectF::FromMinMax(
+                            {std::min(covered->x, rect.x), std::min(covered->y, rect.y)},
+                            {std::max(covered->xMax(), rect.xMax()), std::max(covered->yMax(), rect.yMax())})
+                      : rect;
+  }
+  return covered;
+}
+
+// One exchange shows two numbers at once: the player's loss, red, left of the point the finger
+// tapped, and the foe's right of the foe's middle. A tap off the middle brings the two starts
+// together; whatever the drift, the two must not touch in any frame of their flight, or "1"
+// beside "10" reads "110".
+TEST_F(HudTest, TheTwoNumbersOfAnExchangeNeverOverlapInAnyFrameOfTheirFlight) {
+  ASSERT_TRUE(numbers);
+  struct Case {
+    const char* name;
+    std::int32_t player_loss;
+    std::int32_t foe_loss;
+    float tap;  // where the finger was, from the foe's middle
+  };
+  const std::vector<Case> cases = {
+      {"a tap on the middle", 1, 10, 0}, {"a tap right of the middle", 1, 10, 0.45f},
+      {"a tap far right", 1, 10, 0.8f},  {"a tap left of the middle", 12, 8, -0.4f},
+      {"long figures", 123, 1088, 0.3f},
+  };
+  // The game's own font, so each number is as wide as a player sees it; and the battle's
+  // camera, so it is drawn where a player sees it.
+  std::string error;
+  std::shared_ptr<engine::FontProvider> face = engine::OpenChineseFont(error);
+  ASSERT_TRUE(face) << error;
+  const engine::Installation<engine::FontProvider> font(face);
+  engine::GameObject* eye = engine::GameObject::Create("Main Camera");
+  eye->transform()->SetPosition({0, 0, -10});
+  auto* camera = eye->AddComponent<engine::Camera>();
+  camera->SetOrthographicSize(8.6f);
+  camera->SetIsMain(true);
+  const engine::Vector3 foe{1.5f, -2, 0};
+  for (const Case& c : cases) {
+    for (int exchange = 0; exchange < 12; ++exchange) {  // the drifts differ from one to the next
+      const std::string where = fmt::format("{}, exchange {}", c.name, exchange);
+      numbers->AddUIObj(AddUIDamgaeData(1, c.foe_loss, root, {0, 0, 0, 0}, kDamageBaseSize),
+                        DamageNumberPosition(foe, kDamageSideStep));
+      numbers->AddUIObj(AddUIDamgaeData(2, c.player_loss, root, {1, 0, 0, 1}, kDamageBaseSize),
+                        DamageNumberPosition(foe + engine::Vector3{c.tap, 0.1f, 0}, -kDamageSideStep));
+      const std::vector<engine::RichTextLabel*> flying = FlyingNumbers();
+      ASSERT_EQ(flying.size(), 2u) << where;
+      const engine::Ref<engine::RichTextLabel> first(flying[0]);
+      const engine::Ref<engine::RichTextLabel> second(flying[1]);
+      int drawn_together = 0;
+      for (int frame = 1; frame <= 48 && first && second; ++frame) {
+        loop.Advance(kFrame);
+        if (FlyingNumbers().size() != 2) {
+          break;
+        }
+        const std::optional<engine::RectF> a = DrawnRect(*first);
+        const std::optional<engine::RectF> b = DrawnRect(*second);
+        if (!a || !b) {
+          continue;
+        }
+        ++drawn_together;
+        const engine::RectF overlap = a->Intersect(*b);
+        EXPECT_FALSE(overlap.w > 0 && overlap.h > 0)
+            << where << ", frame " << frame << ": \"" << first->GetText() << "\" at x " << a->x << " to "
+            << a->xMax() << " and \"" << second->GetText() << "\" at x " << b->x << " to " << b->xMax();
+      }
+      EXPECT_GT(drawn_together, 20) << where << ": both numbers were in the air";
+      loop.Advance(1.0f);
+    }
+  }
+}
+
+// A blast strikes several foes at once: every number of that frame finds its own place, each
+// clear of the others, however close together they were asked for.
+TEST_F(HudTest, TheNumbersOfOneBlastAllFindTheirOwnPlace) {
+  ASSERT_TRUE(numbers);
+  std::string error;
+  std::shared_ptr<engine::FontProvider> face = engine::OpenChineseFont(error);
+  ASSERT_TRUE(face) << error;
+  const engine::Installation<engine::FontProvider> font(face);
+  engine::GameObject* eye = engine::GameObject::Create("Main Camera");
+  eye->transform()->SetPosition({0, 0, -10});
+  auto* camera = eye->AddComponent<engine::Camera>();
+  camera->SetOrthographicSize(8.6f);
+  camera->SetIsMain(true);
+  for (int i = 0; i < 6; ++i) {
+    numbers->AddUIObj(
+        AddUIDamgaeData(1, 10 + i, root, {0, 0, 0, 0}, kDamageBaseSize),
+        DamageNumberPosition({-0.6752f + 0.01f * static_cast<float>(i), -2, 0}, i % 2 == 0 ? 0.22f : -0.22f));
+  }
+  const std::vector<engine::RichTextLabel*> flying = FlyingNumbers();
+  ASSERT_EQ(flying.size(), 6u);
+  loop.Advance(0.2f);
+  for (std::size_t a = 0; a < flying.size(); ++a) {
+    for (std::size_t b = a + 1; b < flying.size(); ++b) {
+      const std::optional<engine::RectF> ra = DrawnRect(*flying[a]);
+      const std::optional<engine::RectF> rb = DrawnRect(*flying[b]);
+      ASSERT_TRUE(ra && rb);
+      const engine::RectF overlap = ra->Intersect(*rb);
+      EXPECT_FALSE(overlap.w > 0 && overlap.h > 0) << flying[a]->GetText() << " and " << flying[b]->GetText();
+    }
+  }
+  loop.Advance(1.0f);
 }
 
 TEST_F(HudTest, ABurstOfDamageNumbersMakesNoNewObjectsOnceThePoolHoldsEnough) {

@@ -14,7 +14,10 @@
 
 #include "engine/core/log.h"
 #include "engine/render/animator.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/render_service.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_service.h"
@@ -377,6 +380,34 @@ TEST_F(PromptTest, TheGameQueuesItsTextPromptsAndARunWithoutPromptsIsLeftInPeace
   EXPECT_EQ(said->PromText->GetText(), "第 2 关");
   EXPECT_NEAR(said->transform()->GetPosition().y, 400, 1e-3f);
   EXPECT_EQ(manager->PromptQueue.size(), 1u);
+}
+
+// The level's banner lies across the middle of the board: it says its word at a glance and
+// then leaves the board to the player, drawn for well under the five seconds it lives.
+TEST_F(PromptTest, TheLevelsBannerIsDrawnForLessThanTwoSecondsThoughItLivesFive) {
+  const engine::Ref<PromptTextobj> banner(UIPrompt::QueueText("第 1 关", 300));
+  ASSERT_TRUE(banner);
+  const auto drawn = [] {
+    engine::DrawList list;
+    engine::World::Get().Service<engine::RenderService>().BuildFrame(list);
+    return std::count_if(list.Quads().begin(), list.Quads().end(),
+                         [](const engine::DrawQuad& quad) { return quad.tint.a > 0.02f; });
+  };
+  std::optional<double> shown;
+  std::optional<double> last_drawn;
+  for (int frame = 0; frame < 400 && banner; ++frame) {
+    Frame();
+    if (!shown && banner->gameObject()->activeSelf()) {
+      shown = Now();
+    }
+    if (shown && drawn() > 0) {
+      last_drawn = Now();
+    }
+  }
+  ASSERT_TRUE(shown) << "the banner never showed";
+  ASSERT_TRUE(last_drawn) << "the banner was never drawn";
+  EXPECT_GE(*last_drawn - *shown, 1.0) << "too short to read";
+  EXPECT_LE(*last_drawn - *shown, 1.6) << "the banner covers the board for " << *last_drawn - *shown << " s";
 }
 
 class NoPromptsTest : public prompt_test::PromptWorld {
