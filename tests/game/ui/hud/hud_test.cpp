@@ -453,6 +453,15 @@ TEST_F(HudTest, ADamageNumberPopsUpThenFallsAndIsPooledAfterPointEightSeconds) {
   EXPECT_EQ(number->transform()->GetPosition(), InsManager::DisPoint);
 }
 
+// A main camera framed as the battle's, so a number is drawn where a player sees it.
+void PlaceBattleCamera() {
+  engine::GameObject* eye = engine::GameObject::Create("Main Camera");
+  eye->transform()->SetPosition({0, 0, -10});
+  auto* camera = eye->AddComponent<engine::Camera>();
+  camera->SetOrthographicSize(8.6f);
+  camera->SetIsMain(true);
+}
+
 // The screen rectangle a flying number covers as it is drawn now: every glyph quad with its
 // outline; nothing when it draws nothing.
 std::optional<engine::RectF> DrawnRect(const engine::RichTextLabel& number) {
@@ -493,11 +502,7 @@ TEST_F(HudTest, TheTwoNumbersOfAnExchangeNeverOverlapInAnyFrameOfTheirFlight) {
   std::shared_ptr<engine::FontProvider> face = engine::OpenChineseFont(error);
   ASSERT_TRUE(face) << error;
   const engine::Installation<engine::FontProvider> font(face);
-  engine::GameObject* eye = engine::GameObject::Create("Main Camera");
-  eye->transform()->SetPosition({0, 0, -10});
-  auto* camera = eye->AddComponent<engine::Camera>();
-  camera->SetOrthographicSize(8.6f);
-  camera->SetIsMain(true);
+  PlaceBattleCamera();
   const engine::Vector3 foe{1.5f, -2, 0};
   for (const Case& c : cases) {
     for (int exchange = 0; exchange < 12; ++exchange) {  // the drifts differ from one to the next
@@ -541,11 +546,7 @@ TEST_F(HudTest, TheNumbersOfOneBlastAllFindTheirOwnPlace) {
   std::shared_ptr<engine::FontProvider> face = engine::OpenChineseFont(error);
   ASSERT_TRUE(face) << error;
   const engine::Installation<engine::FontProvider> font(face);
-  engine::GameObject* eye = engine::GameObject::Create("Main Camera");
-  eye->transform()->SetPosition({0, 0, -10});
-  auto* camera = eye->AddComponent<engine::Camera>();
-  camera->SetOrthographicSize(8.6f);
-  camera->SetIsMain(true);
+  PlaceBattleCamera();
   for (int i = 0; i < 6; ++i) {
     numbers->AddUIObj(
         AddUIDamgaeData(1, 10 + i, root, {0, 0, 0, 0}, kDamageBaseSize),
