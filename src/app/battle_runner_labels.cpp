@@ -55,7 +55,7 @@ std::string PathOf(const engine::GameObject& object) {
     names.push_back(BareName(at->GetName()));
   }
   std::string path;
-  std::ranges::reverse(names);
+  std::reverse(names.begin(), names.end());
   for (const std::string_view name : names) {
     if (!path.empty()) {
       path += '/';
