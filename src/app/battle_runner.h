@@ -48,13 +48,13 @@
 //                     size of its characters in screen pixels; colour the colours its glyphs are
 //                     drawn in (#RRGGBB, comma separated); alpha their largest effective alpha
 //                     (canvas groups and colour tags counted); outline "#RRGGBB/WIDTH" or "-";
-//                     covered the share of its glyphs (0 to 1) whose middle something opaque
-//                     drawn after it covers; cut how many of its glyphs the screen's edge cuts
-//                     (nothing of a glyph wholly off the screen is listed); view the outermost
-//                     panel it is on, ":shown", or ":hiding" once that panel or one around the
-//                     text was told to hide ("-": on no panel); text the rest of the line, a
-//                     line break as "\n". A text nothing of which reaches the screen (empty,
-//                     clear, clipped) is not listed.
+//                     covered the share of its glyphs (0 to 1) whose middle what is drawn
+//                     after it hides (at most a quarter of the glyph showing through); cut how
+//                     many of its glyphs the screen's edge cuts (nothing of a glyph wholly off
+//                     the screen is listed); view the outermost panel it is on, ":shown", or
+//                     ":hiding" once that panel or one around the text was told to hide ("-":
+//                     on no panel); text the rest of the line, a line break as "\n". A text
+//                     nothing of which reaches the screen (empty, clear, clipped) is not listed.
 //   backdrop PATH     writes the frame just drawn to PATH again with every text left out, no
 //                     time passing: what lies behind each text of the last `screenshot`
 //   quit              closes the window as its close button does; the script ends there
