@@ -48,13 +48,13 @@
 //                     size of its characters in screen pixels; colour the colours its glyphs are
 //                     drawn in (#RRGGBB, comma separated); alpha their largest effective alpha
 //                     (canvas groups and colour tags counted); outline "#RRGGBB/WIDTH" or "-";
-//                     covered the share of its glyphs (0 to 1) whose middle something opaque
-//                     drawn after it covers; cut how many of its glyphs the screen's edge cuts
-//                     (nothing of a glyph wholly off the screen is listed); view the outermost
-//                     panel it is on, ":shown", or ":hiding" once that panel or one around the
-//                     text was told to hide ("-": on no panel); text the rest of the line, a
-//                     line break as "\n". A text nothing of which reaches the screen (empty,
-//                     clear, clipped) is not listed.
+//                     covered the share of its glyphs (0 to 1) whose middle what is drawn
+//                     after it hides (at most a quarter of the glyph showing through); cut how
+//                     many of its glyphs the screen's edge cuts (nothing of a glyph wholly off
+//                     the screen is listed); view the outermost panel it is on, ":shown", or
+//                     ":hiding" once that panel or one around the text was told to hide ("-":
+//                     on no panel); text the rest of the line, a line break as "\n". A text
+//                     nothing of which reaches the screen (empty, clear, clipped) is not listed.
 //   backdrop PATH     writes the frame just drawn to PATH again with every text left out, no
 //                     time passing: what lies behind each text of the last `screenshot`
 //   quit              closes the window as its close button does; the script ends there
@@ -68,12 +68,16 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/picture/texture.h"
 #include "engine/platform/platform.h"
+#include "engine/render/draw_list.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/frame_loop.h"
 
@@ -231,6 +235,14 @@ class PlaySession {
 int WithScriptedHost(engine::FrameLoop& loop, engine::Platform& platform,
                      const std::function<bool(const std::string& path, std::string& error)>& save_frame,
                      const std::function<int(const PlayHost& host)>& body);
+
+// The share of a text's `glyphs` that `over`, the quads drawn after them in paint order, hide
+// (what `labels` prints as "covered"): a glyph is hidden when at most a quarter of it shows
+// through what is laid over its middle. The glyph pictures of texts, `text_pictures`, hide
+// nothing: texts over texts are for the overlap rule.
+[[nodiscard]] float CoveredShare(std::span<const engine::DrawQuad> glyphs,
+                                 std::span<const engine::DrawQuad> over,
+                                 const std::set<const engine::Texture*>& text_pictures);
 
 // What `labels` prints for the current frame (see the list of commands above).
 void PrintDrawnTexts(std::ostream& out);

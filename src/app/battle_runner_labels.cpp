@@ -7,6 +7,7 @@
 #include <cmath>
 #include <ostream>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -152,21 +153,23 @@ float SmallestPixelSize(const DrawnText& drawn) {
   return smallest;
 }
 
-// The alpha the quad lays on the screen point: its tint's alpha times its picture's there.
-// Rotated quads and glows are never taken to cover anything.
+// The alpha the quad lays on the screen point: its tint's alpha times its picture's there, or
+// the tint's alone for a solid rectangle; nothing outside the quad or its clip. Rotated quads
+// and glows are never taken to cover anything.
 float OpaquenessAt(const engine::DrawQuad& quad, engine::Vector2 point) {
-  if (!quad.texture || quad.rotation != 0 || quad.blend != engine::BlendMode::Alpha) {
-    return quad.texture ? 0 : quad.tint.a;  // a solid rectangle of its colour
+  if (quad.rotation != 0 || quad.blend != engine::BlendMode::Alpha || quad.size.x <= 0 || quad.size.y <= 0 ||
+      (quad.clip && !quad.clip->Contains(point))) {
+    return 0;
   }
   const float left = quad.center.x - quad.size.x / 2;
   const float top = quad.center.y + quad.size.y / 2;
-  if (quad.size.x <= 0 || quad.size.y <= 0) {
-    return 0;
-  }
   float u = (point.x - left) / quad.size.x;
   float v = (top - point.y) / quad.size.y;  // pictures are stored from their top row
   if (u < 0 || u >= 1 || v < 0 || v >= 1) {
     return 0;
+  }
+  if (!quad.texture) {
+    return quad.tint.a;
   }
   u = quad.flip_x ? 1 - u : u;
   v = quad.flip_y ? 1 - v : v;
@@ -185,12 +188,36 @@ float OpaquenessAt(const engine::DrawQuad& quad, engine::Vector2 point) {
   return quad.tint.a * static_cast<float>(alpha) / 255.0f;
 }
 
-bool Inside(const engine::DrawQuad& quad, engine::Vector2 point) {
-  return !quad.clip || quad.clip->Contains(point);
+}  // namespace
+
+float CoveredShare(std::span<const engine::DrawQuad> glyphs, std::span<const engine::DrawQuad> over,
+                   const std::set<const engine::Texture*>& text_pictures) {
+  // A glyph through which no more than a quarter of its ink shows is hidden, as the picture
+  // check takes a text showing under a quarter of the difference it should make (a modal's dim
+  // over the board, a card over the title's name).
+  constexpr float kShowsAtMost = 0.25f;
+  int counted = 0;
+  int covered = 0;
+  for (const engine::DrawQuad& glyph : glyphs) {
+    if (!glyph.texture || glyph.tint.a <= 0) {
+      continue;
+    }
+    ++counted;
+    float shows = 1;
+    for (const engine::DrawQuad& quad : over) {
+      if (!text_pictures.contains(quad.texture.get())) {
+        shows *= 1 - std::clamp(OpaquenessAt(quad, glyph.center), 0.0f, 1.0f);
+      }
+    }
+    covered += shows <= kShowsAtMost ? 1 : 0;
+  }
+  return counted == 0 ? 0 : static_cast<float>(covered) / static_cast<float>(counted);
 }
 
-// The share of a text's glyphs whose middle something opaque drawn after the text covers (a
-// card over the title's name), from the frame's whole list in paint order.
+namespace {
+
+// The share of each text's glyphs that what is drawn after the text hides, from the frame's
+// whole list in paint order.
 std::vector<float> CoveredShares(const std::vector<DrawnText>& texts) {
   engine::DrawList frame;
   engine::World::Get().Service<engine::RenderService>().BuildFrame(frame);
@@ -218,23 +245,8 @@ std::vector<float> CoveredShares(const std::vector<DrawnText>& texts) {
         }
       }
     }
-    int glyphs = 0;
-    int covered = 0;
-    for (const engine::DrawQuad& glyph : text.quads.Quads()) {
-      if (!found || !glyph.texture || glyph.tint.a <= 0) {
-        continue;
-      }
-      ++glyphs;
-      for (std::size_t index = after; index < quads.size(); ++index) {
-        const engine::DrawQuad& over = quads[index];
-        if (!glyph_pictures.contains(over.texture.get()) && Inside(over, glyph.center) &&
-            OpaquenessAt(over, glyph.center) >= 0.98f) {
-          ++covered;
-          break;
-        }
-      }
-    }
-    shares.push_back(glyphs == 0 ? 0 : static_cast<float>(covered) / static_cast<float>(glyphs));
+    shares.push_back(found ? CoveredShare(text.quads.Quads(), std::span(quads).subspan(after), glyph_pictures)
+                           : 0);
   }
   return shares;
 }

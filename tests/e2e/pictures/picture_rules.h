@@ -98,7 +98,7 @@ struct Label {
   double alpha = 0;
   std::optional<Rgb> outline;
   double outline_width = 0;
-  double covered = 0;  // the share of its glyphs something opaque drawn after it covers
+  double covered = 0;  // the share of its glyphs what is drawn after it hides
   int cut = 0;         // how many of its glyphs the screen's edge cuts
   std::string view;    // the outermost panel, "-" for none
   bool hiding = false;

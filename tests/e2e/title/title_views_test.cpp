@@ -33,6 +33,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/ui_service.h"
 #include "game/core/res_mgr.h"
 #include "game/demo/battle_start.h"
 #include "game/tables/binary_data_mgr.h"
@@ -269,26 +270,56 @@ TEST_F(TitleViews, TheWeaponComparisonKeepsOffTheEdgesSaysWhichIsWornAndItsButto
   std::string error;
   const engine::Installation<engine::FontProvider> font(engine::OpenChineseFont(error));
   ASSERT_TRUE(engine::Installation<engine::FontProvider>::Current()) << error;
-  auto* view =
-      UIManager::GetInstance()->ShowPanel<WeaponChangeUI>(WeaponChangeUI::kResource, E_UI_Layer::Top);
-  ASSERT_NE(view, nullptr);
-  loop.Advance(0.1f);
-  EXPECT_FALSE(Drawn(view->SelfWeaponTag.Get())) << "no tag before a comparison";
-  for (engine::Transform* host : {view->selfWeaponTran.Get(), view->NewWeaponTran.Get()}) {
-    ASSERT_NE(host, nullptr);
-    auto* info = ResMgr::GetInstance()->LoadIns<RetEntryParent>("RetEntryParent");
-    ASSERT_NE(info, nullptr);
-    info->OnStart();
-    info->transform()->SetParent(host, false);
-    info->transform()->SetLocalPosition({0, 0, 0});
-    info->transform()->SetLocalScale({2, 2, 2});
+  // A larger interface size leaves the view narrower than the reference canvas: the two panels
+  // side by side must still fit it.
+  for (const float ui_scale : {1.1f, 1.0f}) {
+    engine::Ui::Service().SetUiScale(ui_scale);
+    auto* view =
+        UIManager::GetInstance()->ShowPanel<WeaponChangeUI>(WeaponChangeUI::kResource, E_UI_Layer::Top);
+    ASSERT_NE(view, nullptr);
+    loop.Advance(0.1f);
+    if (view->selfWeaponTran && view->selfWeaponTran->ChildCount() == 0) {
+      EXPECT_FALSE(Drawn(view->SelfWeaponTag.Get())) << "no tag before a comparison";
+    }
+    for (engine::Transform* host : {view->selfWeaponTran.Get(), view->NewWeaponTran.Get()}) {
+      ASSERT_NE(host, nullptr);
+      while (host->ChildCount() > 0) {
+        engine::DestroyImmediate(host->GetChild(0)->gameObject());
+      }
+      auto* info = ResMgr::GetInstance()->LoadIns<RetEntryParent>("RetEntryParent");
+      ASSERT_NE(info, nullptr);
+      info->OnStart();
+      info->transform()->SetParent(host, false);
+      info->transform()->SetLocalPosition({0, 0, 0});
+      info->transform()->SetLocalScale({2, 2, 2});
+    }
+    view->OnShowHideActAdd();
+    view->ShowMe();
+    loop.Advance(0.6f);
+    const float width = platform.GetScreenSize().x;
+    const auto panel_of = [](engine::Transform* host) {
+      auto* info = host->GetChild(0)->gameObject()->GetComponent<RetEntryParent>();
+      return Drawn(info->BgImage.Get());
+    };
+    const std::optional<engine::RectF> worn = panel_of(view->selfWeaponTran.Get());
+    const std::optional<engine::RectF> fresh = panel_of(view->NewWeaponTran.Get());
+    ASSERT_TRUE(worn && fresh) << "interface size " << ui_scale;
+    const float margin = width * 0.02f;
+    EXPECT_GE(worn->x, margin) << "interface size " << ui_scale << ": the worn weapon's panel at "
+                               << Show(*worn) << " of a screen " << width << " wide";
+    EXPECT_LE(fresh->xMax(), width - margin)
+        << "interface size " << ui_scale << ": the new weapon's panel at " << Show(*fresh);
+    EXPECT_GE(fresh->x - worn->xMax(), margin)
+        << "interface size " << ui_scale << ": " << Show(*worn) << " and " << Show(*fresh);
+    if (ui_scale != 1.0f) {
+      UIManager::GetInstance()->HidePanel(WeaponChangeUI::kResource, 0);
+      loop.Advance(0.1f);
+    }
   }
+  auto* view = UIManager::GetInstance()->GetPanel<WeaponChangeUI>(WeaponChangeUI::kResource);
+  ASSERT_NE(view, nullptr);
   view->AttributeChangeText->SetText("生命值 + 6\n魔法攻击力 + 1\n生命值回复22");
-  view->OnShowHideActAdd();
-  view->ShowMe();
-  loop.Advance(0.6f);
-
-  const float width = platform.GetScreenSize().x;
+  loop.Advance(0.1f);
   const auto panel_of = [](engine::Transform* host) {
     auto* info = host->GetChild(0)->gameObject()->GetComponent<RetEntryParent>();
     return Drawn(info->BgImage.Get());
@@ -296,11 +327,6 @@ TEST_F(TitleViews, TheWeaponComparisonKeepsOffTheEdgesSaysWhichIsWornAndItsButto
   const std::optional<engine::RectF> worn = panel_of(view->selfWeaponTran.Get());
   const std::optional<engine::RectF> fresh = panel_of(view->NewWeaponTran.Get());
   ASSERT_TRUE(worn && fresh);
-  const float margin = width * 0.02f;
-  EXPECT_GE(worn->x, margin) << "the worn weapon's panel at " << Show(*worn) << " of a screen " << width
-                             << " wide";
-  EXPECT_LE(fresh->xMax(), width - margin) << "the new weapon's panel at " << Show(*fresh);
-  EXPECT_GE(fresh->x - worn->xMax(), margin) << Show(*worn) << " and " << Show(*fresh);
 
   const struct {
     const char* text;

@@ -1,6 +1,16 @@
 #include "game/nodes/views/view_fade.h"
 
+#include <algorithm>
+
 namespace torchfall {
+
+namespace {
+
+// A text is gone by the time the node is half faded: a dying node's name must not read over the
+// burst or over what takes its cell (a merge drops its result where the target was).
+float TextShare(float alpha) { return std::clamp(2 * alpha - 1, 0.0f, 1.0f); }
+
+}  // namespace
 
 engine::Color ViewFade::GetColor() const {
   engine::Color color = fade_body_ ? fade_body_.GetColor() : engine::Color::White();
@@ -15,7 +25,7 @@ void ViewFade::SetColor(engine::Color color) {
   }
   for (const Part& part : fade_parts_) {
     engine::Color own = part.get();
-    own.a = part.authored_alpha * color.a;
+    own.a = part.authored_alpha * (part.text ? TextShare(color.a) : color.a);
     part.set(own);
   }
 }
@@ -39,14 +49,14 @@ void ViewFade::ClearFadeParts() {
 void ViewFade::AddFadePart(const ViewPicture& part) {
   if (part) {
     fade_parts_.push_back({[part] { return part.GetColor(); }, [part](engine::Color c) { part.SetColor(c); },
-                           part.GetColor().a});
+                           part.GetColor().a, false});
   }
 }
 
 void ViewFade::AddFadePart(const ViewText& part) {
   if (part) {
     fade_parts_.push_back({[part] { return part.GetColor(); }, [part](engine::Color c) { part.SetColor(c); },
-                           part.GetColor().a});
+                           part.GetColor().a, true});
   }
 }
 

@@ -2,7 +2,8 @@
 // The colour a node view's animator drives. The view is the first colourable on its object, so
 // the animator's colour tracks land here: the body takes the whole colour (a hit's flash) and
 // its glow, every other part only the alpha, times the alpha it was authored with (a death's
-// fade), so plates stay see-through and each figure keeps its own hue.
+// fade), so plates stay see-through and each figure keeps its own hue. Texts fade out twice as
+// fast, gone when the rest is half faded.
 
 #include <functional>
 #include <string_view>
@@ -34,6 +35,7 @@ class ViewFade : public engine::Colorable {
     std::function<engine::Color()> get;
     std::function<void(engine::Color)> set;
     float authored_alpha = 1;
+    bool text = false;  // leaves in the first half of the fade
   };
   ViewPicture fade_body_;
   std::vector<Part> fade_parts_;

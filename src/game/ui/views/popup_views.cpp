@@ -1,7 +1,9 @@
 #include "game/ui/views/popup_views.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -11,6 +13,9 @@
 
 namespace torchfall {
 namespace {
+
+// The width of the reference canvas the views are laid out on.
+constexpr float kReferenceWidth = 1080;
 
 // The component of kind T on the child at `path` of `panel`, or null with an error line that
 // names the view and the child, so a resource that lost a part says which.
@@ -85,6 +90,14 @@ void WeaponChangeUI::OnStart() {
   AttributeChangeText = ChildPart<engine::RichTextLabel>(*this, "UseButton/AttributChangeText");
   SelfWeaponTag = ChildPart<engine::RichTextLabel>(*this, "SelfWeaponTag");
   NewWeaponTag = ChildPart<engine::RichTextLabel>(*this, "NewWeaponTag");
+  compared_.clear();
+  for (const auto& [name, host] : {std::pair{"SelfWeapon", true}, std::pair{"NewWeapon", true},
+                                   std::pair{"SelfWeaponTag", false}, std::pair{"NewWeaponTag", false}}) {
+    engine::GameObject* part = gameObject()->FindChild(name);
+    if (auto* rect = part != nullptr ? dynamic_cast<engine::RectTransform*>(part->transform()) : nullptr) {
+      compared_.push_back({rect, rect->GetAnchoredPosition(), host});
+    }
+  }
 }
 
 void WeaponChangeUI::LateUpdate() {
@@ -98,6 +111,20 @@ void WeaponChangeUI::LateUpdate() {
   };
   tag(SelfWeaponTag, "<b>当前</b>");
   tag(NewWeaponTag, "<b>新</b>");
+  // A larger interface size leaves the view narrower than the reference canvas: the two panels
+  // side by side are drawn as much smaller and closer together, so they stay on the screen with
+  // their margins (their lines stay as large as at the normal size).
+  const auto* own = dynamic_cast<const engine::RectTransform*>(transform());
+  const float width = own != nullptr ? own->GetSize().x : kReferenceWidth;
+  const float fit = width > 0 ? std::min(1.0f, width / kReferenceWidth) : 1.0f;
+  for (const ComparedPart& part : compared_) {
+    if (part.rect->GetAnchoredPosition().x != part.authored.x * fit) {
+      part.rect->SetAnchoredPosition({part.authored.x * fit, part.authored.y});
+    }
+    if (part.host && part.rect->GetLocalScale().x != fit) {
+      part.rect->SetLocalScale({fit, fit, 1});
+    }
+  }
 }
 
 }  // namespace torchfall

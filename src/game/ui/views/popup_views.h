@@ -7,10 +7,12 @@
 // its parts by child name in OnStart, after the base start.
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/event_trigger.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/selectable.h"
 #include "game/ui/views/view_panel.h"
@@ -87,6 +89,16 @@ class WeaponChangeUI : public ViewPanel {
  protected:
   // The panels are put under their hosts by whoever opened the view, after it started.
   void LateUpdate() override;
+
+ private:
+  // The comparison's parts (the two hosts and their tags) and where they were authored, for
+  // the 1080-wide reference canvas.
+  struct ComparedPart {
+    engine::RectTransform* rect = nullptr;
+    engine::Vector2 authored;
+    bool host = false;
+  };
+  std::vector<ComparedPart> compared_;
 };
 
 }  // namespace torchfall

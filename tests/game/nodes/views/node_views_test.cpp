@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_setup.h"
@@ -27,6 +28,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "engine/text/text_mesh.h"
 #include "engine/time/frame_loop.h"
 #include "game/core/res_mgr.h"
 #include "game/nodes/prop_ai.h"
@@ -338,6 +340,50 @@ TEST_F(NodeViews, ABlowPlaysHitAndADeathFadesWithABurstBesideTheNode) {
       loop.Advance(0.3f);
       EXPECT_LT(view.GetColor().a, 0.9f) << c.name << ": the dying enemy fades";
     }
+  }
+}
+
+// A merged weapon's name read over the merge's burst and over the name of what the merge drops
+// into its cell: a dying node's texts are gone while its figure still fades.
+TEST_F(NodeViews, ADyingNodesNameIsGoneBeforeItsFigure) {
+  WeaponData sword;
+  sword.WeaponName = "铁剑";
+  struct Case {
+    const char* name;
+    std::function<NodeAi*()> spawn;
+    std::function<std::pair<ViewPicture, ViewText>(NodeAi&)> parts;
+  };
+  const std::vector<Case> cases = {
+      {"a weapon merged away", [&] { return Spawn<WeaponAi>("Node/WeaponNode", sword); },
+       [](NodeAi& node) {
+         const auto& view = *node.GetComponent<WeaponBaseUi>();
+         return std::pair{view.enemybase_spriterenderer, view.NameText};
+       }},
+      {"an enemy killed", [&] { return Spawn<SoldierAi>("Node/EnemyNode", Enemy()); },
+       [](NodeAi& node) {
+         const auto& view = *node.GetComponent<EnemyBaseUi>();
+         return std::pair{view.enemybasesprite_spriterenderer, view.NameText};
+       }},
+  };
+  // The alpha the name's mesh draws its glyphs with (the merge screen's picture check sees
+  // what it draws).
+  const auto name_alpha = [](const ViewText& name) {
+    return name.Mesh()->IsActiveAndEnabled() ? name.GetColor().a : 0.0f;
+  };
+  for (const Case& c : cases) {
+    NodeAi* node = c.spawn();
+    ASSERT_NE(node, nullptr) << c.name;
+    loop.RunFrame(1.0f / 60);
+    const auto [body, name] = c.parts(*node);
+    ASSERT_TRUE(body && name && name.Mesh() != nullptr) << c.name;
+    ASSERT_FALSE(name.GetText().empty()) << c.name;
+    EXPECT_GT(name_alpha(name), 0.99f) << c.name << ": a live node's name is drawn whole";
+    node->DestorySelf();
+    loop.Advance(0.25f);
+    EXPECT_GT(body.GetColor().a, 0.5f) << c.name << ": the figure is still fading";
+    EXPECT_LT(name_alpha(name), 0.25f) << c.name << ": its name has all but gone";
+    loop.Advance(0.1f);
+    EXPECT_EQ(name_alpha(name), 0) << c.name << ": its name is gone";
   }
 }
 
