@@ -401,6 +401,9 @@ def play_at_size(chromium, url, out, results, width, height, density, references
         results.check(f"{label}: a second tab refuses to start, saying why",
                       bool(refused) and "另一个标签页" in told and second_frames == 0,
                       f"refused {refused}, {second_frames} frames, status \"{told}\"")
+        # A tab in the background gets no animation frames: the first comes to the front again.
+        tools.call("Target.closeTarget", {"targetId": second.target})
+        page.call("Page.bringToFront")
         before = page.evaluate("window.torchfall.frames")
         time.sleep(0.5)
         after = page.evaluate("window.torchfall.frames")
@@ -476,10 +479,11 @@ def play_at_size(chromium, url, out, results, width, height, density, references
         results.check(f"{label}: the session is still running", not page.evaluate("window.torchfall.ended"))
         problems = page.problems()
         results.check(f"{label}: no error reached the console", not problems, "; ".join(problems[:5]))
-        # Once the tab holding the saves is gone, the refused one starts on a reload.
+        # Once the tab holding the saves is gone, the next one starts.
         tools.call("Target.closeTarget", {"targetId": page.target})
-        second.call("Page.reload")
-        started = second.wait_for("window.torchfall && window.torchfall.frames > 0", 120)
+        after_it = Page(tools, width, height, density)
+        after_it.call("Page.navigate", {"url": f"{url}?seed={SEED}"})
+        started = after_it.wait_for("window.torchfall && window.torchfall.frames > 0", 120)
         results.check(f"{label}: a closed tab frees the saves for the next", bool(started))
     finally:
         tools.close()
