@@ -7,7 +7,8 @@ At two screens (540 x 960, and 390 x 844 at pixel density 3) it loads the page, 
 frames advance, compares the title's Chinese texts and, after tapping through the title into a
 battle, the board with the native game's pictures (web/reference/), and fights a few enemies.
 At each size it also moves a volume slider, reloads, and checks that the stored setting came
-back from IndexedDB. Every check is a named case; a console error or an uncaught exception
+back from IndexedDB, that a second tab on the same saves refuses to start and says why while
+the first plays on, and that it starts once the first is closed. Every check is a named case; a console error or an uncaught exception
 anywhere fails the run. Screenshots go to OUTPUT_FOLDER; the measured figures (download size,
 time to the first frame, frames per second) are printed and kept in OUTPUT_FOLDER/figures.txt.
 The last line is "N passed, N failed".
@@ -137,8 +138,8 @@ class Page:
     def __init__(self, tools, width, height, density):
         self.tools = tools
         self.width, self.height, self.density = width, height, density
-        target = tools.call("Target.createTarget", {"url": "about:blank"})["targetId"]
-        self.session = tools.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        self.target = tools.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        self.session = tools.call("Target.attachToTarget", {"targetId": self.target, "flatten": True})["sessionId"]
         for domain in ("Page", "Runtime", "Log"):
             self.call(f"{domain}.enable")
         self.call("Emulation.setDeviceMetricsOverride",
@@ -391,6 +392,23 @@ def play_at_size(chromium, url, out, results, width, height, density, references
         time.sleep(1)
         after = page.evaluate("window.torchfall.frames")
         results.check(f"{label}: frames advance on the title", after > before, f"{before} then {after}")
+        # A second tab on the same saves does not start, and says the game runs in another.
+        second = Page(tools, width, height, density)
+        second.call("Page.navigate", {"url": f"{url}?seed={SEED}"})
+        refused = second.wait_for("window.torchfall && window.torchfall.refused", 30)
+        told = second.evaluate("document.getElementById('status').textContent") or ""
+        second_frames = second.evaluate("window.torchfall ? window.torchfall.frames : -1")
+        results.check(f"{label}: a second tab refuses to start, saying why",
+                      bool(refused) and "另一个标签页" in told and second_frames == 0,
+                      f"refused {refused}, {second_frames} frames, status \"{told}\"")
+        # A tab in the background gets no animation frames: the first comes to the front again.
+        tools.call("Target.closeTarget", {"targetId": second.target})
+        page.call("Page.bringToFront")
+        before = page.evaluate("window.torchfall.frames")
+        time.sleep(0.5)
+        after = page.evaluate("window.torchfall.frames")
+        results.check(f"{label}: the first tab plays on beside the refused one", after > before,
+                      f"{before} then {after}")
         title = page.screenshot(os.path.join(out, f"web-title-{label}.png"))
         x, y, w, h = page.view()
         view = tuple(v * density for v in (x, y, w, h))
@@ -461,6 +479,12 @@ def play_at_size(chromium, url, out, results, width, height, density, references
         results.check(f"{label}: the session is still running", not page.evaluate("window.torchfall.ended"))
         problems = page.problems()
         results.check(f"{label}: no error reached the console", not problems, "; ".join(problems[:5]))
+        # Once the tab holding the saves is gone, the next one starts.
+        tools.call("Target.closeTarget", {"targetId": page.target})
+        after_it = Page(tools, width, height, density)
+        after_it.call("Page.navigate", {"url": f"{url}?seed={SEED}"})
+        started = after_it.wait_for("window.torchfall && window.torchfall.frames > 0", 120)
+        results.check(f"{label}: a closed tab frees the saves for the next", bool(started))
     finally:
         tools.close()
         shutil.rmtree(profile, ignore_errors=True)

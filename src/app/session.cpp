@@ -21,6 +21,7 @@
 #include "app/startup_scene.h"
 #include "engine/assets/paths.h"
 #include "engine/assets/scene_loader.h"
+#include "engine/core/folder_lock.h"
 #include "engine/core/installation.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -187,8 +188,19 @@ SessionFrames RunSessionFrames(Options options, std::string program) {
     }
     first_scene = *index;
   }
+  // One game per data folder, taken before anything in it is read, written or rotated.
+  std::string lock_error;
+  const std::optional<engine::FolderLock> folder_lock =
+      engine::FolderLock::Take(engine::Paths::PersistentDataPath(), lock_error);
+  if (!folder_lock) {
+    std::fprintf(stderr, "torchfall: %s\n", lock_error.c_str());
+    co_return kRunFailed;
+  }
   OpenRunLog();
   LogRunStart(options, program);
+  if (!folder_lock->Problem().empty()) {
+    engine::Log::Warning(folder_lock->Problem());
+  }
   // Text is measured the same with or without a window, so the font is needed in every mode.
   std::string font_error;
   std::shared_ptr<engine::FontProvider> font = engine::OpenChineseFont(font_error);

@@ -31,7 +31,7 @@ run_game() {
   fi
   echo "$status" >"$dir/status"
   grep '^startup:' "$dir/stderr" | awk '{ print $2, $NF }' >"$dir/frames"
-  rm -f "$dir/data"/torchfall.log*  # it holds times of day
+  rm -f "$dir/data"/torchfall.log* "$dir/data"/torchfall.lock # they hold times of day, the lock a pid
 }
 
 # same_runs NAME A B: both runs ended the same way and left the same things behind.
