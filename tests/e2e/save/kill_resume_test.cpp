@@ -527,6 +527,36 @@ TEST(HostileRun, EachIsRefusedAtOnceKeptAsideAndANewRunStarts) {
   fs::remove_all(good_data);
 }
 
+// A run written by the version before (no checksum, the generator as a seed and a draw count)
+// resumes as the same run written now does: the same board, the same draws to come.
+TEST(HostileRun, AVersionOneRunResumesAsItsVersionTwoCopy) {
+  using namespace torchfall;
+  const fs::path data = FreshFolder("version-1");
+  {
+    GameProcess game(data, 11);
+    game.Send("start");
+    game.Ask("tap 3 3", 1);
+    ASSERT_EQ(game.Ask("stats", 1).substr(0, 11), "RoundCount=");
+  }
+  const std::vector<std::byte> now = FileBytes(data / "Run" / "current");
+  const RunReadResult read = DecodeRun(now, DigestOf(now));
+  ASSERT_TRUE(read.Run) << read.Error.Message;
+  RunSnapshot old = *read.Run;
+  old.Random.words.clear();
+  const std::vector<std::byte> version_1 = EncodeRun(old, 1);
+  std::string answers[2];
+  for (int i = 0; i < 2; ++i) {
+    PutFile(data / "Run" / "current", i == 0 ? now : version_1);
+    GameProcess game(data, 11);
+    ASSERT_EQ(game.Ask("resume", 1), "resumed\n") << i;
+    answers[i] = game.Ask("random", 1) + game.Ask("stats", 1) + game.Ask("board", kBoardRows);
+    answers[i] += game.Ask("tap 2 4", 1);
+    answers[i] += game.Ask("random", 1) + game.Ask("board", kBoardRows);
+  }
+  EXPECT_EQ(answers[1], answers[0]);
+  fs::remove_all(data);
+}
+
 // A directory where the run goes is moved aside, and the run is saved.
 TEST(HostileRun, ADirectoryInTheWayIsMovedAsideAndTheRunSaved) {
   const fs::path data = FreshFolder("in-the-way");
