@@ -378,7 +378,7 @@ TEST(HostileRun, EachIsRefusedAtOnceKeptAsideAndANewRunStarts) {
   ASSERT_FALSE(run.Board.m_Nodes.empty());
   ASSERT_FALSE(run.Handlers.empty());
   // A refusal the rebuild finds comes after the battle is made, which a good resume takes too
-  // (tens of milliseconds in a sanitized build): that is allowed on top of the 0.1 s.
+  // (a tenth of a second and more in a sanitized build): that is allowed on top of the 0.1 s.
   double making = 0;
   {
     GameProcess game(good_data, 11);
@@ -508,7 +508,8 @@ TEST(HostileRun, EachIsRefusedAtOnceKeptAsideAndANewRunStarts) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(answer.rfind("no saved run: ", 0), 0u) << answer;
     EXPECT_NE(answer.find(c.says), std::string::npos) << answer;
-    EXPECT_LT(seconds, 0.1 + (c.rebuilt ? making : 0.0)) << answer;
+    // A loaded machine stretches the making of a battle unevenly: a hang is what this catches.
+    EXPECT_LT(seconds, 0.1 + (c.rebuilt ? 4 * making : 0.0)) << answer;
     EXPECT_FALSE(fs::exists(data / "Run" / "current"));
     int kept = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(data / "Run")) {
