@@ -402,13 +402,33 @@ class Runner {
     return game == nullptr ? nullptr : game->GetBattleMgr();
   }
 
+  // "no saved run", with why the saved one was refused and the title's notice when it was.
+  void NoSavedRun() {
+    const std::string why = TakeRunRefusalReason();
+    const std::string notice = TakeRunNotice();
+    std::string line = "no saved run";
+    if (!why.empty()) {
+      line += ": " + why;
+    }
+    if (!notice.empty()) {
+      line += (why.empty() ? ": " : "; ") + notice;
+    }
+    out_ << line << '\n';
+  }
+
   std::optional<Stop> Resume() {
     if (!PrepareResume()) {
-      const std::string notice = TakeRunNotice();
-      out_ << "no saved run" << (notice.empty() ? "" : ": " + notice) << '\n';
+      NoSavedRun();
       return std::nullopt;
     }
     if (std::optional<Stop> stop = Start()) {
+      // A run that read well but could not be made again was kept aside as damaged: it is no
+      // fault of the game, and a new run can start.
+      if (!HasSavedRun() && LiveBattle() == nullptr) {
+        started_ = false;
+        NoSavedRun();
+        return std::nullopt;
+      }
       return stop;
     }
     out_ << "resumed\n";

@@ -22,8 +22,8 @@
 //   powers    the player's record: GemStonePower= BoomPower= BoomRangePower=
 //   random    the random generator: Seed= Draws= (what a resumed run must carry on from)
 //   resume    the title's continue: the saved run's battle, standing where it was saved.
-//             "resumed", or "no saved run" (with the title's notice after a colon when the
-//             saved run could not be read)
+//             "resumed", or "no saved run" (with why, and the title's notice, after a colon
+//             when the saved run could not be read or made again)
 //
 // The screens (these work with or without a battle):
 //   press PATH        taps the UI object at PATH (its object's name, then child names:

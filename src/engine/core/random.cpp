@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <sstream>
 
 #include "engine/core/run_state.h"
 
@@ -41,18 +42,46 @@ std::uint64_t Below(std::uint64_t bound) {
 
 }  // namespace
 
-void Random::SetSeed(std::uint64_t seed) { SetState({seed, 0}); }
+void Random::SetSeed(std::uint64_t seed) { SetState({seed, 0, {}}); }
 
 std::uint64_t Random::Seed() { return Run().seed; }
 
-Random::State Random::GetState() { return {Run().seed, Run().draws}; }
+Random::State Random::GetState() {
+  const Generator& generator = Run();
+  State state{generator.seed, generator.draws, {}};
+  std::ostringstream text;
+  text << generator.engine;
+  std::istringstream words(text.str());
+  state.words.reserve(kStateWords);
+  for (std::uint64_t word = 0; words >> word;) {
+    state.words.push_back(word);
+  }
+  return state;
+}
 
-void Random::SetState(const State& state) {
+bool Random::SetState(const State& state) {
+  if (!StateWordsFit(state.words.size())) {
+    return false;
+  }
+  std::mt19937_64 engine{state.seed};
+  if (state.words.empty()) {
+    engine.discard(state.draws);
+  } else {
+    std::ostringstream text;
+    for (const std::uint64_t word : state.words) {
+      text << word << ' ';
+    }
+    std::istringstream words(text.str());
+    words >> engine;
+    if (words.fail()) {
+      return false;
+    }
+  }
   Generator& generator = Run();
   generator.seed = state.seed;
-  generator.engine.seed(state.seed);
-  generator.engine.discard(state.draws);
+  generator.engine = engine;
   generator.draws = state.draws;
+  return true;
 }
 
 int Random::Range(int min, int max) {

@@ -134,7 +134,7 @@ void BattleMgr::OnBattle(class OnBattle* onBattle) {
 }
 
 void BattleMgr::NextRound() {
-  m_BattleData.RoundCount += 1;
+  m_BattleData.RoundCount = SaturatedCount(m_BattleData.RoundCount, 1);
   if (m_InterfaceMgr) {
     m_InterfaceMgr->OnStartInterface<torchfall::OnRoundNext>(&m_BattleData);
   }

@@ -5,6 +5,7 @@
 #include "engine/scene/game_object.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/game_sounds.h"
+#include "game/battle/rules/battle_data.h"
 #include "game/battle/rules/combat_rules.h"
 #include "game/battle/rules/level_rules.h"
 #include "game/nodes/soldier_ai_ex.h"
@@ -124,8 +125,8 @@ AtkAttributeData SoldierAi::AtkCompute(AtkAttributeData AtkValue, engine::Vector
       mgr->OnStartInterface<OnEnemyKill>(&killed);
     }
     BattleData& stats = battle->GetBattleData();
-    stats.Score += l_Soldierbase->m_Data.Score;
-    stats.KillCount += 1;
+    stats.Score = SaturatedCount(stats.Score, l_Soldierbase->m_Data.Score);
+    stats.KillCount = SaturatedCount(stats.KillCount, 1);
   }
   return AtkValue;
 }

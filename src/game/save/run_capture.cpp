@@ -11,6 +11,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "game/battle/battle_mgr.h"
+#include "game/battle/level_mgr.h"
 #include "game/nodes/prop_ai.h"
 #include "game/nodes/soldier_ai.h"
 #include "game/nodes/weapon_ai.h"
@@ -287,6 +288,33 @@ bool RestoreRun(BattleMgr& battle, const RunSnapshot& run, std::string& error) {
       return false;
     }
   }
+  if (battle.levelMgr->m_Level == nullptr ||
+      battle.levelMgr->m_Level->dataDic.Find(run.Stats.LevelCount) == nullptr) {
+    error =
+        fmt::format("section STAT: field LevelCount {} is no row of the level table", run.Stats.LevelCount);
+    return false;
+  }
+  // A class the game does not have would be skipped by the attach without a word.
+  auto unknown_class = [](const std::vector<SavedRow>& rows, const std::string& who, std::string& fault) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      for (const std::string& name : rows[r].Row.InterfaceAction) {
+        if (!ScriptRegistry::Current().Contains(name)) {
+          fault = fmt::format("{}, row {}: the script class \"{}\" is none of the game's", who, r + 1, name);
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  if (unknown_class(run.PlayerRows, "section PLAY: the player", error)) {
+    return false;
+  }
+  for (const SavedNode& node : run.Nodes) {
+    if (unknown_class(node.Rows, fmt::format("section NODE: node {} (id {})", node.Key, node.TableId),
+                      error)) {
+      return false;
+    }
+  }
   std::map<std::int32_t, NodeAi*> restored;
   for (const SavedNode& node : run.Nodes) {
     const std::int32_t level = node.Kind == SavedNodeKind::Enemy    ? node.Enemy.LevelLv
@@ -392,7 +420,10 @@ bool RestoreRun(BattleMgr& battle, const RunSnapshot& run, std::string& error) {
       mgr.AddInterface(kind, (*recorded)[static_cast<std::size_t>(saved.Index)], owner);
     }
   }
-  engine::Random::SetState(run.Random);
+  if (!engine::Random::SetState(run.Random)) {
+    error = "section RAND: the generator's state could not be put back";
+    return false;
+  }
   player.RefreshUI();
   return true;
 }

@@ -1,9 +1,11 @@
 #include "game/save/run_format.h"
 
 #include <fmt/format.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -194,10 +196,36 @@ SavedNodeKind ReadKind(ByteReader& r) {
   return static_cast<SavedNodeKind>(kind);
 }
 
+std::uint32_t Crc32(std::span<const std::byte> bytes) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  // zlib takes a 32-bit length: a run (64 MiB at most) goes in one piece, but stay general.
+  constexpr std::size_t kPiece = std::size_t{1} << 30;
+  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+    const std::size_t piece = std::min(kPiece, bytes.size() - at);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data() + at), static_cast<uInt>(piece));
+  }
+  return static_cast<std::uint32_t>(crc);
+}
+
+// A counter of the statistics: play stops each at kMostCount, a level is counted from 1 and
+// only the score can fall below 0 (a node's score is a table's value).
+void CheckStats(const BattleData& stats) {
+  auto each = [](const char* name, const std::int32_t& value) {
+    const std::string_view field(name);
+    const std::int32_t least = field == "LevelCount" ? 1 : field == "Score" ? -kMostCount : 0;
+    if (value < least || value > kMostCount) {
+      throw TableFormatError(fmt::format("field {}: {} is outside {} to {}", name, value, least, kMostCount));
+    }
+  };
+  BattleData::VisitFieldsOf(stats, each);
+}
+
 void CheckRun(const RunSnapshot& run) {
   std::set<std::int32_t> keys;
   std::set<std::int32_t> weapons;
+  std::map<std::int32_t, std::int32_t> table_ids;
   for (const SavedNode& node : run.Nodes) {
+    table_ids[node.Key] = node.TableId;
     if (node.Key < 0 || node.Key >= run.NextKey || !keys.insert(node.Key).second) {
       throw TableFormatError(
           fmt::format("section NODE: key {} is below 0, taken twice or not below the next "
@@ -218,6 +246,10 @@ void CheckRun(const RunSnapshot& run) {
   for (const BoardNode& node : run.Board.m_Nodes) {
     if (!keys.contains(node.Key)) {
       throw TableFormatError(fmt::format("section BORD: the board's node {} is not a saved node", node.Key));
+    }
+    if (table_ids.at(node.Key) != node.TableId) {
+      throw TableFormatError(fmt::format("section BORD: the board's node {} has id {}, its saved node id {}",
+                                         node.Key, node.TableId, table_ids.at(node.Key)));
     }
   }
   if (const std::vector<std::string> faults = CheckBoardInvariant(run.Board); !faults.empty()) {
@@ -249,6 +281,16 @@ class Decoder {
     }
     if (version < 1) {
       throw TableFormatError(fmt::format("format version {} is no version of the format", version));
+    }
+    version_ = version;
+    if (version >= 2) {
+      // From version 2 a checksum of every byte after it: damage that still decodes is caught.
+      const auto stored = static_cast<std::uint32_t>(head.ReadInt32());
+      const std::uint32_t computed = Crc32(whole_.subspan(head.Position()));
+      if (stored != computed) {
+        throw TableFormatError(fmt::format(
+            "the checksum {:08x} does not match the body's {:08x}: the file is damaged", stored, computed));
+      }
     }
     at_ = head.Position();
     RunSnapshot run;
@@ -296,25 +338,53 @@ class Decoder {
     return ByteReader(whole_.subspan(begin, static_cast<std::size_t>(length)));
   }
 
-  static void ReadSection(std::string_view tag, ByteReader& r, RunSnapshot& run) {
+  void ReadSection(std::string_view tag, ByteReader& r, RunSnapshot& run) const {
     if (tag == "TABL") {
       run.TablesDigest = r.ReadString();
     } else if (tag == "RAND") {
       run.Random.seed = ReadU64(r);
       run.Random.draws = ReadU64(r);
+      if (version_ < 2) {
+        // Put back by drawing again: a count no run reaches would hold the resume for ever.
+        if (run.Random.draws > kMostReplayedDraws) {
+          throw TableFormatError(fmt::format("field draws: {} is more than a run makes ({})",
+                                             run.Random.draws, kMostReplayedDraws));
+        }
+      } else {
+        run.Random.words.resize(r.ReadCount(8));
+        if (run.Random.words.empty() || !engine::Random::StateWordsFit(run.Random.words.size())) {
+          throw TableFormatError(fmt::format("field words: {} words where the generator has {} or {}",
+                                             run.Random.words.size(), engine::Random::kStateWords,
+                                             engine::Random::kStateWords + 1));
+        }
+        for (std::uint64_t& word : run.Random.words) {
+          word = ReadU64(r);
+        }
+      }
     } else if (tag == "STAT") {
       ReadRecord(r, run.Stats);
+      CheckStats(run.Stats);
     } else if (tag == "FIRE") {
       ReadRecord(r, run.Fire);
       if (run.Fire.FirePower < 0 || run.Fire.FirePower > 100) {
-        throw TableFormatError(fmt::format("fire power {} is outside 0 to 100", run.Fire.FirePower));
+        throw TableFormatError(fmt::format("field FirePower: {} is outside 0 to 100", run.Fire.FirePower));
+      }
+      if (run.Fire.FireLevel < 0 || run.Fire.FireLevel > 10) {
+        throw TableFormatError(fmt::format("field FireLevel: {} is outside 0 to 10", run.Fire.FireLevel));
       }
     } else if (tag == "LEVL") {
       run.Spawns.resize(r.ReadCount(8));
       for (LevelInsData& spawn : run.Spawns) {
         ReadRecord(r, spawn);
+        if (spawn.m_Count < 0) {
+          throw TableFormatError(
+              fmt::format("field m_Count: {} of node {} still to come", spawn.m_Count, spawn.m_EnemyID));
+        }
       }
       run.RandomID = r.ReadInt32();
+      if (run.RandomID < 0) {
+        throw TableFormatError(fmt::format("field m_RandomID: {} is below 0", run.RandomID));
+      }
       if (r.ReadBool()) {
         run.PendingBossID = r.ReadInt32();
       }
@@ -398,16 +468,21 @@ class Decoder {
 
   std::span<const std::byte> whole_;
   std::size_t at_ = 0;
+  std::int32_t version_ = kRunFormatVersion;
 };
 
 }  // namespace
 
-std::vector<std::byte> EncodeRun(const RunSnapshot& run) {
+std::vector<std::byte> EncodeRun(const RunSnapshot& run, std::int32_t version) {
   ByteWriter w;
   // A full board's run is some tens of kilobytes; most runs fit without growing.
   w.Reserve(kEncodeReserve);
   w.WriteRaw(std::string_view(kRunMagic, sizeof kRunMagic));
-  w.WriteInt32(kRunFormatVersion);
+  w.WriteInt32(version);
+  const std::size_t crc_at = w.Size();
+  if (version >= 2) {
+    w.WriteInt32(0);  // the checksum, once the body is written
+  }
   for (std::string_view tag : kSections) {
     const std::size_t length_at = BeginSection(w, tag);
     if (tag == "TABL") {
@@ -415,6 +490,12 @@ std::vector<std::byte> EncodeRun(const RunSnapshot& run) {
     } else if (tag == "RAND") {
       WriteU64(w, run.Random.seed);
       WriteU64(w, run.Random.draws);
+      if (version >= 2) {
+        w.WriteCount(run.Random.words.size());
+        for (const std::uint64_t word : run.Random.words) {
+          WriteU64(w, word);
+        }
+      }
     } else if (tag == "STAT") {
       WriteRecord(w, run.Stats);
     } else if (tag == "FIRE") {
@@ -493,7 +574,14 @@ std::vector<std::byte> EncodeRun(const RunSnapshot& run) {
     EndSection(w, length_at);
   }
   EndSection(w, BeginSection(w, kEndTag));
-  return w.Take();
+  std::vector<std::byte> bytes = w.Take();
+  if (version >= 2) {
+    const std::uint32_t crc = Crc32(std::span<const std::byte>(bytes).subspan(crc_at + 4));
+    for (std::size_t i = 0; i < 4; ++i) {
+      bytes[crc_at + i] = static_cast<std::byte>((crc >> (8 * i)) & 0xFFu);
+    }
+  }
+  return bytes;
 }
 
 RunReadResult DecodeRun(std::span<const std::byte> bytes, const std::string& tablesDigest) {

@@ -26,7 +26,10 @@ namespace torchfall {
 // The first bytes of every saved run.
 inline constexpr char kRunMagic[8] = {'T', 'F', 'R', 'U', 'N', '\r', '\n', '\x1a'};
 // The version this build writes; it reads this one and every older one it knows.
-inline constexpr std::int32_t kRunFormatVersion = 1;
+inline constexpr std::int32_t kRunFormatVersion = 2;
+// Version 1 kept the generator as a seed and a draw count, put back by drawing that many again:
+// a count above this (some tens of milliseconds of draws, far more than a run makes) is refused.
+inline constexpr std::uint64_t kMostReplayedDraws = std::uint64_t{1} << 22;
 // Bigger than any run: a file claiming more is not a run of this game.
 inline constexpr std::size_t kLargestRunFile = 64u << 20;
 
@@ -124,7 +127,9 @@ struct RunReadError {
   std::string Message;
 };
 
-[[nodiscard]] std::vector<std::byte> EncodeRun(const RunSnapshot& run);
+// Writes the version this build writes, or (for the tests of older files) version 1.
+[[nodiscard]] std::vector<std::byte> EncodeRun(const RunSnapshot& run,
+                                               std::int32_t version = kRunFormatVersion);
 
 // The run, or why not. `tablesDigest` is the game's: a run of other tables is refused.
 struct RunReadResult {

@@ -25,6 +25,8 @@ namespace {
 struct SavedRunState {
   std::optional<RunSnapshot> to_resume;
   std::string notice;
+  // Why the last saved run was refused, as the log has it (the section and the place).
+  std::string reason;
   // Told once per failure kind, not after every action.
   bool save_failure_told = false;
 };
@@ -40,19 +42,47 @@ std::string UtcStamp() {
   return text;
 }
 
+// A free name beside the file for keeping it aside: <file>.<suffix>-<UTC time>[-n].
+std::filesystem::path AsideName(const std::filesystem::path& file, const char* suffix) {
+  std::error_code ec;
+  std::filesystem::path aside = file;
+  aside += fmt::format(".{}-{}", suffix, UtcStamp());
+  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)) && n < 1000; ++n) {
+    aside = file;
+    aside += fmt::format(".{}-{}-{}", suffix, UtcStamp(), n);
+  }
+  return aside;
+}
+
+// Something other than what a save needs stands at `path` (a directory where the run goes, a
+// file where its folder goes): it is moved aside, never deleted, so the save can go on.
+void MoveAsideInTheWay(const std::filesystem::path& path, std::filesystem::file_type wanted) {
+  std::error_code ec;
+  const std::filesystem::file_type found = std::filesystem::symlink_status(path, ec).type();
+  if (ec || found == std::filesystem::file_type::not_found || found == wanted ||
+      (wanted == std::filesystem::file_type::regular && found == std::filesystem::file_type::symlink)) {
+    return;
+  }
+  const std::filesystem::path aside = AsideName(path, "broken");
+  std::filesystem::rename(path, aside, ec);
+  if (ec) {
+    engine::Log::Error(fmt::format("{} is in the way of the saved run and could not be moved aside: {}",
+                                   path.string(), ec.message()));
+  } else {
+    engine::Log::Error(fmt::format("{} was in the way of the saved run: kept as {}", path.string(),
+                                   aside.filename().string()));
+  }
+}
+
 // Moves the file aside under a name that says why; the run is never deleted for being unread.
 void KeepAside(const std::filesystem::path& file, RunRefusal reason, const std::string& why) {
   std::error_code ec;
-  std::filesystem::path aside = file;
-  aside += fmt::format(".{}-{}", RefusalSuffix(reason), UtcStamp());
-  for (int n = 2; std::filesystem::exists(aside, ec) && n < 1000; ++n) {
-    aside = file;
-    aside += fmt::format(".{}-{}-{}", RefusalSuffix(reason), UtcStamp(), n);
-  }
+  const std::filesystem::path aside = AsideName(file, RefusalSuffix(reason));
   std::filesystem::rename(file, aside, ec);
   const std::string kept =
       ec ? fmt::format("它无法移开（{}）", ec.message()) : "已另存为 " + aside.filename().string();
   engine::Log::Error(fmt::format("saved run {} not read: {}; {}", file.string(), why, kept));
+  State().reason = why;
   switch (reason) {
     case RunRefusal::NewerFormat:
       State().notice = "存档来自更新版本的游戏，无法继续；" + kept;
@@ -96,6 +126,8 @@ bool SaveRun(const BattleMgr& battle) {
   std::optional<RunSnapshot> run = CaptureRun(battle, error);
   if (run) {
     const std::vector<std::byte> bytes = EncodeRun(*run);
+    MoveAsideInTheWay(file.parent_path(), std::filesystem::file_type::directory);
+    MoveAsideInTheWay(file, std::filesystem::file_type::regular);
     if (WriteRunFile(file, bytes, &error)) {
       State().save_failure_told = false;
       return true;
@@ -149,6 +181,8 @@ void DeleteSavedRun() {
 }
 
 std::string TakeRunNotice() { return std::exchange(State().notice, {}); }
+
+std::string TakeRunRefusalReason() { return std::exchange(State().reason, {}); }
 
 void RefuseSavedRun(RunRefusal reason, const std::string& why) {
   if (HasSavedRun()) {

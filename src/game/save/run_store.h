@@ -41,6 +41,9 @@ void DeleteSavedRun();
 // One line for the title about a saved run that could not be read or resumed; empty when
 // there is none. Taken once.
 [[nodiscard]] std::string TakeRunNotice();
+// Why the last saved run was refused (the section and the place, as logged); empty when none
+// was. Taken once.
+[[nodiscard]] std::string TakeRunRefusalReason();
 // A run that failed after it was read (its nodes could not be made again): kept aside as
 // corrupt, and the notice set.
 void RefuseSavedRun(RunRefusal reason, const std::string& why);

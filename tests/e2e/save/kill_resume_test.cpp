@@ -22,13 +22,19 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "game/save/run_format.h"
 
 namespace {
 
@@ -329,6 +335,248 @@ TEST(KillResume, ResumedRunEqualsUninterruptedRun) {
       "%d seeds of %d actions compared (%d actions played); runs ended before the kill: %d, "
       "after the resume: %d; %.0f s\n",
       compared, actions, played_in_all, ended_first, ended_second, seconds);
+}
+
+std::vector<std::byte> FileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::byte> bytes(text.size());
+  std::memcpy(bytes.data(), text.data(), text.size());
+  return bytes;
+}
+
+void PutFile(const fs::path& file, const std::vector<std::byte>& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The tables' digest a run was written with: the string at the head of its TABL section.
+std::string DigestOf(const std::vector<std::byte>& bytes) {
+  constexpr std::size_t kAt = sizeof torchfall::kRunMagic + 8 + 8;
+  std::uint32_t length = 0;
+  std::memcpy(&length, bytes.data() + kAt, 4);
+  return {reinterpret_cast<const char*>(bytes.data()) + kAt + 4, length};
+}
+
+// Hostile runs in the place of a good one: each is refused at once with its reason, kept aside
+// byte for byte, and a new run starts. Some fail the reader, some only the rebuild.
+TEST(HostileRun, EachIsRefusedAtOnceKeptAsideAndANewRunStarts) {
+  using namespace torchfall;
+  const fs::path good_data = FreshFolder("good");
+  {
+    GameProcess game(good_data, 11);
+    game.Send("start");
+    ASSERT_EQ(game.Ask("stats", 1).substr(0, 11), "RoundCount=");
+  }
+  const std::vector<std::byte> good = FileBytes(good_data / "Run" / "current");
+  ASSERT_GT(good.size(), 16u);
+  const std::string digest = DigestOf(good);
+  const RunReadResult read = DecodeRun(good, digest);
+  ASSERT_TRUE(read.Run) << read.Error.Message;
+  const RunSnapshot run = *read.Run;
+  ASSERT_FALSE(run.Nodes.empty());
+  ASSERT_FALSE(run.Board.m_Nodes.empty());
+  ASSERT_FALSE(run.Handlers.empty());
+  // A refusal the rebuild finds comes after the battle is made, which a good resume takes too
+  // (a tenth of a second and more in a sanitized build): that is allowed on top of the 0.1 s.
+  double making = 0;
+  {
+    GameProcess game(good_data, 11);
+    game.Ask("random", 1);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.Ask("resume", 1), "resumed\n");
+    making = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("a good run resumed in %.1f ms\n", making * 1000);
+  }
+
+  const struct {
+    std::string name;
+    std::function<std::vector<std::byte>()> make;
+    std::string says;
+    bool rebuilt = false;  // found when the battle is made again
+  } cases[] = {
+      {"a version-1 draw count of 2^63",
+       [&run] {
+         RunSnapshot bad = run;
+         bad.Random = {bad.Random.seed, std::uint64_t{1} << 63, {}};
+         return EncodeRun(bad, 1);
+       },
+       "section RAND: field draws"},
+      {"2^31 - 1 rounds",
+       [&run] {
+         RunSnapshot bad = run;
+         bad.Stats.RoundCount = 2147483647;
+         return EncodeRun(bad);
+       },
+       "section STAT: field RoundCount"},
+      {"level 0",
+       [&run] {
+         RunSnapshot bad = run;
+         bad.Stats.LevelCount = 0;
+         return EncodeRun(bad);
+       },
+       "section STAT: field LevelCount: 0"},
+      {"level 10^9",
+       [&run] {
+         RunSnapshot bad = run;
+         bad.Stats.LevelCount = 1'000'000'000;
+         return EncodeRun(bad);
+       },
+       "field LevelCount 1000000000 is no row of the level table", true},
+      {"fire level -100",
+       [&run] {
+         RunSnapshot bad = run;
+         bad.Fire.FireLevel = -100;
+         return EncodeRun(bad);
+       },
+       "section FIRE: field FireLevel: -100"},
+      {"a negative m_RandomID",
+       [&run] {
+         RunSnapshot bad = run;
+         bad.RandomID = -3;
+         return EncodeRun(bad);
+       },
+       "section LEVL: field m_RandomID: -3"},
+      {"a board node of another id",
+       [&run] {
+         RunSnapshot bad = run;
+         bad.Board.m_Nodes[0].TableId += 1;
+         return EncodeRun(bad);
+       },
+       "section BORD: the board's node"},
+      {"an unknown script class",
+       [&run] {
+         RunSnapshot bad = run;
+         SavedNode& node = bad.Nodes[0];
+         node.Rows.push_back({});
+         node.Rows.back().Row.InterfaceType = {"OnClick"};
+         node.Rows.back().Row.InterfaceAction = {"NoSuchScript"};
+         node.Rows.back().Row.InterfaceValue = {""};
+         node.Rows.back().Scripts.resize(1);
+         return EncodeRun(bad);
+       },
+       "the script class \"NoSuchScript\" is none of the game's", true},
+      {"an unknown node id",
+       [&run] {
+         RunSnapshot bad = run;
+         const std::int32_t key = bad.Board.m_Nodes[0].Key;
+         bad.Board.m_Nodes[0].TableId = 987654;
+         for (SavedNode& node : bad.Nodes) {
+           node.TableId = node.Key == key ? 987654 : node.TableId;
+         }
+         return EncodeRun(bad);
+       },
+       "id 987654 is no row of its kind's table", true},
+      {"a handler out of range",
+       [&run] {
+         RunSnapshot bad = run;
+         for (SavedHandlerList& list : bad.Handlers) {
+           for (SavedHandler& handler : list.Handlers) {
+             if (handler.Owner != kHandlerOfFire) {
+               handler.Index = 9999;
+             }
+           }
+         }
+         return EncodeRun(bad);
+       },
+       "which the run does not have", true},
+      {"an unknown trigger kind",
+       [&run] {
+         RunSnapshot bad = run;
+         bad.Handlers[0].Kind = "OnNothing";
+         return EncodeRun(bad);
+       },
+       "handlers of \"OnNothing\", which is no trigger kind", true},
+      {"one changed byte",
+       [&good] {
+         std::vector<std::byte> bad = good;
+         bad[bad.size() / 2] ^= std::byte{0x10};
+         return bad;
+       },
+       "the checksum"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path data = FreshFolder("hostile");
+    fs::create_directories(data / "Run");
+    const std::vector<std::byte> bytes = c.make();
+    PutFile(data / "Run" / "current", bytes);
+    GameProcess game(data, 11);
+    game.Ask("random", 1);  // the game is up
+    const auto start = std::chrono::steady_clock::now();
+    const std::string answer = game.Ask("resume", 1);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(answer.rfind("no saved run: ", 0), 0u) << answer;
+    EXPECT_NE(answer.find(c.says), std::string::npos) << answer;
+    // A loaded machine stretches the making of a battle unevenly: a hang is what this catches.
+    EXPECT_LT(seconds, 0.1 + (c.rebuilt ? 4 * making : 0.0)) << answer;
+    EXPECT_FALSE(fs::exists(data / "Run" / "current"));
+    int kept = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(data / "Run")) {
+      if (entry.path().filename().string().starts_with("current.corrupt-")) {
+        ++kept;
+        EXPECT_EQ(FileBytes(entry.path()), bytes);
+      }
+    }
+    EXPECT_EQ(kept, 1);
+    game.Send("start");
+    EXPECT_EQ(game.Ask("stats", 1).substr(0, 25), "RoundCount=0 LevelCount=1");
+    EXPECT_TRUE(fs::is_regular_file(data / "Run" / "current"));
+    std::printf("%s: refused in %.1f ms\n", c.name.c_str(), seconds * 1000);
+    fs::remove_all(data);
+  }
+  fs::remove_all(good_data);
+}
+
+// A run written by the version before (no checksum, the generator as a seed and a draw count)
+// resumes as the same run written now does: the same board, the same draws to come.
+TEST(HostileRun, AVersionOneRunResumesAsItsVersionTwoCopy) {
+  using namespace torchfall;
+  const fs::path data = FreshFolder("version-1");
+  {
+    GameProcess game(data, 11);
+    game.Send("start");
+    game.Ask("tap 3 3", 1);
+    ASSERT_EQ(game.Ask("stats", 1).substr(0, 11), "RoundCount=");
+  }
+  const std::vector<std::byte> now = FileBytes(data / "Run" / "current");
+  const RunReadResult read = DecodeRun(now, DigestOf(now));
+  ASSERT_TRUE(read.Run) << read.Error.Message;
+  RunSnapshot old = *read.Run;
+  old.Random.words.clear();
+  const std::vector<std::byte> version_1 = EncodeRun(old, 1);
+  std::string answers[2];
+  for (int i = 0; i < 2; ++i) {
+    PutFile(data / "Run" / "current", i == 0 ? now : version_1);
+    GameProcess game(data, 11);
+    ASSERT_EQ(game.Ask("resume", 1), "resumed\n") << i;
+    answers[i] = game.Ask("random", 1) + game.Ask("stats", 1) + game.Ask("board", kBoardRows);
+    answers[i] += game.Ask("tap 2 4", 1);
+    answers[i] += game.Ask("random", 1) + game.Ask("board", kBoardRows);
+  }
+  EXPECT_EQ(answers[1], answers[0]);
+  fs::remove_all(data);
+}
+
+// A directory where the run goes is moved aside, and the run is saved.
+TEST(HostileRun, ADirectoryInTheWayIsMovedAsideAndTheRunSaved) {
+  const fs::path data = FreshFolder("in-the-way");
+  fs::create_directories(data / "Run" / "current" / "inside");
+  {
+    GameProcess game(data, 11);
+    game.Send("start");
+    ASSERT_EQ(game.Ask("stats", 1).substr(0, 11), "RoundCount=");
+  }
+  EXPECT_TRUE(fs::is_regular_file(data / "Run" / "current"));
+  int kept = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(data / "Run")) {
+    if (entry.path().filename().string().starts_with("current.broken-")) {
+      ++kept;
+      EXPECT_TRUE(fs::is_directory(entry.path() / "inside"));
+    }
+  }
+  EXPECT_EQ(kept, 1);
+  fs::remove_all(data);
 }
 
 }  // namespace

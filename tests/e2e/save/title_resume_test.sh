@@ -49,7 +49,12 @@ spoil() {  # spoil NAME: a copy of the good run, broken as NAME says
   case $1 in
     corrupt) head -c 100 "$work/good" >"$data/Run/current" ;;
     newer-format) { head -c 8 "$work/good"; printf '\x09\x00\x00\x00'; tail -c +13 "$work/good"; } >"$data/Run/current" ;;
-    other-tables) sed 's/EnemyDataContainer=/EnemyDataContainer:/' "$work/good" >"$data/Run/current" ;;
+    # Sealed again with its checksum, as a game of other tables would have written it.
+    other-tables) sed 's/EnemyDataContainer=/EnemyDataContainer:/' "$work/good" | python3 -c '
+import sys, zlib
+b = bytearray(sys.stdin.buffer.read())
+b[12:16] = zlib.crc32(bytes(b[16:])).to_bytes(4, "little")
+sys.stdout.buffer.write(b)' >"$data/Run/current" ;;
   esac
 }
 for reason in corrupt newer-format other-tables; do

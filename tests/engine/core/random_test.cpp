@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <set>
 #include <vector>
@@ -68,6 +69,28 @@ TEST(Random, ARestoredStateGoesOnExactlyWhereItWasRead) {
   EXPECT_EQ(engine::Random::GetState(), saved);
   EXPECT_EQ(engine::Random::Seed(), 1234u);
   EXPECT_EQ(Draws(50), expected);
+}
+
+// The words put the generator back in a moment: the draw count is only carried along, so no
+// count a file may hold makes the restore take longer.
+TEST(Random, AStateWithItsWordsIsPutBackAtOnceWhateverItsCount) {
+  engine::Random::SetSeed(77);
+  Draws(3);
+  engine::Random::State saved = engine::Random::GetState();
+  ASSERT_TRUE(engine::Random::StateWordsFit(saved.words.size()));
+  ASSERT_FALSE(saved.words.empty());
+  const std::vector<int> expected = Draws(20);
+  saved.draws = std::uint64_t{1} << 63;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(engine::Random::SetState(saved));
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.1);
+  EXPECT_EQ(Draws(20), expected);
+
+  engine::Random::State cut = saved;
+  cut.words.resize(5);
+  const engine::Random::State before = engine::Random::GetState();
+  EXPECT_FALSE(engine::Random::SetState(cut));
+  EXPECT_EQ(engine::Random::GetState(), before);
 }
 
 // Each world makes its run current; a run of its own starts from the default seed, whatever an

@@ -1,8 +1,10 @@
 #include "game/save/run_format.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -21,8 +23,9 @@ const std::string kDigest = "EnemyDataContainer=123:abc\n";
 RunSnapshot SampleRun() {
   RunSnapshot run;
   run.TablesDigest = kDigest;
-  run.Random = {42, 1234567890123ULL};
+  run.Random = {42, 1234567890123ULL, std::vector<std::uint64_t>(engine::Random::kStateWords, 7)};
   run.Stats.RoundCount = 7;
+  run.Stats.LevelCount = 1;
   run.Stats.KillCount = 3;
   run.Fire = FireData(93, 9);
   run.Spawns = {LevelInsData(1001, 2)};
@@ -83,6 +86,19 @@ void PutInt(std::vector<std::byte>& bytes, std::size_t at, std::uint32_t value) 
   for (int i = 0; i < 4; ++i) {
     bytes[at + static_cast<std::size_t>(i)] = static_cast<std::byte>((value >> (8 * i)) & 0xFFu);
   }
+}
+
+// The checksum after the version, made again over the body as it now stands: a spoiled run
+// that is sealed again shows the reader's other checks.
+void Reseal(std::vector<std::byte>& bytes) {
+  constexpr std::size_t kBody = sizeof kRunMagic + 8;
+  if (bytes.size() < kBody) {
+    return;
+  }
+  const auto crc = static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0),
+                                                    reinterpret_cast<const Bytef*>(bytes.data() + kBody),
+                                                    static_cast<uInt>(bytes.size() - kBody)));
+  PutInt(bytes, sizeof kRunMagic + 4, crc);
 }
 
 TEST(RunFormat, ARunReadsBackAsItWasWritten) {
@@ -146,6 +162,7 @@ TEST(RunFormat, EveryBrokenRunIsRefusedWithItsReason) {
   for (const BadRun& bad : cases) {
     std::vector<std::byte> bytes = good;
     bad.spoil(bytes);
+    Reseal(bytes);
     const RunReadResult read = DecodeRun(bytes, kDigest);
     EXPECT_FALSE(read.Run) << bad.name;
     EXPECT_EQ(read.Error.Reason, bad.reason) << bad.name << ": " << read.Error.Message;
@@ -196,6 +213,86 @@ TEST(RunFormat, AHugeFileIsRefusedBeforeItIsRead) {
   const RunReadResult read = DecodeRun(bytes, kDigest);
   EXPECT_FALSE(read.Run);
   EXPECT_NE(read.Error.Message.find("more than a saved run can be"), std::string::npos) << read.Error.Message;
+}
+
+// A version-1 file has no checksum and keeps the generator as a seed and a draw count.
+TEST(RunFormat, AVersionOneRunStillReads) {
+  RunSnapshot run = SampleRun();
+  run.Random = {42, 5000, {}};
+  const std::vector<std::byte> bytes = EncodeRun(run, 1);
+  ASSERT_EQ(bytes[sizeof kRunMagic], std::byte{1});
+  const RunReadResult read = DecodeRun(bytes, kDigest);
+  ASSERT_TRUE(read.Run) << read.Error.Message;
+  EXPECT_EQ(*read.Run, run);
+}
+
+// Values that decode but no run can hold: each refused at once, naming its section and field.
+TEST(RunFormat, AValueNoRunCanHoldIsRefusedAtOnce) {
+  const struct {
+    std::string name;
+    std::int32_t version;
+    std::function<void(RunSnapshot&)> spoil;
+    std::string says;
+  } cases[] = {
+      {"a version-1 draw count of 2^63", 1,
+       [](RunSnapshot& run) {
+         run.Random = {42, 1ULL << 63, {}};
+       },
+       "section RAND: field draws: 9223372036854775808"},
+      {"a version-1 draw count of 10^9", 1,
+       [](RunSnapshot& run) {
+         run.Random = {42, 1'000'000'000, {}};
+       },
+       "section RAND: field draws"},
+      {"a generator of too few words", 2, [](RunSnapshot& run) { run.Random.words.resize(5); },
+       "section RAND: field words: 5 words"},
+      {"2^31 - 1 rounds", 2, [](RunSnapshot& run) { run.Stats.RoundCount = 2147483647; },
+       "section STAT: field RoundCount: 2147483647"},
+      {"2^31 - 1 kills", 2, [](RunSnapshot& run) { run.Stats.KillCount = 2147483647; },
+       "section STAT: field KillCount"},
+      {"a negative chest count", 2, [](RunSnapshot& run) { run.Stats.BoxOpenCount = -1; },
+       "section STAT: field BoxOpenCount: -1"},
+      {"level 0", 2, [](RunSnapshot& run) { run.Stats.LevelCount = 0; }, "section STAT: field LevelCount: 0"},
+      {"fire level -100", 2, [](RunSnapshot& run) { run.Fire.FireLevel = -100; },
+       "section FIRE: field FireLevel: -100"},
+      {"a negative m_RandomID", 2, [](RunSnapshot& run) { run.RandomID = -1; },
+       "section LEVL: field m_RandomID: -1"},
+      {"a board node of another id than its node", 2,
+       [](RunSnapshot& run) { run.Board.m_Nodes[0].TableId = 1002; },
+       "section BORD: the board's node 0 has id 1002, its saved node id 1001"},
+  };
+  for (const auto& bad : cases) {
+    RunSnapshot run = SampleRun();
+    bad.spoil(run);
+    const std::vector<std::byte> bytes = EncodeRun(run, bad.version);
+    const auto start = std::chrono::steady_clock::now();
+    const RunReadResult read = DecodeRun(bytes, kDigest);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(read.Run) << bad.name;
+    EXPECT_EQ(read.Error.Reason, RunRefusal::Corrupt) << bad.name;
+    EXPECT_NE(read.Error.Message.find(bad.says), std::string::npos)
+        << bad.name << ": \"" << read.Error.Message << "\" does not say \"" << bad.says << "\"";
+    EXPECT_LT(seconds, 0.1) << bad.name;
+  }
+}
+
+// Every single flipped bit of a run is caught, wherever it falls after the version.
+TEST(RunFormat, EveryFlippedBitIsRefusedAsCorrupt) {
+  const std::vector<std::byte> good = EncodeRun(SampleRun());
+  int passed = 0;
+  for (std::size_t at = sizeof kRunMagic + 4; at < good.size(); ++at) {
+    for (int bit = 0; bit < 8; ++bit) {
+      std::vector<std::byte> bytes = good;
+      bytes[at] ^= static_cast<std::byte>(1u << bit);
+      const RunReadResult read = DecodeRun(bytes, kDigest);
+      if (read.Run || read.Error.Reason != RunRefusal::Corrupt) {
+        ADD_FAILURE() << "byte " << at << ", bit " << bit << " passed: " << read.Error.Message;
+        if (++passed > 5) {
+          return;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -289,15 +289,16 @@ TEST_F(InteractionScripts, StatisticsCountedByChestsAndProps) {
     std::int32_t after;
     std::int32_t BattleData::*counter;
   };
-  constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+  // A counter stops short of the 32-bit ends, where a saved run's check draws its line.
+  constexpr std::int32_t kTop = kMostCount;
   const std::vector<Case> cases = {
       {"a chest counts its uses", "InterUseBox", "2", 1, 3, &BattleData::BoxOpenCount},
       {"a prop counts its uses", "InterUseProp", " 4 ", 0, 4, &BattleData::UsepropCount},
       {"a weapon's score is added", "InterAddScore", "", 10, 17, &BattleData::Score},
       {"a count of 2^31 - 1 on top holds at the top", "InterUseBox", "2147483647", 5, kTop,
        &BattleData::BoxOpenCount},
-      {"a negative count holds at the bottom", "InterUseProp", "-2147483648", -5,
-       std::numeric_limits<std::int32_t>::min(), &BattleData::UsepropCount},
+      {"a negative count holds at the bottom", "InterUseProp", "-2147483648", -5, -kMostCount,
+       &BattleData::UsepropCount},
   };
   Level(1, {}, {}, 999);
   Weapon(7, {}, {});

@@ -10,6 +10,15 @@
 
 namespace torchfall {
 
+// What a statistics counter can reach either way: play stops it here instead of overflowing,
+// and a saved run holding more is refused.
+inline constexpr std::int32_t kMostCount = 2'000'000'000;
+// The counter with `amount` added, stopped at plus or minus kMostCount.
+[[nodiscard]] inline std::int32_t SaturatedCount(std::int32_t count, std::int64_t amount) {
+  const std::int64_t sum = static_cast<std::int64_t>(count) + amount;
+  return static_cast<std::int32_t>(sum > kMostCount ? kMostCount : sum < -kMostCount ? -kMostCount : sum);
+}
+
 // The battle statistics; every counter starts at 0 with the battle.
 struct BattleData : InterData {
   std::int32_t RoundCount = 0;

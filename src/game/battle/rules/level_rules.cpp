@@ -16,7 +16,7 @@ LevelPlan LevelNext(BattleData& battleData, const LevelDataContainer& m_Level) {
   battleData.LevelCount = WrapAdd(battleData.LevelCount, 1);
   if (static_cast<std::int64_t>(m_Level.dataDic.Count()) < battleData.LevelCount) {
     battleData.LevelCount = 1;
-    battleData.LevelPowerValue = WrapAdd(battleData.LevelPowerValue, 1);
+    battleData.LevelPowerValue = SaturatedCount(battleData.LevelPowerValue, 1);
   }
   const LevelData* row = m_Level.dataDic.Find(battleData.LevelCount);
   if (row == nullptr) {

@@ -15,6 +15,7 @@
 #include "engine/scene/transform.h"
 #include "game/audio/audio_manager.h"
 #include "game/battle/battle_mgr.h"
+#include "game/battle/rules/battle_data.h"
 #include "game/core/res_mgr.h"
 #include "game/nodes/node_ai.h"
 #include "game/nodes/player.h"
@@ -93,11 +94,7 @@ void PlayEffectAt(const std::string& path, engine::Vector3 position) {
   engine::Destroy(effect->gameObject(), kEffectSeconds);
 }
 
-void AddToCount(std::int32_t& count, std::int64_t amount) {
-  const std::int64_t sum = static_cast<std::int64_t>(count) + amount;
-  count = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                             std::numeric_limits<std::int32_t>::max()));
-}
+void AddToCount(std::int32_t& count, std::int64_t amount) { count = SaturatedCount(count, amount); }
 
 std::string DecimalText(double value) {
   const double rounded = std::round(value * 10000) / 10000;

@@ -48,7 +48,7 @@ void PlayClip(const std::shared_ptr<const engine::AudioClip>& clip);
 // 2 seconds later; nothing (logged) when the path names no template.
 void PlayEffectAt(const std::string& path, engine::Vector3 position);
 
-// Adds to a statistic, held at the ends of the 32-bit range: a table may give a count of 2^31,
+// Adds to a statistic, held at plus or minus kMostCount: a table may give a count of 2^31,
 // and a counter that wrapped would show a negative score.
 void AddToCount(std::int32_t& count, std::int64_t amount);
 
