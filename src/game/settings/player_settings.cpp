@@ -347,9 +347,12 @@ PlayerSettings ReadPlayerSettings(const std::filesystem::path& path) {
     return {};
   }
   std::string error;
-  const std::optional<std::vector<std::byte>> bytes = ReadWholeFile(path, &error);
+  const std::optional<std::vector<std::byte>> bytes = ReadWholeFile(path, kLargestPlayerSettingsFile, &error);
   if (!bytes) {
-    Warn(fmt::format("{}; using the default settings", error));
+    // What cannot be read (a named pipe, a folder, a link to a device) is moved aside like a
+    // damaged file: nothing in it is lost, and the next change of a setting is stored in its
+    // place instead of failing there every time.
+    SetAside(path, error);
     return {};
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());

@@ -30,8 +30,12 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
 // whose creation failed and the system's reason for it.
 bool CreateFolders(const std::filesystem::path& folder, std::string* error);
 
-// The whole content of a file, or nothing with `error` set.
-std::optional<std::vector<std::byte>> ReadWholeFile(const std::filesystem::path& path, std::string* error);
+// The whole content of a regular file of at most `limit` bytes, or nothing with `error` set
+// (naming the file and why). Never waits: a named pipe, a device, a folder or a link to one is
+// refused without reading, and no more than `limit` + 1 bytes are ever read, so a file that
+// grows without end cannot fill memory either.
+std::optional<std::vector<std::byte>> ReadWholeFile(const std::filesystem::path& path, std::size_t limit,
+                                                    std::string* error);
 
 // Tests only: called before each step; returning false fails that step as a full disk would.
 // At WriteData the first half of the bytes is written before the failure.
