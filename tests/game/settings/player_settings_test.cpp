@@ -220,6 +220,19 @@ TEST_F(PlayerSettingsFile, AWrongValueIsMendedWithALineAndTheRestKept) {
        R"({"fullscreen": "yes", "window": {"width": 600, "height": 1000}})",
        {UiScale::Normal, AnimationSpeed::Normal, window, false},
        R"("fullscreen" is "yes")"},
+      // The later of two equal keys wins; the player is told the earlier one was passed over.
+      {"a key given twice",
+       R"({"uiScale": "small", "animationSpeed": "2x", "uiScale": "large"})",
+       {UiScale::Large, AnimationSpeed::Double, std::nullopt, false},
+       R"(the key "uiScale" is there more than once; the last one is used)"},
+      {"a key given twice inside the window",
+       R"({"window": {"width": 500, "height": 1000, "width": 600}})",
+       {UiScale::Normal, AnimationSpeed::Normal, window, false},
+       R"(the key "window.width" is there more than once; the last one is used)"},
+      {"the same key in two objects is no repeat, a key in a string neither",
+       R"({"window": {"width": 600, "height": 1000}, "note": "\"window\": 1", "width": 3, "fullscreen": "yes"})",
+       {UiScale::Normal, AnimationSpeed::Normal, window, false},
+       R"("fullscreen" is "yes")"},
   };
   for (const Case& c : cases) {
     engine::Paths::UseFreshTemporaryPersistentPath();
