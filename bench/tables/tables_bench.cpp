@@ -221,7 +221,7 @@ class RowsSax {
 template <class C>
 void AddTable(Sample& s) {
   const std::string file = std::string(TABLES_ASSET_DIR) + "/" + std::string(C::Record::kName) + ".bytes";
-  const auto bytes = ReadWholeFile(file, nullptr);
+  const auto bytes = ReadWholeFile(file, std::size_t{64} << 20, nullptr);
   if (!bytes) {
     return;
   }

@@ -114,7 +114,66 @@ std::vector<std::string_view> Tokens(std::string_view text) {
   return tokens;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// The length of the UTF-8 sequence that starts `text` (a whole character, overlong forms and
+// surrogates excluded), or 0 when it is not one.
+std::size_t Utf8Length(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  const std::size_t length = lead < 0x80                    ? 1
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 0;
+  if (length == 0 || length > text.size()) {
+    return 0;
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) {
+      return 0;
+    }
+  }
+  const unsigned char second = length > 1 ? byte(1) : 0;
+  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+      (lead == 0xF4 && second > 0x8F)) {
+    return 0;
+  }
+  return length;
+}
+
+// A token as the error shows it, in quotes: what cannot be seen or would break the line (a
+// byte-order mark an editor put at the start, a NUL, other control bytes, bytes that are not
+// UTF-8) is written as an escape, so the player sees what is really in the script. Chinese
+// names stay as they are.
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (std::size_t at = 0; at < text.size();) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (text.substr(at).starts_with("\xEF\xBB\xBF")) {
+      out += "\\uFEFF";
+      at += 3;
+      continue;
+    }
+    const std::size_t length = Utf8Length(text.substr(at));
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\0') {
+      out += "\\0";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c < 0x20 || c == 0x7F || length == 0) {
+      out += fmt::format("\\x{:02X}", c);
+    } else {
+      out.append(text.substr(at, length));
+      at += length;
+      continue;
+    }
+    ++at;
+  }
+  return out + "\"";
+}
 
 // A whole number from 0 to kLargestPlayNumber, digits only.
 bool ParseWhole(std::string_view token, std::int32_t& out) {

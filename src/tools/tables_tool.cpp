@@ -23,6 +23,10 @@ using namespace torchfall;  // the tool is the game's own, as a command
 
 namespace {
 
+// A table or settings file the tool is asked to read; far above any real one, low enough that
+// a wrong path (a device, a file of gigabytes) is refused rather than read into memory.
+constexpr std::size_t kLargestToolInput = std::size_t{64} << 20;
+
 // A usage error: one line that says what was wrong, exit status 2.
 int UsageError(const std::string& message) {
   std::cerr << "torchfall-tables: " << message << "\n";
@@ -242,7 +246,7 @@ int Dump(const std::string& file, const tool_args::Parsed& line) {
     record = std::filesystem::path(file).stem().string();
   }
   std::string error;
-  const auto bytes = torchfall::ReadWholeFile(file, &error);
+  const auto bytes = torchfall::ReadWholeFile(file, kLargestToolInput, &error);
   if (!bytes) {
     std::cerr << error << "\n";
     return 1;
@@ -262,7 +266,7 @@ int Dump(const std::string& file, const tool_args::Parsed& line) {
 
 int SettingsRead(const std::string& file) {
   std::string error;
-  const auto bytes = torchfall::ReadWholeFile(file, &error);
+  const auto bytes = torchfall::ReadWholeFile(file, kLargestToolInput, &error);
   if (!bytes) {
     std::cerr << error << "\n";
     return 1;

@@ -100,6 +100,19 @@ TEST(BattleScriptReader, BadLinesSayWhichLineAndWhy) {
       {"a screenshot without a path", "screenshot",
        "line 12: screenshot takes 1 argument (screenshot PATH), not 0"},
       {"a line too long", "tap 1 2" + std::string(5000, ' '), "line 12: longer than 4096 characters"},
+      // What cannot be seen in the message is written out, so the player finds it in the file.
+      {"a byte-order mark before the command", "\xEF\xBB\xBFstart",
+       R"(line 12: unknown command "\uFEFFstart")"},
+      {"a NUL inside the command", std::string("sta\0rt", 6), R"(line 12: unknown command "sta\0rt")"},
+      {"a NUL in an argument", std::string("tap 1\0 2", 8),
+       R"(line 12: tap: "1\0" is not a cell coordinate (a whole number from 0 to 1000000; usage: tap C R))"},
+      {"control bytes and a quote",
+       "st\x01"
+       "a\x7F\"rt",
+       R"(line 12: unknown command "st\x01a\x7F\"rt")"},
+      {"bytes that are not UTF-8", "\xFF\xC3start\xE4\xB8",
+       R"(line 12: unknown command "\xFF\xC3start\xE4\xB8")"},
+      {"Chinese stays as it is", "开始", R"(line 12: unknown command "开始")"},
   };
   for (const BadLine& c : cases) {
     const PlayLine line = ParsePlayLine(c.text, 12);

@@ -1,6 +1,9 @@
 #include "app/autoplay/autoplay_report.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -102,6 +105,26 @@ bool WriteReport(const AutoplayReport& report, const std::string& path, std::str
   if (!file) {
     error = fmt::format("cannot write the report {}: the write failed", path);
     return false;
+  }
+  return true;
+}
+
+bool CanWriteReport(const std::string& path, std::string& error) {
+  struct stat before {};
+  const bool existed = ::stat(path.c_str(), &before) == 0;
+  if (existed && S_ISDIR(before.st_mode)) {
+    error = fmt::format("cannot write the report {}: {}", path, std::strerror(EISDIR));
+    return false;
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = fmt::format("cannot write the report {}: {}", path, std::strerror(errno));
+    return false;
+  }
+  ::close(fd);
+  if (!existed) {
+    // An empty file would pass for a report of a run that never finished.
+    ::unlink(path.c_str());
   }
   return true;
 }

@@ -62,4 +62,9 @@ struct AutoplayReport {
 // Writes the JSON to `path`; false with `error` naming the file when it cannot.
 bool WriteReport(const AutoplayReport& report, const std::string& path, std::string& error);
 
+// Whether `path` can be opened for writing, found before the autoplay plays so that a wrong path
+// is said at once and not after minutes of play. The file is not emptied: a report already
+// there stays until the new one is written. False with `error` naming the file.
+bool CanWriteReport(const std::string& path, std::string& error);
+
 }  // namespace app::autoplay

@@ -250,6 +250,13 @@ class Autoplayer {
 }  // namespace
 
 int RunAutoplay(const AutoplaySettings& settings, engine::FrameLoop& loop, engine::Platform& platform) {
+  if (settings.report) {
+    std::string error;
+    if (!CanWriteReport(*settings.report, error)) {
+      std::fprintf(stderr, "torchfall: %s\n", error.c_str());
+      return 1;
+    }
+  }
   return WithScriptedHost(loop, platform, nullptr, [&](const PlayHost& base) {
     const Clock::time_point start = Clock::now();
     double frame_seconds = 0;

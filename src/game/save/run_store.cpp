@@ -153,7 +153,7 @@ std::optional<RunSnapshot> LoadSavedRun() {
     return std::nullopt;
   }
   std::string error;
-  std::optional<std::vector<std::byte>> bytes = ReadWholeFile(file, &error);
+  std::optional<std::vector<std::byte>> bytes = ReadWholeFile(file, kLargestRunFile, &error);
   if (!bytes) {
     engine::Log::Error(fmt::format("saved run {} could not be read: {}", file.string(), error));
     State().notice = "存档无法读取：" + error;

@@ -8,10 +8,14 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <span>
+#include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/assets/paths.h"
 #include "engine/core/log.h"
@@ -265,8 +269,33 @@ std::optional<PlayerSettings> ParseOrRefuse(std::string_view text, const std::st
     return std::nullopt;
   }
   nlohmann::json root;
+  // JSON lets a key appear twice and the later one wins; a player who edited the file by hand
+  // would not see why the first had no effect, so each repeat is named.
+  struct Object {
+    std::set<std::string, std::less<>> keys;
+    std::string name;  // "" at the top, else the path of keys to it
+  };
+  std::vector<Object> objects;
+  std::string last_key;
+  std::vector<std::string> repeated;
+  const nlohmann::json::parser_callback_t note_keys = [&](int /*depth*/, nlohmann::json::parse_event_t event,
+                                                          nlohmann::json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    if (event == Event::object_start) {
+      const std::string parent = objects.empty() ? "" : objects.back().name;
+      objects.push_back({{}, objects.empty() ? "" : (parent.empty() ? last_key : parent + "." + last_key)});
+    } else if (event == Event::object_end && !objects.empty()) {
+      objects.pop_back();
+    } else if (event == Event::key && !objects.empty()) {
+      last_key = parsed.get<std::string>();
+      if (!objects.back().keys.insert(last_key).second) {
+        repeated.push_back(objects.back().name.empty() ? last_key : objects.back().name + "." + last_key);
+      }
+    }
+    return true;
+  };
   try {
-    root = nlohmann::json::parse(text);
+    root = nlohmann::json::parse(text, note_keys);
   } catch (const nlohmann::json::parse_error& error) {
     unusable = fmt::format("{}: not JSON (at byte {}): {}", file_name, error.byte, error.what());
     return std::nullopt;
@@ -274,6 +303,9 @@ std::optional<PlayerSettings> ParseOrRefuse(std::string_view text, const std::st
   if (!root.is_object()) {
     unusable = fmt::format("{}: the top level is {}, not an object", file_name, root.type_name());
     return std::nullopt;
+  }
+  for (const std::string& key : repeated) {
+    Warn(fmt::format("{}: the key \"{}\" is there more than once; the last one is used", file_name, key));
   }
   ReadChoice(root, "uiScale", file_name, kUiScaleNames, settings.uiScale);
   ReadChoice(root, "animationSpeed", file_name, kAnimationSpeedNames, settings.animationSpeed);
@@ -347,9 +379,12 @@ PlayerSettings ReadPlayerSettings(const std::filesystem::path& path) {
     return {};
   }
   std::string error;
-  const std::optional<std::vector<std::byte>> bytes = ReadWholeFile(path, &error);
+  const std::optional<std::vector<std::byte>> bytes = ReadWholeFile(path, kLargestPlayerSettingsFile, &error);
   if (!bytes) {
-    Warn(fmt::format("{}; using the default settings", error));
+    // What cannot be read (a named pipe, a folder, a link to a device) is moved aside like a
+    // damaged file: nothing in it is lost, and the next change of a setting is stored in its
+    // place instead of failing there every time.
+    SetAside(path, error);
     return {};
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());

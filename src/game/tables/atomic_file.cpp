@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -212,14 +213,44 @@ bool CreateFolders(const std::filesystem::path& folder, std::string* error) {
   return true;
 }
 
-std::optional<std::vector<std::byte>> ReadWholeFile(const std::filesystem::path& path, std::string* error) {
-  auto fail = [&](const char* what, int err) -> std::optional<std::vector<std::byte>> {
+namespace {
+
+// What a path that is not a plain file is, for the message that says why it was not read.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) {
+    return "a folder";
+  }
+  if (S_ISFIFO(mode)) {
+    return "a named pipe";
+  }
+  if (S_ISCHR(mode)) {
+    return "a character device";
+  }
+  if (S_ISBLK(mode)) {
+    return "a block device";
+  }
+  if (S_ISSOCK(mode)) {
+    return "a socket";
+  }
+  return "not a regular file";
+}
+
+}  // namespace
+
+std::optional<std::vector<std::byte>> ReadWholeFile(const std::filesystem::path& path, std::size_t limit,
+                                                    std::string* error) {
+  auto refuse = [&](const std::string& why) -> std::optional<std::vector<std::byte>> {
     if (error != nullptr) {
-      *error = path.string() + ": " + what + ": " + std::strerror(err);
+      *error = path.string() + ": " + why;
     }
     return std::nullopt;
   };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  auto fail = [&](const char* what, int err) {
+    return refuse(std::string(what) + ": " + std::strerror(err));
+  };
+  // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come; the kind
+  // of file is then known from fstat before a single byte is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     return fail("cannot open for reading", errno);
   }
@@ -229,9 +260,14 @@ std::optional<std::vector<std::byte>> ReadWholeFile(const std::filesystem::path&
     ::close(fd);
     return fail("cannot read", err);
   }
-  if (S_ISDIR(st.st_mode)) {
+  if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    return fail("cannot read", EISDIR);
+    return refuse(std::string("not read: it is ") + KindOf(st.st_mode) + ", not a regular file");
+  }
+  if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > limit) {
+    ::close(fd);
+    return refuse(std::to_string(st.st_size) + " bytes, more than this file can hold (at most " +
+                  std::to_string(limit) + ")");
   }
   std::vector<std::byte> bytes;
   try {
@@ -239,8 +275,12 @@ std::optional<std::vector<std::byte>> ReadWholeFile(const std::filesystem::path&
       bytes.reserve(static_cast<std::size_t>(st.st_size));
     }
     std::byte buffer[65536];
+    // A file that grows while it is read (or whose size the system does not know, as for some
+    // special file systems) is still read no further than the limit and one byte to see it go
+    // past.
     for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      const std::size_t room = limit - std::min(limit, bytes.size()) + 1;
+      const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, room));
       if (n == 0) {
         break;
       }
@@ -253,6 +293,10 @@ std::optional<std::vector<std::byte>> ReadWholeFile(const std::filesystem::path&
         return fail("cannot read", err);
       }
       bytes.insert(bytes.end(), buffer, buffer + n);
+      if (bytes.size() > limit) {
+        ::close(fd);
+        return refuse("more than this file can hold (at most " + std::to_string(limit) + " bytes)");
+      }
     }
   } catch (const std::bad_alloc&) {
     ::close(fd);

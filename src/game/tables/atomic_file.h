@@ -30,8 +30,18 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
 // whose creation failed and the system's reason for it.
 bool CreateFolders(const std::filesystem::path& folder, std::string* error);
 
-// The whole content of a file, or nothing with `error` set.
-std::optional<std::vector<std::byte>> ReadWholeFile(const std::filesystem::path& path, std::string* error);
+// The whole content of a regular file of at most `limit` bytes, or nothing with `error` set
+// (naming the file and why). Never waits: a named pipe, a device, a folder or a link to one is
+// refused without reading, and no more than `limit` + 1 bytes are ever read, so a file that
+// grows without end cannot fill memory either.
+//
+// What the readers do with such a file: the player settings, the volumes, a table copy and the
+// record of built-in digests move it aside as "<name>.broken-<time>" (a rename: a named pipe,
+// a link or a folder and what it holds stay whole) with a warning naming it, and use the
+// defaults; the next save then writes a plain file in its place. The saved run is only read
+// when it is a plain file; anything else there is not a run to resume.
+std::optional<std::vector<std::byte>> ReadWholeFile(const std::filesystem::path& path, std::size_t limit,
+                                                    std::string* error);
 
 // Tests only: called before each step; returning false fails that step as a full disk would.
 // At WriteData the first half of the bytes is written before the failure.

@@ -54,15 +54,26 @@ std::filesystem::path DigestFile() {
 }
 
 // A missing or unreadable record is no record: every copy then gives way to its built-in
-// table, which is the safe side.
+// table, which is the safe side. An unreadable one (a named pipe, a folder, a file far too
+// long) is moved aside, so that the player hears of it once and the record written at quit
+// takes its place.
 Digests ReadDigests() {
   Digests digests;
   std::error_code ec;
   if (BinaryDataMgr::GetInstance()->SAVE_PATH.empty() || !std::filesystem::exists(DigestFile(), ec)) {
     return digests;
   }
-  const auto bytes = ReadWholeFile(DigestFile(), nullptr);
+  std::string error;
+  const auto bytes = ReadWholeFile(DigestFile(), BinaryDataMgr::kLargestDigestFile, &error);
   if (!bytes) {
+    std::string reason;
+    if (const auto aside = BinaryDataMgr::MoveFileAside(DigestFile(), &reason)) {
+      BinaryDataMgr::Warn(error + "; moved it aside to " + aside->string() +
+                          " and read every table as if it had no record");
+    } else {
+      BinaryDataMgr::Warn(
+          error + "; read every table as if it had no record (it could not be moved aside: " + reason + ")");
+    }
     return digests;
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
@@ -147,7 +158,7 @@ std::optional<std::vector<std::byte>> BinaryDataMgr::FindFileBytes(std::string_v
       *source = file.string();
       // A copy that is there but cannot be read is an error: falling back to the built-in
       // table would silently throw away what the player's copy holds.
-      return ReadWholeFile(file, error);
+      return ReadWholeFile(file, kLargestTableFile, error);
     }
   }
   engine::Log::Info("加载路径不存在 -- 从Resources中读取");
@@ -204,7 +215,7 @@ BinaryDataMgr::TableBytes BinaryDataMgr::FindTableBytes(std::string_view name) c
                           "table, the copy is replaced at quit");
       } else {
         found.copy_source = file.string();
-        found.copy = ReadWholeFile(file, &found.copy_error);
+        found.copy = ReadWholeFile(file, kLargestTableFile, &found.copy_error);
         return found;
       }
     }
@@ -340,7 +351,7 @@ bool BinaryDataMgr::SaveTable() {
       }
     } else {
       old_source = file.string();
-      old = ReadWholeFile(file, &error);
+      old = ReadWholeFile(file, kLargestTableFile, &error);
       engine::Log::Info("存在路径");
       if (!old) {
         engine::Log::Error(fmt::format("table {} not saved: {}", name, error));

@@ -71,6 +71,12 @@ class BinaryDataMgr : public BaseManager<BinaryDataMgr> {
 
   // The largest settings file that is read.
   static constexpr std::uintmax_t kLargestSettingsFile = std::uintmax_t{64} << 10;
+  // The largest table copy that is read: the largest built-in table is a few kilobytes, so
+  // this leaves room for any table a player's copy can grow to without letting a file of
+  // gigabytes (or one that never ends) into memory.
+  static constexpr std::size_t kLargestTableFile = std::size_t{16} << 20;
+  // The record of built-in digests holds one short line per table.
+  static constexpr std::size_t kLargestDigestFile = std::size_t{64} << 10;
   // The stored settings object of class T, or nothing (with an error line) when neither the
   // persistent copy nor the built-in default can be read.
   template <class T>
@@ -230,7 +236,7 @@ std::optional<T> BinaryDataMgr::BinLoadTable() {
                                        file.string(), size, kLargestSettingsFile));
         return std::nullopt;
       }
-      const auto bytes = ReadWholeFile(file, &error);
+      const auto bytes = ReadWholeFile(file, kLargestSettingsFile, &error);
       if (!bytes) {
         engine::Log::Error(error);
         return std::nullopt;

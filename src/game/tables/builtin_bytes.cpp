@@ -48,6 +48,9 @@ bool IsSafeResourcePath(std::string_view path) {
   return std::none_of(p.begin(), p.end(), [](const std::filesystem::path& part) { return part == ".."; });
 }
 
+// The shipped resources are tables and settings of a few kilobytes each.
+constexpr std::size_t kLargestBuiltinFile = std::size_t{16} << 20;
+
 }  // namespace
 
 std::optional<std::vector<std::byte>> LoadBuiltinBytes(std::string_view path) {
@@ -62,7 +65,7 @@ std::optional<std::vector<std::byte>> LoadBuiltinBytes(std::string_view path) {
   if (!std::filesystem::is_regular_file(file, ec)) {
     return std::nullopt;
   }
-  return ReadWholeFile(file, nullptr);
+  return ReadWholeFile(file, kLargestBuiltinFile, nullptr);
 }
 
 void SetBuiltinBytesLoader(BuiltinBytesLoader loader) { Loader() = std::move(loader); }

@@ -119,13 +119,28 @@ for entry in "${cases[@]}"; do
   grep -qF -- "$expected" "$work/bad.err" || fail "$name: standard error lacks '$expected': $(head -c 300 "$work/bad.err")"
 done
 
-# A report that cannot be written says which file.
-play unwritable --autoplay --seed 1 --actions 3 --report "$work/no/such/folder/r.json"
+# A report or trace that cannot be written says which file, at once: before a single action is
+# played, not after the whole autoplay.
+played_nothing() {  # played_nothing NAME
+  if grep -qE ' [1-9][0-9]* actions' "$work/$1.out"; then
+    fail "$1: played before it refused: $(cat "$work/$1.out")"
+  fi
+}
+play unwritable --autoplay --seed 1 --actions 1000 --report "$work/no/such/folder/r.json"
+played_nothing unwritable
 [[ $(cat "$work/unwritable.status") == 1 ]] || fail "unwritable report: exit status $(cat "$work/unwritable.status"), expected 1"
 grep -qF "cannot write the report $work/no/such/folder/r.json" "$work/unwritable.err" ||
   fail "unwritable report: standard error does not name the file"
 
-play untraceable --autoplay --seed 1 --actions 3 --trace "$work/no/such/folder/t.txt"
+mkdir -p "$work/a-folder"
+play folder-report --autoplay --seed 1 --actions 1000 --report "$work/a-folder"
+[[ $(cat "$work/folder-report.status") == 1 ]] || fail "report to a folder: exit status $(cat "$work/folder-report.status"), expected 1"
+grep -qF "cannot write the report $work/a-folder: Is a directory" "$work/folder-report.err" ||
+  fail "report to a folder: standard error does not name it: $(cat "$work/folder-report.err")"
+played_nothing folder-report
+
+play untraceable --autoplay --seed 1 --actions 1000 --trace "$work/no/such/folder/t.txt"
+played_nothing untraceable
 [[ $(cat "$work/untraceable.status") == 1 ]] || fail "unwritable trace: exit status $(cat "$work/untraceable.status"), expected 1"
 grep -qF "cannot write the trace $work/no/such/folder/t.txt" "$work/untraceable.err" ||
   fail "unwritable trace: standard error does not name the file"

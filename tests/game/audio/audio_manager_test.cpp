@@ -43,8 +43,8 @@ std::vector<std::byte> Bytes(std::string_view text) {
 
 // Written by a standard MS-NRBF implementation: GloBalAudio 0.75, BGMAudio 0.5, EffectAudio 0.3.
 std::vector<std::byte> OtherImplementationsFile() {
-  auto bytes =
-      ReadWholeFile(std::filesystem::path(AUDIO_TEST_DATA) / "audio-setting-075-05-03.nrbf", nullptr);
+  auto bytes = ReadWholeFile(std::filesystem::path(AUDIO_TEST_DATA) / "audio-setting-075-05-03.nrbf",
+                             std::size_t{64} << 20, nullptr);
   EXPECT_TRUE(bytes.has_value());
   return bytes.value_or(std::vector<std::byte>{});
 }
@@ -342,7 +342,8 @@ TEST_F(AudioManagerTest, TheStoredVolumesAreReadAtStart) {
       EXPECT_TRUE(log.Contains(c.log_line)) << c.name << ": no line with \"" << c.log_line << "\" in\n"
                                             << ::testing::PrintToString(log.Texts());
     }
-    EXPECT_EQ(ReadWholeFile(dir_ / "Data" / "EnemyData.txt", nullptr), table) << c.name;
+    EXPECT_EQ(ReadWholeFile(dir_ / "Data" / "EnemyData.txt", std::size_t{64} << 20, nullptr), table)
+        << c.name;
     std::vector<std::filesystem::path> aside;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(dir_ / "Setting", ec)) {
@@ -355,7 +356,7 @@ TEST_F(AudioManagerTest, TheStoredVolumesAreReadAtStart) {
       if (c.grow_to > 0) {
         EXPECT_EQ(std::filesystem::file_size(aside.front()), c.grow_to) << c.name;
       } else {
-        EXPECT_EQ(ReadWholeFile(aside.front(), nullptr), c.file) << c.name;
+        EXPECT_EQ(ReadWholeFile(aside.front(), std::size_t{64} << 20, nullptr), c.file) << c.name;
       }
       EXPECT_TRUE(log.Contains("moved the file aside to " + aside.front().string())) << c.name;
       EXPECT_EQ(BinaryDataMgr::GetInstance()->BinLoadTable<AudioSetting>(), AudioSetting{})

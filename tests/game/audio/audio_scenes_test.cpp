@@ -192,8 +192,8 @@ TEST(AudioScenes, BootReadsTheStoredVolumesAndEachSceneHasItsMusic) {
     Scene scene;
     BinaryDataMgr::SetPersistentDataPath(dir);
     // Stored by another implementation: overall 0.75, music 0.5, effects 0.3.
-    const auto stored =
-        ReadWholeFile(std::filesystem::path(AUDIO_TEST_DATA) / "audio-setting-075-05-03.nrbf", nullptr);
+    const auto stored = ReadWholeFile(std::filesystem::path(AUDIO_TEST_DATA) / "audio-setting-075-05-03.nrbf",
+                                      std::size_t{64} << 20, nullptr);
     ASSERT_TRUE(stored.has_value());
     std::filesystem::create_directories(dir / "Setting");
     ASSERT_TRUE(WriteFileAtomically(dir / "Setting" / "AudioSetting.txt", *stored, nullptr));

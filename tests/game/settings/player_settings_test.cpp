@@ -5,7 +5,9 @@
 #include "game/settings/player_settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -122,10 +124,45 @@ TEST_F(PlayerSettingsFile, AnUnusableFileGivesTheDefaultsAndIsKeptAside) {
     const std::vector<std::filesystem::path> aside = SetAsideCopies(path);
     ASSERT_EQ(aside.size(), 1u) << c.name;
     std::string error;
-    const auto kept = ReadWholeFile(aside[0], &error);
+    const auto kept = ReadWholeFile(aside[0], std::size_t{1} << 20, &error);
     ASSERT_TRUE(kept) << c.name << ": " << error;
     EXPECT_EQ(kept->size(), c.content.size()) << c.name;
     EXPECT_FALSE(std::filesystem::exists(path)) << c.name;
+  }
+}
+
+// What cannot be read is not waited on nor read without end: it is moved aside whole, with
+// one warning naming the file and its kind, and the defaults are used.
+TEST_F(PlayerSettingsFile, ASpecialFileGivesTheDefaultsAtOnceAndIsMovedAside) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::filesystem::path& path);
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a named pipe", [](const std::filesystem::path& p) { ::mkfifo(p.c_str(), 0644); },
+       "not read: it is a named pipe, not a regular file"},
+      {"a link to /dev/zero",
+       [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       "not read: it is a character device, not a regular file"},
+      {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directories(p / "inside"); },
+       "not read: it is a folder, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    engine::Paths::UseFreshTemporaryPersistentPath();
+    const std::filesystem::path path = PlayerSettingsPath();
+    std::filesystem::create_directories(path.parent_path());
+    c.make(path);
+    engine::LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ReadPlayerSettings(path), PlayerSettings{}) << c.name;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.name;
+    ASSERT_EQ(log.Lines().size(), 1u) << c.name << ":\n" << Joined(log);
+    EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Warning) << c.name;
+    EXPECT_NE(log.Lines()[0].text.find(path.string() + ": " + c.says), std::string::npos)
+        << c.name << ": " << log.Lines()[0].text;
+    EXPECT_EQ(SetAsideCopies(path).size(), 1u) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path))) << c.name;
   }
 }
 
@@ -181,6 +218,19 @@ TEST_F(PlayerSettingsFile, AWrongValueIsMendedWithALineAndTheRestKept) {
        "\"window.y\" is 1000000000.0"},
       {"fullscreen as text",
        R"({"fullscreen": "yes", "window": {"width": 600, "height": 1000}})",
+       {UiScale::Normal, AnimationSpeed::Normal, window, false},
+       R"("fullscreen" is "yes")"},
+      // The later of two equal keys wins; the player is told the earlier one was passed over.
+      {"a key given twice",
+       R"({"uiScale": "small", "animationSpeed": "2x", "uiScale": "large"})",
+       {UiScale::Large, AnimationSpeed::Double, std::nullopt, false},
+       R"(the key "uiScale" is there more than once; the last one is used)"},
+      {"a key given twice inside the window",
+       R"({"window": {"width": 500, "height": 1000, "width": 600}})",
+       {UiScale::Normal, AnimationSpeed::Normal, window, false},
+       R"(the key "window.width" is there more than once; the last one is used)"},
+      {"the same key in two objects is no repeat, a key in a string neither",
+       R"({"window": {"width": 600, "height": 1000}, "note": "\"window\": 1", "width": 3, "fullscreen": "yes"})",
        {UiScale::Normal, AnimationSpeed::Normal, window, false},
        R"("fullscreen" is "yes")"},
   };

@@ -195,7 +195,28 @@ TEST_F(BinaryDataMgrTest, ABrokenPersistentCopyIsSetAsideAndTheBuiltInTableLoads
          std::filesystem::remove(dir_ / "Data" / "NodeData.txt");
          std::filesystem::create_directories(dir_ / "Data" / "NodeData.txt" / "inside");
        },
-       "cannot read: Is a directory"},
+       "not read: it is a folder, not a regular file"},
+      // Opening a named pipe for reading waits for a writer; reading /dev/zero never ends.
+      {"a named pipe where the file should be",
+       [&] {
+         SavedCopy("NodeData", {});
+         std::filesystem::remove(dir_ / "Data" / "NodeData.txt");
+         ::mkfifo((dir_ / "Data" / "NodeData.txt").c_str(), 0644);
+       },
+       "not read: it is a named pipe, not a regular file"},
+      {"a link to /dev/zero where the file should be",
+       [&] {
+         SavedCopy("NodeData", {});
+         std::filesystem::remove(dir_ / "Data" / "NodeData.txt");
+         std::filesystem::create_symlink("/dev/zero", dir_ / "Data" / "NodeData.txt");
+       },
+       "not read: it is a character device, not a regular file"},
+      {"a copy of gigabytes",
+       [&] {
+         SavedCopy("NodeData", {});
+         std::filesystem::resize_file(dir_ / "Data" / "NodeData.txt", std::uintmax_t{3} << 30);
+       },
+       "3221225472 bytes, more than this file can hold (at most 16777216)"},
       // Entering from the top puts the anchor in the second row from the top; a cell two rows
       // above it is off the board, and nothing there tests the row.
       {"a shape that could never enter from the top",
@@ -241,7 +262,8 @@ TEST_F(BinaryDataMgrTest, ABrokenPersistentCopyIsSetAsideAndTheBuiltInTableLoads
       return f.starts_with("NodeData.txt.broken-");
     });
     ASSERT_NE(aside, files.end()) << c.name << ::testing::PrintToString(files);
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "Data" / "NodeData.txt")) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir_ / "Data" / "NodeData.txt")))
+        << c.name;
     std::vector<std::string> warnings;
     for (const auto& line : log.Lines()) {
       if (line.text.starts_with("warning: ")) {

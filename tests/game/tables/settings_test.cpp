@@ -24,8 +24,8 @@ namespace {
 constexpr std::string_view kFixtureLibrary = "nrbf, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 std::vector<std::byte> Fixture() {
-  auto bytes =
-      ReadWholeFile(std::filesystem::path(TABLES_TEST_DATA) / "audio-setting-075-05-03.nrbf", nullptr);
+  auto bytes = ReadWholeFile(std::filesystem::path(TABLES_TEST_DATA) / "audio-setting-075-05-03.nrbf",
+                             std::size_t{64} << 20, nullptr);
   EXPECT_TRUE(bytes.has_value());
   return bytes.value_or(std::vector<std::byte>{});
 }

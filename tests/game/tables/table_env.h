@@ -74,7 +74,7 @@ class TableEnv : public ::testing::Test {
     Persistent(file, std::vector<std::byte>(p, p + text.size()));
   }
   std::vector<std::byte> ReadPersistent(const std::string& relative) {
-    return ReadWholeFile(dir_ / relative, nullptr).value_or(std::vector<std::byte>{});
+    return ReadWholeFile(dir_ / relative, std::size_t{64} << 20, nullptr).value_or(std::vector<std::byte>{});
   }
   // Hidden files (temporaries) in a folder of the persistent folder.
   std::vector<std::string> StrayFiles(const std::string& folder) const {
