@@ -52,6 +52,7 @@ Shape ShapeOf(PlayVerb verb) {
     case PlayVerb::Press:
     case PlayVerb::Focus:
     case PlayVerb::Texts:
+    case PlayVerb::Backdrop:
       return {0, false, true, false};
     case PlayVerb::Slider:
       return {0, false, true, true};

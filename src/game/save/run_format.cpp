@@ -344,15 +344,9 @@ class Decoder {
     } else if (tag == "RAND") {
       run.Random.seed = ReadU64(r);
       run.Random.draws = ReadU64(r);
-      if (version_ < 2) {
-        // Put back by drawing again: a count no run reaches would hold the resume for ever.
-        if (run.Random.draws > kMostReplayedDraws) {
-          throw TableFormatError(fmt::format("field draws: {} is more than a run makes ({})",
-                                             run.Random.draws, kMostReplayedDraws));
-        }
-      } else {
+      if (version_ >= 2) {
         run.Random.words.resize(r.ReadCount(8));
-        if (run.Random.words.empty() || !engine::Random::StateWordsFit(run.Random.words.size())) {
+        if (!engine::Random::StateWordsFit(run.Random.words.size())) {
           throw TableFormatError(fmt::format("field words: {} words where the generator has {} or {}",
                                              run.Random.words.size(), engine::Random::kStateWords,
                                              engine::Random::kStateWords + 1));
@@ -360,6 +354,13 @@ class Decoder {
         for (std::uint64_t& word : run.Random.words) {
           word = ReadU64(r);
         }
+      }
+      // Without its words (a version-1 run, or one written from such a run before it was
+      // played on) the generator is put back by drawing again: a count no run reaches would
+      // hold the resume for ever.
+      if (run.Random.words.empty() && run.Random.draws > kMostReplayedDraws) {
+        throw TableFormatError(fmt::format("field draws: {} is more than a run makes ({})", run.Random.draws,
+                                           kMostReplayedDraws));
       }
     } else if (tag == "STAT") {
       ReadRecord(r, run.Stats);

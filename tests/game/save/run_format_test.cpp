@@ -226,6 +226,18 @@ TEST(RunFormat, AVersionOneRunStillReads) {
   EXPECT_EQ(*read.Run, run);
 }
 
+// A version-1 run read and written again at once (before any play has taken the generator's
+// words) reads back as itself: the new version keeps a generator without words as the old did.
+TEST(RunFormat, AVersionOneRunWrittenAgainReadsAsItself) {
+  RunSnapshot run = SampleRun();
+  run.Random = {42, 1000, {}};
+  const RunReadResult first = DecodeRun(EncodeRun(run, 1), kDigest);
+  ASSERT_TRUE(first.Run) << first.Error.Message;
+  const RunReadResult again = DecodeRun(EncodeRun(*first.Run), kDigest);
+  ASSERT_TRUE(again.Run) << again.Error.Message;
+  EXPECT_EQ(*again.Run, *first.Run);
+}
+
 // Values that decode but no run can hold: each refused at once, naming its section and field.
 TEST(RunFormat, AValueNoRunCanHoldIsRefusedAtOnce) {
   const struct {
@@ -244,6 +256,11 @@ TEST(RunFormat, AValueNoRunCanHoldIsRefusedAtOnce) {
          run.Random = {42, 1'000'000'000, {}};
        },
        "section RAND: field draws"},
+      {"a version-2 generator without words and a draw count of 2^63", 2,
+       [](RunSnapshot& run) {
+         run.Random = {42, 1ULL << 63, {}};
+       },
+       "section RAND: field draws: 9223372036854775808"},
       {"a generator of too few words", 2, [](RunSnapshot& run) { run.Random.words.resize(5); },
        "section RAND: field words: 5 words"},
       {"2^31 - 1 rounds", 2, [](RunSnapshot& run) { run.Stats.RoundCount = 2147483647; },
