@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "game/save/run_capture.h"
 #include "game/tables/atomic_file.h"
 #include "game/tables/binary_data_mgr.h"
+#include "game/ui/prompt/ui_prompt.h"
 
 namespace torchfall {
 
@@ -27,8 +30,9 @@ struct SavedRunState {
   std::string notice;
   // Why the last saved run was refused, as the log has it (the section and the place).
   std::string reason;
-  // Told once per failure kind, not after every action.
-  bool save_failure_told = false;
+  // The cause of the last save that failed, as told to the player; empty after a save that
+  // went through. A failing disk fails every action alike: the player hears it once per cause.
+  std::string save_failure_told;
 };
 
 SavedRunState& State() { return engine::RunState::Local<SavedRunState>(); }
@@ -98,6 +102,25 @@ void KeepAside(const std::filesystem::path& file, RunRefusal reason, const std::
 
 }  // namespace
 
+std::string SaveFailureReason(const std::string& error) {
+  const auto says = [&error](int err) { return error.find(std::strerror(err)) != std::string::npos; };
+  if (says(ENOSPC) || says(EDQUOT)) {
+    return "磁盘已满";
+  }
+  if (says(EACCES) || says(EPERM) || says(EROFS)) {
+    return "没有写入权限";
+  }
+  if (says(ENOTDIR) || says(EEXIST) || says(EISDIR) || error.find("is in the way") != std::string::npos) {
+    return "路径被占用";
+  }
+  if (says(ENAMETOOLONG)) {
+    return "路径过长";
+  }
+  // Otherwise the system's own words, without the file the log already names.
+  const std::size_t colon = error.rfind(": ");
+  return colon == std::string::npos ? error : error.substr(colon + 2);
+}
+
 std::filesystem::path SavedRunPath() {
   const std::string& tables = BinaryDataMgr::GetInstance()->SAVE_PATH;
   if (tables.empty()) {
@@ -129,13 +152,15 @@ bool SaveRun(const BattleMgr& battle) {
     MoveAsideInTheWay(file.parent_path(), std::filesystem::file_type::directory);
     MoveAsideInTheWay(file, std::filesystem::file_type::regular);
     if (WriteRunFile(file, bytes, &error)) {
-      State().save_failure_told = false;
+      State().save_failure_told.clear();
       return true;
     }
   }
-  if (!State().save_failure_told) {
-    State().save_failure_told = true;
+  const std::string cause = SaveFailureReason(error);
+  if (State().save_failure_told != cause) {
+    State().save_failure_told = cause;
     engine::Log::Error(fmt::format("the run was not saved to {}: {}", file.string(), error));
+    UIPrompt::QueueText("存档失败：" + cause, 150);
   }
   return false;
 }

@@ -28,7 +28,10 @@ class BattleMgr;
 
 // Writes the battle's run in place of the saved one. False, logged with the file and the
 // reason, when it was not written (the old file then stays as it was).
+// The player is told too, in a prompt ("存档失败：磁盘已满"), once for each cause in a row.
 bool SaveRun(const BattleMgr& battle);
+// The few words the player reads for a failed save's logged error.
+[[nodiscard]] std::string SaveFailureReason(const std::string& error);
 // The bytes of a run through the same path; for SaveRun and the benchmark.
 bool WriteRunFile(const std::filesystem::path& path, std::span<const std::byte> bytes, std::string* error);
 
