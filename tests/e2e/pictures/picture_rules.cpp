@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace pictures {
@@ -334,7 +335,12 @@ bool NotRead::Flies(const Label& label) const {
       flying, [&](const std::string& part) { return label.path.find(part) != std::string::npos; });
 }
 
-bool ReadNotRead(const std::string& file, NotRead& list, std::string& error) {
+namespace {
+
+// Calls `entry` with each line of `file` that is neither blank nor a comment, and its number;
+// false, with `error` set, when the file cannot be read or `entry` refuses a line.
+bool ForEachEntry(const std::string& file, std::string& error,
+                  const std::function<bool(const std::string& line, int number)>& entry) {
   std::ifstream in(file);
   if (!in) {
     error = file + ": cannot be read";
@@ -344,9 +350,21 @@ bool ReadNotRead(const std::string& file, NotRead& list, std::string& error) {
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
+    const std::string trimmed = Trimmed(line);
+    if (!trimmed.empty() && trimmed[0] != '#' && !entry(line, number)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadNotRead(const std::string& file, NotRead& list, std::string& error) {
+  return ForEachEntry(file, error, [&](const std::string& line, int number) {
     const std::string entry = Trimmed(line.substr(0, line.find('|')));
     if (entry.empty() || entry[0] == '#') {
-      continue;
+      return true;
     }
     const auto fail = [&](const std::string& why) {
       error = file + ":" + std::to_string(number);
@@ -373,8 +391,8 @@ bool ReadNotRead(const std::string& file, NotRead& list, std::string& error) {
     } else if (kind != "covered" && kind != "hidden") {
       return fail("the kind is none of fading, covered, hidden, path PART, text TEXT, flies PART");
     }
-  }
-  return true;
+    return true;
+  });
 }
 
 namespace {
@@ -567,19 +585,7 @@ bool KnownFault::Matches(const Finding& finding) const {
 }
 
 bool ReadKnownFaults(const std::string& file, std::vector<KnownFault>& faults, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = file + ": cannot be read";
-    return false;
-  }
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    const std::string trimmed = Trimmed(line);
-    if (trimmed.empty() || trimmed[0] == '#') {
-      continue;
-    }
+  return ForEachEntry(file, error, [&](const std::string& line, int number) {
     std::vector<std::string> parts;
     std::istringstream fields(line);
     std::string part;
@@ -592,8 +598,8 @@ bool ReadKnownFaults(const std::string& file, std::vector<KnownFault>& faults, s
       return false;
     }
     faults.push_back({parts[0], parts[1], parts[2], parts[3], number});
-  }
-  return true;
+    return true;
+  });
 }
 
 }  // namespace pictures
